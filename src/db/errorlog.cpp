@@ -1,0 +1,78 @@
+#include "errorlog.h"
+#include "dbhelpers.h"
+
+#include "common/apptitle.h"
+#include "common/busycursor.h"
+#include "common/clock.h"
+#include "common/messagebox.h"
+#include "common/programfolder.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace vel::db {
+
+QByteArray errorLogRecord(const DbError &err, const QString &message, const QString &location, const QDateTime &when)
+{
+    static const QString crlf = QStringLiteral("\r\n");
+    QString record;
+    if (err.number != 0) {
+        record += QLatin1Char('[') + when.toString(QStringLiteral("yyyy년MM월dd일 HH시mm분ss초")) + QLatin1Char(']')
+            + crlf;
+        record += QStringLiteral("ERR NO(") + QString::number(err.number) + QStringLiteral(") : ") + err.description
+            + QStringLiteral("     ");
+    }
+    if (!location.trimmed().isEmpty()) {
+        if (err.number != 0)
+            record += crlf;
+        record += QStringLiteral("ERR LOCATION : ") + location + QStringLiteral(" / ") + message + crlf + crlf;
+    }
+    // The log is written in the system's code page, which is UTF-8 here.
+    return record.toUtf8();
+}
+
+QString errorLogPath(const QDateTime &when)
+{
+    return programFile(when.toString(QStringLiteral("yyyyMM")) + QStringLiteral(".err"));
+}
+
+} // namespace vel::db
+
+void gsErrorLog(const vel::db::DbError &err, const QString &message, const QString &location)
+{
+    using namespace vel::db;
+    // The error is held by value: a reconnect below cannot change what is logged.
+    const DbError entry = err;
+
+    if (gRs && gRs->State() == Recordset::adStateOpen)
+        gRs->Close();
+
+    if (ensureConnection(gCon).State() == Connection::adStateClosed)
+        gsDBRetry();
+
+    if (!message.isEmpty())
+        vel::gfMsgBox(message, vel::MsgButtons::Ok, vel::MsgIcon::None, vel::appTitle());
+
+    vel::setHourglass(false);
+
+    const QDateTime when = vel::now();
+    QFile file(errorLogPath(when));
+    if (file.open(QIODevice::Append)) {
+        file.write(errorLogRecord(entry, message, location, when) + "\r\n");
+        file.close();
+    }
+}
+
+QString gfSqlStr(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    QString text = value.toString();
+    text.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return text;
+}
+
+void gsMsgInfo(const QString &message)
+{
+    vel::gfMsgBox(message, vel::MsgButtons::Ok, vel::MsgIcon::Information, QStringLiteral("알림"));
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The central error handler and the small common functions of the database
+// module.
+
+#include "engine.h"
+
+#include <QVariant>
+
+// Puts gRs/gCon back into a usable state, shows `message` (when not empty)
+// and appends a record to the month's error log. Never throws.
+void gsErrorLog(const vel::db::DbError &err, const QString &message, const QString &location);
+
+// Null gives empty text; anything else as text with every single quote doubled.
+QString gfSqlStr(const QVariant &value);
+
+// Information box with the caption "알림".
+void gsMsgInfo(const QString &message);
+
+namespace vel::db {
+// The record text gsErrorLog appends (without the trailing CR LF it adds).
+QByteArray errorLogRecord(const DbError &err, const QString &message, const QString &location, const QDateTime &when);
+// Path of the error log for the month of `when`.
+QString errorLogPath(const QDateTime &when);
+} // namespace vel::db
