@@ -1,0 +1,360 @@
+#include "sqliteengine.h"
+
+#include "common/clock.h"
+#include "trace.h"
+#include "db/tsql/functions.h"
+#include "db/tsql/translator.h"
+
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+namespace vel::db {
+namespace {
+
+QMetaType typeFromDeclared(const char *decl)
+{
+    if (!decl)
+        return QMetaType();
+    const QByteArray d = QByteArray(decl).trimmed().toUpper();
+    if (d.isEmpty())
+        return QMetaType();
+    if (d == "BIT" || d.startsWith("BIT "))
+        return QMetaType::fromType<bool>();
+    if (d.startsWith("NUMERIC") || d.startsWith("DECIMAL") || d.startsWith("FLOAT") || d.startsWith("REAL")
+        || d.startsWith("DOUBLE") || d.startsWith("MONEY") || d.startsWith("SMALLMONEY"))
+        return QMetaType::fromType<double>();
+    if (d.startsWith("DATETIME") || d.startsWith("SMALLDATETIME"))
+        return QMetaType::fromType<QDateTime>();
+    if (d.contains("INT"))
+        return QMetaType::fromType<qlonglong>();
+    if (d.contains("CHAR") || d.contains("TEXT") || d.contains("CLOB") || d.startsWith("DATE") || d.startsWith("TIME"))
+        return QMetaType::fromType<QString>();
+    if (d.contains("BLOB") || d.contains("BINARY"))
+        return QMetaType::fromType<QByteArray>();
+    return QMetaType();
+}
+
+QDateTime parseDateTime(const QString &s)
+{
+    static const QString formats[] = {
+        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+        QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd"),
+        QStringLiteral("yyyyMMdd"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+    };
+    for (const QString &f : formats) {
+        QDateTime t = QDateTime::fromString(s, f);
+        if (t.isValid())
+            return t;
+    }
+    return {};
+}
+
+QVariant cellValue(sqlite3_stmt *st, int col, QMetaType type)
+{
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL:
+        return sqlNull(type.isValid() ? type : QMetaType::fromType<QString>());
+    case SQLITE_INTEGER: {
+        const qlonglong v = sqlite3_column_int64(st, col);
+        if (type == QMetaType::fromType<bool>())
+            return QVariant(v != 0);
+        if (type == QMetaType::fromType<double>())
+            return QVariant(double(v));
+        if (type == QMetaType::fromType<QString>())
+            return QVariant(QString::number(v));
+        return QVariant(v);
+    }
+    case SQLITE_FLOAT: {
+        const double v = sqlite3_column_double(st, col);
+        if (type == QMetaType::fromType<QString>())
+            return QVariant(QString::number(v, 'g', 17));
+        return QVariant(v);
+    }
+    case SQLITE_BLOB: {
+        const int n = sqlite3_column_bytes(st, col);
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, col)), n));
+    }
+    default: {
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
+        const int n = sqlite3_column_bytes(st, col);
+        QString s = QString::fromUtf8(p, n);
+        if (type == QMetaType::fromType<QDateTime>()) {
+            QDateTime t = parseDateTime(s);
+            if (t.isValid())
+                return QVariant(t);
+        }
+        return QVariant(s);
+    }
+    }
+}
+
+// INSERT/UPDATE/DELETE report their row count; DDL and reads do not.
+bool isWritingStatement(sqlite3_stmt *st)
+{
+    if (sqlite3_stmt_readonly(st))
+        return false;
+    const char *p = sqlite3_sql(st);
+    if (!p)
+        return false;
+    while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')
+        ++p;
+    auto starts = [p](const char *kw) {
+        return sqlite3_strnicmp(p, kw, int(strlen(kw))) == 0;
+    };
+    return starts("INSERT") || starts("UPDATE") || starts("DELETE") || starts("REPLACE") || starts("WITH");
+}
+
+bool tableExists(sqlite3 *db, const QString &table, bool temp)
+{
+    const char *sql = temp ? "SELECT 1 FROM temp.sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"
+                           : "SELECT 1 FROM main.sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE";
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
+} // namespace
+
+SqliteEngine::SqliteEngine(QString path)
+    : m_path(std::move(path)), m_translator(std::make_unique<tsql::Translator>())
+{
+}
+
+SqliteEngine::~SqliteEngine() { close(); }
+
+void SqliteEngine::setError(DbError &err) const
+{
+    err.number = kErrCommand;
+    err.description = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("The database is not open.");
+}
+
+bool SqliteEngine::open(DbError &err)
+{
+    if (m_db)
+        return true;
+    sqlite3 *db = nullptr;
+    const QByteArray file = m_path.toUtf8();
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        err.number = kErrProvider;
+        err.description = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, m_busyTimeoutMs);
+    QString fnError;
+    if (!tsql::registerFunctions(db, [] { return vel::now(); }, &fnError)) {
+        err.number = kErrProvider;
+        err.description = fnError;
+        sqlite3_close_v2(db);
+        return false;
+    }
+    char *msg = nullptr;
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK) {
+        err.number = kErrProvider;
+        err.description = QString::fromUtf8(msg ? msg : sqlite3_errstr(rc));
+        sqlite3_free(msg);
+        sqlite3_close_v2(db);
+        return false;
+    }
+    m_db = db;
+    m_translator->setDatabase(m_db);
+    return true;
+}
+
+void SqliteEngine::close()
+{
+    if (!m_db)
+        return;
+    m_translator->setDatabase(nullptr);
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void SqliteEngine::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = milliseconds;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+bool SqliteEngine::simple(const char *sql, DbError &err)
+{
+    if (!m_db) {
+        setError(err);
+        return false;
+    }
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        setError(err);
+        return false;
+    }
+    return true;
+}
+
+bool SqliteEngine::beginTransaction(DbError &err)
+{
+    // IMMEDIATE takes the write lock at once, so terminals sharing the file
+    // queue up here instead of failing half-way through a batch.
+    return simple("BEGIN IMMEDIATE", err);
+}
+
+bool SqliteEngine::commitTransaction(DbError &err) { return simple("COMMIT", err); }
+
+bool SqliteEngine::rollbackTransaction(DbError &err)
+{
+    if (m_db && sqlite3_get_autocommit(m_db))
+        return true;   // already rolled back (SQLite does so itself after some errors)
+    return simple("ROLLBACK", err);
+}
+
+bool SqliteEngine::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+bool SqliteEngine::useDatabase(const QString &, DbError &) { return true; }
+
+bool SqliteEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAffected, DbError &err)
+{
+    if (result)
+        result->clear();
+    if (rowsAffected)
+        *rowsAffected = -1;
+    if (!m_db) {
+        setError(err);
+        return false;
+    }
+    QString error;
+    std::shared_ptr<const tsql::Script> script = m_translator->translate(sql, error);
+    if (!script) {
+        err.number = kErrCommand;
+        err.description = error;
+        return false;
+    }
+    if (traceEnabled())
+        trace("translated", script->text());
+    return runScript(*script, result, rowsAffected, err);
+}
+
+bool SqliteEngine::runScript(const tsql::Script &script, ResultSet *result, qint64 *rowsAffected, DbError &err)
+{
+    bool haveResult = false;
+    qsizetype pc = 0;
+    while (pc < script.steps.size()) {
+        const tsql::Step &step = script.steps.at(pc);
+        switch (step.kind) {
+        case tsql::Step::Jump:
+            pc = step.target;
+            continue;
+        case tsql::Step::JumpIfTableExists:
+            pc = tableExists(m_db, step.table, step.tempTable) ? step.target : pc + 1;
+            continue;
+        case tsql::Step::JumpIfTableMissing:
+            pc = tableExists(m_db, step.table, step.tempTable) ? pc + 1 : step.target;
+            continue;
+        case tsql::Step::Sql:
+            break;
+        }
+        const QByteArray text = step.sql.toUtf8();
+        const char *tail = text.constData();
+        const char *end = tail + text.size();
+        while (tail < end) {
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail) != SQLITE_OK) {
+                setError(err);
+                return false;
+            }
+            if (!st)
+                continue;   // only blanks or comments left
+            const int columns = sqlite3_column_count(st);
+            const bool collect = result && !haveResult && columns > 0;
+            const bool writing = isWritingStatement(st);
+            QList<QMetaType> declared;
+            if (collect) {
+                haveResult = true;
+                result->names.reserve(columns);
+                declared.reserve(columns);
+                for (int c = 0; c < columns; ++c) {
+                    result->names.append(QString::fromUtf8(sqlite3_column_name(st, c)));
+                    QMetaType t = typeFromDeclared(sqlite3_column_decltype(st, c));
+                    if (!t.isValid() && c < step.columnTypes.size())
+                        t = step.columnTypes.at(c);
+                    declared.append(t);
+                }
+            }
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                if (!collect)
+                    continue;
+                for (int c = 0; c < columns; ++c)
+                    result->cells.append(cellValue(st, c, declared.at(c)));
+            }
+            if (rc != SQLITE_DONE) {
+                setError(err);
+                sqlite3_finalize(st);
+                return false;
+            }
+            if (writing && rowsAffected)
+                *rowsAffected = sqlite3_changes64(m_db);
+            sqlite3_finalize(st);
+            if (collect) {
+                // Columns without a declared type take the type of their
+                // first value; their Nulls carry it.
+                const int rows = result->rowCount();
+                for (int c = 0; c < columns; ++c) {
+                    QMetaType t = declared.at(c);
+                    for (int r = 0; !t.isValid() && r < rows; ++r) {
+                        const QVariant &v = result->at(r, c);
+                        if (!v.isNull())
+                            t = v.metaType();
+                    }
+                    if (!t.isValid())
+                        t = QMetaType::fromType<QString>();
+                    result->types.append(t);
+                    if (!declared.at(c).isValid()) {
+                        for (int r = 0; r < rows; ++r) {
+                            QVariant &v = result->cells[qsizetype(r) * columns + c];
+                            if (v.isNull())
+                                v = sqlNull(t);
+                        }
+                    }
+                }
+            }
+        }
+        ++pc;
+    }
+    return true;
+}
+
+bool SqliteEngine::executeRaw(const QString &script, DbError &err)
+{
+    if (!m_db) {
+        setError(err);
+        return false;
+    }
+    const QByteArray text = script.toUtf8();
+    char *msg = nullptr;
+    if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+        err.number = kErrCommand;
+        err.description = QString::fromUtf8(msg ? msg : sqlite3_errmsg(m_db));
+        sqlite3_free(msg);
+        return false;
+    }
+    m_translator->clearCache();
+    return true;
+}
+
+bool SqliteEngine::runRawScript(const QString &path, const QString &script, DbError &err)
+{
+    SqliteEngine engine(path);
+    if (!engine.open(err))
+        return false;
+    return engine.executeRaw(script, err);
+}
+
+} // namespace vel::db

@@ -1,0 +1,62 @@
+#pragma once
+// The embedded engine: an SQLite file reached through the T-SQL
+// compatibility layer, so the screens' statement texts run unchanged.
+
+#include "engine.h"
+
+#include <memory>
+
+struct sqlite3;
+
+namespace vel::tsql {
+class Translator;
+struct Script;
+}
+
+namespace vel::db {
+
+class SqliteEngine : public Engine {
+public:
+    explicit SqliteEngine(QString path);
+    ~SqliteEngine() override;
+
+    QString kind() const override { return QStringLiteral("SQLITE"); }
+    bool open(DbError &err) override;
+    void close() override;
+    bool isOpen() const override { return m_db != nullptr; }
+
+    bool beginTransaction(DbError &err) override;
+    bool commitTransaction(DbError &err) override;
+    bool rollbackTransaction(DbError &err) override;
+    bool inTransaction() const override;
+
+    bool execute(const QString &sql, ResultSet *result, qint64 *rowsAffected, DbError &err) override;
+    bool useDatabase(const QString &name, DbError &err) override;
+
+    const QString &path() const { return m_path; }
+    // How long a statement waits for another process's write lock.
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return m_busyTimeoutMs; }
+
+    // The raw handle, for benchmarks and tests.
+    sqlite3 *handle() const { return m_db; }
+    tsql::Translator &translator() { return *m_translator; }
+
+    // Runs an SQLite script as it stands (no translation) on this engine.
+    bool executeRaw(const QString &script, DbError &err);
+    // Opens (creating if missing) the file at `path` and runs an SQLite
+    // script on it, e.g. the schema.
+    static bool runRawScript(const QString &path, const QString &script, DbError &err);
+
+private:
+    bool runScript(const tsql::Script &script, ResultSet *result, qint64 *rowsAffected, DbError &err);
+    bool simple(const char *sql, DbError &err);
+    void setError(DbError &err) const;
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    int m_busyTimeoutMs = 30000;
+    std::unique_ptr<tsql::Translator> m_translator;
+};
+
+} // namespace vel::db

@@ -1,0 +1,165 @@
+// The embedded engine: opening a file, plain statements, transactions across
+// two handles on one file, typed results and error reporting.
+
+#include "common/clock.h"
+#include "db/sqliteengine.h"
+#include "testfolder.h"
+
+#include <QTest>
+
+using namespace vel::db;
+
+class TstSqliteEngine : public QObject {
+    Q_OBJECT
+
+private:
+    static const char *schema()
+    {
+        return "CREATE TABLE T_ITEM (ID INTEGER PRIMARY KEY AUTOINCREMENT, CODE VARCHAR(20) COLLATE TSQL,"
+               " QTY NUMERIC(18,3), CNT INT, DONE BIT, PRICE FLOAT, STAMP DATETIME);";
+    }
+
+private slots:
+    void opensAndCreatesFile()
+    {
+        vel::test::TestFolder folder;
+        const QString path = folder.file(QStringLiteral("new.db"));
+        QVERIFY(!QFile::exists(path));
+        SqliteEngine e(path);
+        DbError err;
+        QVERIFY2(e.open(err), qPrintable(err.description));
+        QVERIFY(e.isOpen());
+        QCOMPARE(e.kind(), QStringLiteral("SQLITE"));
+        QVERIFY(QFile::exists(path));
+        ResultSet rs;
+        QVERIFY(e.execute(QStringLiteral("PRAGMA journal_mode"), &rs, nullptr, err));
+        QCOMPARE(rs.at(0, 0).toString(), QStringLiteral("wal"));
+        QVERIFY(e.useDatabase(QStringLiteral("ANY_NAME"), err));
+        e.close();
+        QVERIFY(!e.isOpen());
+    }
+
+    void typedResults()
+    {
+        vel::test::TestFolder folder;
+        const QString path = folder.file(QStringLiteral("t.db"));
+        DbError err;
+        QVERIFY2(SqliteEngine::runRawScript(path, QString::fromLatin1(schema()), err), qPrintable(err.description));
+        SqliteEngine e(path);
+        QVERIFY(e.open(err));
+        qint64 n = 0;
+        QVERIFY2(e.execute(QStringLiteral("\nINSERT INTO T_ITEM (CODE, QTY, CNT, DONE, PRICE, STAMP)\nVALUES ('A1', 12, 3, 1, 2.5, '2026-12-12 09:00:00.000')"),
+                           nullptr, &n, err), qPrintable(err.description));
+        QCOMPARE(n, qint64(1));
+        QVERIFY(e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE) VALUES ('B2')"), nullptr, &n, err));
+        ResultSet rs;
+        QVERIFY2(e.execute(QStringLiteral("SELECT CODE, QTY, CNT, DONE, PRICE, STAMP, 7 AS SEVEN, NULL AS NONE_HERE FROM T_ITEM ORDER BY ID"),
+                          &rs, &n, err), qPrintable(err.description));
+        QCOMPARE(n, qint64(-1));
+        QCOMPARE(rs.rowCount(), 2);
+        QCOMPARE(rs.names, (QStringList{"CODE", "QTY", "CNT", "DONE", "PRICE", "STAMP", "SEVEN", "NONE_HERE"}));
+        QCOMPARE(rs.at(0, 0).metaType(), QMetaType::fromType<QString>());
+        QCOMPARE(rs.at(0, 1).metaType(), QMetaType::fromType<double>());
+        QCOMPARE(rs.at(0, 1).toDouble(), 12.0);
+        QCOMPARE(rs.at(0, 2).metaType(), QMetaType::fromType<qlonglong>());
+        QCOMPARE(rs.at(0, 3).metaType(), QMetaType::fromType<bool>());
+        QCOMPARE(rs.at(0, 3).toBool(), true);
+        QCOMPARE(rs.at(0, 4).toDouble(), 2.5);
+        QCOMPARE(rs.at(0, 5).toDateTime(), QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
+        QCOMPARE(rs.at(0, 6).metaType(), QMetaType::fromType<qlonglong>());
+        // Nulls keep the column's type.
+        QVERIFY(isSqlNull(rs.at(1, 1)));
+        QCOMPARE(rs.at(1, 1).metaType(), QMetaType::fromType<double>());
+        QVERIFY(isSqlNull(rs.at(1, 3)));
+        QCOMPARE(rs.at(1, 3).metaType(), QMetaType::fromType<bool>());
+        QVERIFY(isSqlNull(rs.at(1, 7)));
+        QCOMPARE(rs.types.at(7), QMetaType::fromType<QString>());
+        QCOMPARE(rs.types.at(6), QMetaType::fromType<qlonglong>());
+    }
+
+    void rowsAffectedOfLastWrite()
+    {
+        vel::test::TestFolder folder;
+        const QString path = folder.file(QStringLiteral("t.db"));
+        DbError err;
+        QVERIFY(SqliteEngine::runRawScript(path, QString::fromLatin1(schema()), err));
+        SqliteEngine e(path);
+        QVERIFY(e.open(err));
+        qint64 n = 0;
+        QVERIFY(e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE) VALUES ('A');INSERT INTO T_ITEM (CODE) VALUES ('B');"
+                                         "INSERT INTO T_ITEM (CODE) VALUES ('C')"), nullptr, &n, err));
+        QCOMPARE(n, qint64(1));
+        QVERIFY(e.execute(QStringLiteral("UPDATE T_ITEM SET CNT = 1 WHERE CODE <> 'A'"), nullptr, &n, err));
+        QCOMPARE(n, qint64(2));
+        QVERIFY(e.execute(QStringLiteral("UPDATE T_ITEM SET CNT = 1 WHERE CODE = 'none'"), nullptr, &n, err));
+        QCOMPARE(n, qint64(0));
+        // The first result set comes back even when a write follows it.
+        ResultSet rs;
+        QVERIFY(e.execute(QStringLiteral("SELECT COUNT(*) FROM T_ITEM; DELETE FROM T_ITEM WHERE CODE = 'c'"), &rs, &n, err));
+        QCOMPARE(rs.at(0, 0).toLongLong(), 3);
+        QCOMPARE(n, qint64(1));
+    }
+
+    void transactionsAcrossHandles()
+    {
+        vel::test::TestFolder folder;
+        const QString path = folder.file(QStringLiteral("t.db"));
+        DbError err;
+        QVERIFY(SqliteEngine::runRawScript(path, QString::fromLatin1(schema()), err));
+        SqliteEngine a(path), b(path);
+        QVERIFY(a.open(err));
+        QVERIFY(b.open(err));
+        b.setBusyTimeout(50);
+        QCOMPARE(b.busyTimeout(), 50);
+
+        QVERIFY(a.beginTransaction(err));
+        QVERIFY(a.inTransaction());
+        QVERIFY(a.execute(QStringLiteral("INSERT INTO T_ITEM (CODE) VALUES ('X')"), nullptr, nullptr, err));
+        // The other terminal cannot start writing while the batch runs.
+        DbError busy;
+        QVERIFY(!b.beginTransaction(busy));
+        QCOMPARE(busy.number, kErrCommand);
+        QVERIFY(!busy.description.isEmpty());
+        QVERIFY(a.rollbackTransaction(err));
+        QVERIFY(!a.inTransaction());
+
+        ResultSet rs;
+        QVERIFY(b.execute(QStringLiteral("SELECT COUNT(*) FROM T_ITEM"), &rs, nullptr, err));
+        QCOMPARE(rs.at(0, 0).toLongLong(), 0);
+
+        QVERIFY(a.beginTransaction(err));
+        QVERIFY(a.execute(QStringLiteral("INSERT INTO T_ITEM (CODE) VALUES ('Y')"), nullptr, nullptr, err));
+        QVERIFY(a.commitTransaction(err));
+        QVERIFY(b.execute(QStringLiteral("SELECT CODE FROM T_ITEM"), &rs, nullptr, err));
+        QCOMPARE(rs.rowCount(), 1);
+        QCOMPARE(rs.at(0, 0).toString(), QStringLiteral("Y"));
+    }
+
+    void errorsCarryTheMessage()
+    {
+        vel::test::TestFolder folder;
+        SqliteEngine e(folder.file(QStringLiteral("t.db")));
+        DbError err;
+        QVERIFY(e.open(err));
+        QVERIFY(!e.execute(QStringLiteral("SELECT * FROM NO_SUCH_TABLE"), nullptr, nullptr, err));
+        QCOMPARE(err.number, kErrCommand);
+        QVERIFY2(err.description.contains(QLatin1String("NO_SUCH_TABLE")), qPrintable(err.description));
+    }
+
+    void collationIgnoresCaseAndTrailingBlanks()
+    {
+        vel::test::TestFolder folder;
+        const QString path = folder.file(QStringLiteral("t.db"));
+        DbError err;
+        QVERIFY(SqliteEngine::runRawScript(path, QString::fromLatin1(schema()), err));
+        SqliteEngine e(path);
+        QVERIFY(e.open(err));
+        QVERIFY(e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE) VALUES ('abc  ')"), nullptr, nullptr, err));
+        ResultSet rs;
+        QVERIFY(e.execute(QStringLiteral("SELECT COUNT(*) FROM T_ITEM WHERE CODE = 'ABC'"), &rs, nullptr, err));
+        QCOMPARE(rs.at(0, 0).toLongLong(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSqliteEngine)
+#include "tst_sqliteengine.moc"
