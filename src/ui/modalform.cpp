@@ -1,0 +1,50 @@
+#include "modalform.h"
+#include "housestyle.h"
+#include "resizer.h"
+
+#include <QCloseEvent>
+
+namespace vel::ui {
+
+ModalForm::ModalForm(QWidget *parent, const QString &formName, QSize designSize, const QColor &background)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_resizer(new Resizer(this, designSize))
+{
+    setObjectName(formName);
+    setWindowTitle(formName);
+    setModal(true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, background);
+    setPalette(pal);
+    resize(designSize);
+}
+
+QSize ModalForm::formDesignSize() const { return m_resizer->designSize(); }
+
+void ModalForm::loadScaled()
+{
+    m_resizer->capture();
+    m_resizer->scaleForm(displayScale());
+}
+
+void ModalForm::unloadForm(int result)
+{
+    m_unloading = true;
+    done(result);
+}
+
+void ModalForm::reject()
+{
+    // Escape: the form stays; its own cancel button gives the answer.
+}
+
+void ModalForm::closeEvent(QCloseEvent *event)
+{
+    if (m_unloading)
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+} // namespace vel::ui

@@ -1,0 +1,38 @@
+#pragma once
+// The base of the terminal's own dialogs (message forms, keypads): no title
+// bar, no task-bar entry, always above the other windows, laid out at a
+// design size and scaled with the display like the screens. It closes only
+// through its own buttons or timers (unloadForm); Escape and the window
+// manager's close do nothing, because every way out must set the answer.
+
+#include <QDialog>
+
+namespace vel::ui {
+
+class Resizer;
+
+class ModalForm : public QDialog {
+    Q_OBJECT
+public:
+    ModalForm(QWidget *parent, const QString &formName, QSize designSize, const QColor &background);
+
+    Resizer *resizer() const { return m_resizer; }
+    QSize formDesignSize() const;
+
+    // Closes the form from its own buttons or timer; exec() returns `result`.
+    void unloadForm(int result = QDialog::Accepted);
+
+    void reject() override;
+
+protected:
+    // Derived constructors call this after making their controls: the form
+    // and its controls are scaled to the display.
+    void loadScaled();
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Resizer *m_resizer;
+    bool m_unloading = false;
+};
+
+} // namespace vel::ui

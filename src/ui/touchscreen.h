@@ -1,0 +1,38 @@
+#pragma once
+// The base of every full screen of the terminal: a borderless window laid
+// out at 1920 x 1040 whose controls are scaled to the display when it is
+// shown, placed at the top-left corner, with the one-second clock every
+// screen runs (it keeps ticking while a modal dialog is open).
+
+#include <QWidget>
+
+class QTimer;
+
+namespace vel::ui {
+
+class Resizer;
+
+class TouchScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit TouchScreen(QWidget *parent = nullptr);
+
+    Resizer *resizer() const { return m_resizer; }
+    // The clock timer (object name "Timer1", 1000 ms).
+    QTimer *clockTimer() const { return m_clock; }
+
+    void setVisible(bool visible) override;
+
+protected:
+    // Called on every clock tick; screens refresh their date and time here.
+    virtual void clockTick() {}
+
+private:
+    void fitToDisplay();
+
+    Resizer *m_resizer;
+    QTimer *m_clock;
+    bool m_fitted = false;
+};
+
+} // namespace vel::ui
