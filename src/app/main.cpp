@@ -1,20 +1,88 @@
-// The terminal's entry point.
+// The terminal's entry point: the start-up window runs the start-up steps and
+// hands over to the home screen; every decision to end comes back here.
+//
+// Options:
+//   --program-folder DIR   where conf.ini, the version file and the logs live
+//   --screenshot FILE      save a picture of the home screen a few seconds
+//                          after it appeared, then quit (for headless runs)
 
 #include "common/programfolder.h"
+#include "startup/singleinstance.h"
+#include "startup/splash.h"
+#include "startup/startup.h"
 #include "ui/widgetmessagesink.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QString optionValue(const QStringList &args, const QString &name)
+{
+    const QString prefix = name + QLatin1Char('=');
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == name && i + 1 < args.size())
+            return args.at(i + 1);
+        if (args.at(i).startsWith(prefix))
+            return args.at(i).mid(prefix.size());
+    }
+    return QString();
+}
+
+// Saves a picture of `window` to `file`; false when it cannot be written.
+bool saveScreenshot(QWidget *window, const QString &file)
+{
+    const QFileInfo info(file);
+    QDir().mkpath(info.absolutePath());
+    const bool ok = window->grab().save(info.absoluteFilePath(), "PNG");
+    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "screenshot saved:" : "cannot save screenshot:",
+                 qPrintable(QDir::toNativeSeparators(info.absoluteFilePath())));
+    std::fflush(ok ? stdout : stderr);
+    return ok;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    using vel::startup::StartupDecision;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmorak"));
-    vel::applyProgramFolderOption(QApplication::arguments());
+    const QStringList args = QApplication::arguments();
+    vel::applyProgramFolderOption(args);
     vel::ui::installWidgetMessageSink();
+    const QString screenshotFile = optionValue(args, QStringLiteral("--screenshot"));
 
-    QLabel window(QStringLiteral("작업지시목록"));
-    window.resize(1920, 1040);
-    window.show();
+    // Until the home screen stands, closing the start-up window must not end
+    // the program on its own: the start-up decides how it ends.
+    app.setQuitOnLastWindowClosed(false);
+
+    vel::startup::SingleInstanceGuard guard;
+    FrmSplash splash(guard);
+    const StartupDecision loaded = splash.Form_Load();
+    if (loaded != StartupDecision::Continue)
+        return vel::startup::exitCodeFor(loaded);
+
+    QObject::connect(&splash, &FrmSplash::finished, &app, [&](StartupDecision d) {
+        if (d != StartupDecision::Continue) {
+            QCoreApplication::exit(vel::startup::exitCodeFor(d));
+            return;
+        }
+        app.setQuitOnLastWindowClosed(true);
+        if (!screenshotFile.isEmpty()) {
+            QWidget *home = splash.homeScreen();
+            QTimer::singleShot(3000, &app, [home, screenshotFile] {
+                QCoreApplication::exit(saveScreenshot(home, screenshotFile) ? 0 : 1);
+            });
+        }
+    });
+    splash.show();
     return app.exec();
 }

@@ -1,0 +1,88 @@
+#include "startup.h"
+#include "singleinstance.h"
+
+#include "common/messagebox.h"
+#include "db/dbhelpers.h"
+#if __has_include("startup/config.h")
+#include "startup/config.h"
+#else
+// Stand-ins until the configuration module lands.
+namespace {
+void gsWriteConfig() {}
+void gsReadConfig() {}
+}
+#endif
+
+#include <QDebug>
+
+namespace vel::startup {
+
+int exitCodeFor(StartupDecision decision)
+{
+    switch (decision) {
+    case StartupDecision::Continue:
+    case StartupDecision::EndAfterUpdater: return 0;
+    case StartupDecision::End: break;
+    }
+    return 1;
+}
+
+QString serverFailureText()
+{
+    return QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.") + QStringLiteral("\r\n")
+        + QStringLiteral("시스템을 종료합니다.");
+}
+
+void showServerFailure()
+{
+    gfMsgBox(serverFailureText(), MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("에러"));
+}
+
+StartupDecision guardSingleInstance(SingleInstanceGuard &guard)
+{
+    switch (guard.tryAcquire()) {
+    case SingleInstanceGuard::Result::Acquired: return StartupDecision::Continue;
+    case SingleInstanceGuard::Result::HeldByAnother:
+        gfMsgBox(QStringLiteral("이미 실행중입니다."), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("알림"));
+        return StartupDecision::End;
+    case SingleInstanceGuard::Result::Unavailable:
+        // Telling the operator "already running" when nothing runs would
+        // stop the plant's terminal for good; without a lock file we cannot
+        // tell, so the start-up goes on.
+        qWarning().noquote() << "single-instance lock unavailable:" << guard.lockPath();
+        return StartupDecision::Continue;
+    }
+    return StartupDecision::Continue;
+}
+
+StartupDecision loadConfiguration()
+{
+    gsWriteConfig();
+    gsReadConfig();
+    return StartupDecision::Continue;
+}
+
+QString serverTimeQuery()
+{
+    return QStringLiteral("\nselect convert(char(10),getdate(),120) As SDATE,")
+        + QStringLiteral("\nconvert(char(8),getdate(),114) as STIME");
+}
+
+StartupDecision connectDatabase()
+{
+    if (!gfDBConnect()) {
+        showServerFailure();
+        return StartupDecision::End;
+    }
+    gSql.clear();
+    gSql += QStringLiteral("\nselect convert(char(10),getdate(),120) As SDATE,");
+    gSql += QStringLiteral("\nconvert(char(8),getdate(),114) as STIME");
+    gfOpenRS(gSql, false);
+    // The values are not used: the query only proves the link works. A
+    // failure was reported by the error handler; the start-up goes on.
+    if (gRs && gRs->State() == vel::db::Recordset::adStateOpen)
+        gRs->Close();
+    return StartupDecision::Continue;
+}
+
+} // namespace vel::startup
