@@ -1,0 +1,3 @@
+#include "session.h"
+
+QString gUserID;
