@@ -1,0 +1,79 @@
+#pragma once
+// conf.ini in the program folder.
+//
+// gsWriteConfig writes the built-in values of eight keys at every start, and
+// gsReadConfig then reads every setting back, so the program always runs with
+// the built-in DB_SETTING and FTP_SETTING values; a hand edit of those keys is
+// overwritten at the next start. The server addresses are therefore host
+// names (kDefaultDbHost, kDefaultFtpHost) that each site points at its own
+// servers through its resolver (/etc/hosts or DNS).
+//
+// The [TERMINAL] section holds the terminal's own settings. gsWriteConfig
+// never writes them, so a site sets them once and they survive restarts.
+
+#include <QString>
+
+namespace vel::startup {
+
+// Program-wide settings, filled once per start by gsReadConfig.
+struct ConfigValues {
+    QString DBNAME;
+    QString DBUSER;
+    QString DBPWD;
+    QString COMGB;
+    QString WorkCd;
+    QString IMIP;
+    QString FTPServer;
+    qint32 FTPPort = 0;
+    QString FTPUser;
+    QString FTPPass;
+};
+ConfigValues &config();
+
+// The built-in values gsWriteConfig writes.
+inline constexpr const char *kDefaultDbHost = "velmorak-db";
+inline constexpr const char *kDefaultFtpHost = "velmorak-ftp";
+QString builtInDbName();      // "MES_VELMORAK"
+QString builtInDbUser();      // "sa"
+QString builtInDbPassword();
+QString builtInImip();        // kDefaultDbHost + ",1433"
+QString builtInFtpServer();   // kDefaultFtpHost + ",13579"
+QString builtInFtpPort();     // "21"
+QString builtInFtpUser();
+QString builtInFtpPassword();
+
+// The file both functions use: programFile("conf.ini").
+QString configFilePath();
+
+// FTPPort's conversion: a whole number (blanks and a sign allowed) or a
+// decimal rounded to the nearest whole number (halves to even); anything
+// else, an empty text and values outside 32 bits give 0.
+qint32 toInt32(const QString &text);
+
+// [TERMINAL] settings.
+enum class EngineKind { Embedded, Odbc };
+struct TerminalSettings {
+    EngineKind engine = EngineKind::Embedded;
+    QString DBENGINE;       // as read: "EMBEDDED" (default) or "ODBC"
+    QString DBFILE;         // the embedded database file, absolute
+    QString UPDATESERVER;   // update web server, host[:port]
+};
+TerminalSettings &terminalSettings();
+
+// The host part of a server address with port: "host,1433" -> "host";
+// "tcp:host\\INSTANCE,1433" -> "host".
+QString hostPart(const QString &serverAddress);
+
+// Reads [TERMINAL] from conf.ini into terminalSettings(). Uses IMIP as read
+// by gsReadConfig for the UPDATESERVER default.
+void gsReadTerminalSettings();
+
+} // namespace vel::startup
+
+// Writes DBNAME, DBUSER, DBPWD, IMIP (DB_SETTING), FTPServer, FTPPort,
+// FTPUser, FTPPass (FTP_SETTING), in this order, with their built-in values.
+void gsWriteConfig();
+// Reads DBNAME, DBUSER, DBPWD, COMGB, WorkCd, IMIP, FTPServer, FTPPort,
+// FTPUser, FTPPass, in this order, into config(), and DBNAME, DBUSER, DBPWD
+// and IMIP into the database connection settings.
+void gsReadConfig();
