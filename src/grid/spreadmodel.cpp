@@ -1,0 +1,795 @@
+#include "spreadmodel.h"
+#include "spreadpalette.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace vel::grid {
+
+SpreadModel::SpreadModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_formats.append(CellFormat{});
+    m_columns.resize(1);
+    m_columns[0].width = 5;
+    m_headerRows.resize(1);
+}
+
+SpreadModel::~SpreadModel() = default;
+
+// ---- QAbstractTableModel -------------------------------------------------
+
+int SpreadModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int SpreadModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_cols;
+}
+
+QVariant SpreadModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    switch (role) {
+    case Qt::DisplayRole: {
+        const CellFormat f = format(col, row);
+        if (f.type == CellTypeCheckBox)
+            return QVariant();
+        return cellText(f, cellAt(col, row)->value);
+    }
+    case Qt::EditRole:
+    case ValueTextRole: {
+        const CellFormat f = format(col, row);
+        const QVariant &v = cellAt(col, row)->value;
+        // Editors start from the unformatted number; other types from their text.
+        return isNumericType(f.type) || role == ValueTextRole ? cellValueText(f, v) : cellText(f, v);
+    }
+    case Qt::BackgroundRole:
+        return backColor(col, row);
+    case Qt::ForegroundRole:
+        return foreColor(col, row);
+    case Qt::TextAlignmentRole: {
+        Qt::Alignment a;
+        switch (hAlign(col, row)) {
+        case HAlignRight: a = Qt::AlignRight; break;
+        case HAlignCenter: a = Qt::AlignHCenter; break;
+        default: a = Qt::AlignLeft; break;
+        }
+        switch (vAlign(col, row)) {
+        case VAlignTop: a |= Qt::AlignTop; break;
+        case VAlignBottom: a |= Qt::AlignBottom; break;
+        default: a |= Qt::AlignVCenter; break;
+        }
+        return int(a);
+    }
+    case CellTypeRole:
+        return cellType(col, row);
+    case LockedRole:
+        return isLocked(col, row);
+    case MultiLineRole:
+        return format(col, row).multiLine;
+    default:
+        return QVariant();
+    }
+}
+
+bool SpreadModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    if (isLocked(col, row))
+        return false;
+    const CellFormat f = format(col, row);
+    const auto parsed = value.typeId() == QMetaType::QString ? parseCellInput(f, value.toString())
+                                                             : parseCellValue(f, value);
+    if (!parsed)
+        return false;
+    Cell *c = cellAt(col, row);
+    const QString beforeValue = cellValueText(f, c->value);
+    const QString beforeText = cellText(f, c->value);
+    c->value = *parsed;
+    if (cellValueText(f, c->value) == beforeValue && cellText(f, c->value) == beforeText)
+        return true; // nothing the user could see or read has changed
+    emit dataChanged(index, index);
+    emit cellEdited(col, row);
+    return true;
+}
+
+Qt::ItemFlags SpreadModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    if (!isLocked(col, row)) {
+        switch (cellType(col, row)) {
+        case CellTypeEdit:
+        case CellTypeNumber:
+        case CellTypeCurrency:
+        case CellTypeDate:
+        case CellTypeTime:
+        case CellTypeComboBox:
+            f |= Qt::ItemIsEditable;
+            break;
+        default:
+            break;
+        }
+    }
+    return f;
+}
+
+QVariant SpreadModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return headerText(section + 1, colHeaderRows() - 1);
+    const QString t = rowHeaderText(section + 1);
+    return t.isEmpty() ? QString::number(section + 1) : t;
+}
+
+// ---- size ----------------------------------------------------------------
+
+void SpreadModel::setMaxRows(int rows)
+{
+    rows = qMax(0, rows);
+    if (rows == m_rows)
+        return;
+    if (rows > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, rows - 1);
+        m_cells.resize(qsizetype(rows) * m_cols);
+        m_rowHeaders.resize(rows);
+        m_rows = rows;
+        endInsertRows();
+    } else {
+        beginRemoveRows(QModelIndex(), rows, m_rows - 1);
+        m_cells.resize(qsizetype(rows) * m_cols);
+        m_rowHeaders.resize(rows);
+        m_rows = rows;
+        endRemoveRows();
+    }
+}
+
+void SpreadModel::rebuildCells(int newCols)
+{
+    QList<Cell> cells(qsizetype(m_rows) * newCols);
+    const int keep = qMin(m_cols, newCols);
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < keep; ++c)
+            cells[qsizetype(r) * newCols + c] = std::move(m_cells[qsizetype(r) * m_cols + c]);
+    m_cells = std::move(cells);
+}
+
+void SpreadModel::setMaxCols(int cols)
+{
+    cols = qMax(0, cols);
+    if (cols == m_cols)
+        return;
+    if (cols > m_cols) {
+        beginInsertColumns(QModelIndex(), m_cols, cols - 1);
+        rebuildCells(cols);
+        m_columns.resize(cols + 1);
+        m_cols = cols;
+        endInsertColumns();
+    } else {
+        beginRemoveColumns(QModelIndex(), cols, m_cols - 1);
+        rebuildCells(cols);
+        m_columns.resize(cols + 1);
+        m_cols = cols;
+        m_headerSpans.removeIf([cols](const Span &s) { return s.col > cols; });
+        endRemoveColumns();
+    }
+    emit columnsChanged();
+}
+
+void SpreadModel::insertGridRows(int row, int count)
+{
+    if (count <= 0 || row < 1 || row > m_rows + 1)
+        return;
+    beginInsertRows(QModelIndex(), row - 1, row - 2 + count);
+    m_cells.insert(qsizetype(row - 1) * m_cols, qsizetype(count) * m_cols, Cell{});
+    m_rowHeaders.insert(row - 1, count, QString());
+    m_rows += count;
+    endInsertRows();
+}
+
+void SpreadModel::removeGridRows(int row, int count)
+{
+    if (row < 1 || row > m_rows)
+        return;
+    count = qMin(count, m_rows - row + 1);
+    if (count <= 0)
+        return;
+    beginRemoveRows(QModelIndex(), row - 1, row - 2 + count);
+    m_cells.remove(qsizetype(row - 1) * m_cols, qsizetype(count) * m_cols);
+    m_rowHeaders.remove(row - 1, count);
+    m_rows -= count;
+    endRemoveRows();
+}
+
+// ---- addressing helpers --------------------------------------------------
+
+SpreadModel::Cell *SpreadModel::cellAt(int col, int row)
+{
+    if (col < 1 || col > m_cols || row < 1 || row > m_rows)
+        return nullptr;
+    return &m_cells[qsizetype(row - 1) * m_cols + (col - 1)];
+}
+
+const SpreadModel::Cell *SpreadModel::cellAt(int col, int row) const
+{
+    if (col < 1 || col > m_cols || row < 1 || row > m_rows)
+        return nullptr;
+    return &m_cells.at(qsizetype(row - 1) * m_cols + (col - 1));
+}
+
+// Turns (from, to) into a 1-based inclusive range inside 1..max. -1 as `from`
+// means all; -1 (or less than from) as `to` means just `from`. False when
+// nothing of the range lies inside the grid.
+bool SpreadModel::normaliseRange(int &from, int &to, int max) const
+{
+    if (from == -1) {
+        from = 1;
+        to = max;
+    } else {
+        if (to == -1)
+            to = from;
+        if (to < from)
+            std::swap(from, to);
+        from = qMax(from, 1);
+        to = qMin(to, max);
+    }
+    return from <= to;
+}
+
+void SpreadModel::changed(int col, int col2, int row, int row2)
+{
+    if (!m_notify) {
+        m_pending = true;
+        return;
+    }
+    if (m_rows == 0 || m_cols == 0)
+        return;
+    if (!normaliseRange(col, col2, m_cols) || !normaliseRange(row, row2, m_rows))
+        return;
+    emit dataChanged(index(row - 1, col - 1), index(row2 - 1, col2 - 1));
+}
+
+void SpreadModel::setNotify(bool on)
+{
+    if (m_notify == on)
+        return;
+    m_notify = on;
+    if (on && m_pending) {
+        m_pending = false;
+        if (m_rows > 0 && m_cols > 0)
+            emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1));
+        emit headerChanged();
+    }
+}
+
+// ---- values --------------------------------------------------------------
+
+QString SpreadModel::text(int col, int row) const
+{
+    if (row == 0 && col >= 1)
+        return headerText(col, 0);
+    if (col == 0 && row >= 1)
+        return rowHeaderText(row);
+    const Cell *c = cellAt(col, row);
+    return c ? cellText(format(col, row), c->value) : QString();
+}
+
+QString SpreadModel::valueText(int col, int row) const
+{
+    if (row == 0 || col == 0)
+        return text(col, row);
+    const Cell *c = cellAt(col, row);
+    return c ? cellValueText(format(col, row), c->value) : QString();
+}
+
+QVariant SpreadModel::rawValue(int col, int row) const
+{
+    const Cell *c = cellAt(col, row);
+    return c ? c->value : QVariant();
+}
+
+bool SpreadModel::setText(int col, int row, const QString &text)
+{
+    if (row == 0 || col == 0) {
+        if (row == 0 && col != 0) {
+            int c2 = -1;
+            if (!normaliseRange(col, c2, m_cols))
+                return true;
+            for (int c = col; c <= c2; ++c)
+                setHeaderText(c, 0, text);
+        } else if (col == 0 && row != 0) {
+            int r2 = -1;
+            if (!normaliseRange(row, r2, m_rows))
+                return true;
+            for (int r = row; r <= r2; ++r)
+                setRowHeaderText(r, text);
+        }
+        return true;
+    }
+    int col2 = -1, row2 = -1;
+    if (!normaliseRange(col, col2, m_cols) || !normaliseRange(row, row2, m_rows))
+        return true;
+    bool all = true;
+    for (int r = row; r <= row2; ++r)
+        for (int c = col; c <= col2; ++c) {
+            const auto parsed = parseCellInput(format(c, r), text);
+            if (parsed)
+                cellAt(c, r)->value = *parsed;
+            else
+                all = false;
+        }
+    changed(col, col2, row, row2);
+    return all;
+}
+
+bool SpreadModel::setValue(int col, int row, const QVariant &value)
+{
+    if (row == 0 || col == 0)
+        return setText(col, row, variantText(value));
+    int col2 = -1, row2 = -1;
+    if (!normaliseRange(col, col2, m_cols) || !normaliseRange(row, row2, m_rows))
+        return true;
+    bool all = true;
+    for (int r = row; r <= row2; ++r)
+        for (int c = col; c <= col2; ++c) {
+            const auto parsed = parseCellValue(format(c, r), value);
+            if (parsed)
+                cellAt(c, r)->value = *parsed;
+            else
+                all = false;
+        }
+    changed(col, col2, row, row2);
+    return all;
+}
+
+// ---- properties ----------------------------------------------------------
+
+template <typename Setter>
+void SpreadModel::applyStyle(int col, int col2, int row, int row2, quint8 bit, Setter set)
+{
+    const bool allCols = col == -1;
+    const bool allRows = row == -1;
+    if (allCols && allRows) {
+        set(m_sheet);
+        m_sheet.mask |= bit;
+        for (Column &c : m_columns)
+            c.style.mask &= ~bit;
+        for (Cell &c : m_cells)
+            c.style.mask &= ~bit;
+        changed(-1, -1, -1, -1);
+        return;
+    }
+    if (!normaliseRange(col, col2, m_cols))
+        return;
+    if (allRows) {
+        for (int c = col; c <= col2; ++c) {
+            set(m_columns[c].style);
+            m_columns[c].style.mask |= bit;
+            for (int r = 1; r <= m_rows; ++r)
+                cellAt(c, r)->style.mask &= ~bit;
+        }
+        changed(col, col2, -1, -1);
+        return;
+    }
+    if (!normaliseRange(row, row2, m_rows))
+        return;
+    for (int r = row; r <= row2; ++r)
+        for (int c = col; c <= col2; ++c) {
+            Style &s = cellAt(c, r)->style;
+            set(s);
+            s.mask |= bit;
+        }
+    changed(col, col2, row, row2);
+}
+
+void SpreadModel::setBackColor(int col, int col2, int row, int row2, const QColor &color)
+{
+    const QRgb rgb = color.rgb();
+    applyStyle(col, col2, row, row2, HasBack, [rgb](Style &s) { s.back = rgb; });
+}
+
+void SpreadModel::setForeColor(int col, int col2, int row, int row2, const QColor &color)
+{
+    const QRgb rgb = color.rgb();
+    applyStyle(col, col2, row, row2, HasFore, [rgb](Style &s) { s.fore = rgb; });
+}
+
+void SpreadModel::setLocked(int col, int col2, int row, int row2, bool locked)
+{
+    applyStyle(col, col2, row, row2, HasLock, [locked](Style &s) { s.locked = locked; });
+}
+
+void SpreadModel::setHAlign(int col, int col2, int row, int row2, int align)
+{
+    applyStyle(col, col2, row, row2, HasHAlign, [align](Style &s) { s.hAlign = qint8(align); });
+}
+
+void SpreadModel::setVAlign(int col, int col2, int row, int row2, int align)
+{
+    applyStyle(col, col2, row, row2, HasVAlign, [align](Style &s) { s.vAlign = qint8(align); });
+}
+
+const SpreadModel::Style *SpreadModel::resolve(int col, int row, quint8 bit) const
+{
+    if (const Cell *c = cellAt(col, row); c && (c->style.mask & bit))
+        return &c->style;
+    if (col >= 1 && col <= m_cols && (m_columns.at(col).style.mask & bit))
+        return &m_columns.at(col).style;
+    if (m_sheet.mask & bit)
+        return &m_sheet;
+    return nullptr;
+}
+
+QColor SpreadModel::backColor(int col, int row) const
+{
+    const Style *s = resolve(col, row, HasBack);
+    return s ? QColor(s->back) : palette::cellBackground();
+}
+
+QColor SpreadModel::foreColor(int col, int row) const
+{
+    const Style *s = resolve(col, row, HasFore);
+    return s ? QColor(s->fore) : palette::cellText();
+}
+
+bool SpreadModel::isLocked(int col, int row) const
+{
+    const Style *s = resolve(col, row, HasLock);
+    return s ? s->locked : false;
+}
+
+int SpreadModel::hAlign(int col, int row) const
+{
+    if (const Style *s = resolve(col, row, HasHAlign))
+        return s->hAlign;
+    switch (cellType(col, row)) {
+    case CellTypeNumber:
+    case CellTypeCurrency:
+        return HAlignRight;
+    case CellTypeCheckBox:
+    case CellTypeButton:
+        return HAlignCenter;
+    default:
+        return HAlignLeft;
+    }
+}
+
+int SpreadModel::vAlign(int col, int row) const
+{
+    const Style *s = resolve(col, row, HasVAlign);
+    return s ? int(s->vAlign) : int(VAlignCenter);
+}
+
+const CellFormat &SpreadModel::formatAt(qint16 index) const
+{
+    return m_formats.at(index >= 0 && index < m_formats.size() ? index : 0);
+}
+
+CellFormat SpreadModel::format(int col, int row) const
+{
+    const Style *s = resolve(col, row, HasFormat);
+    return formatAt(s ? s->format : 0);
+}
+
+int SpreadModel::internFormat(const CellFormat &format)
+{
+    for (qsizetype i = 0; i < m_formats.size(); ++i)
+        if (m_formats.at(i) == format)
+            return int(i);
+    m_formats.append(format);
+    return int(m_formats.size() - 1);
+}
+
+// A format write changes only the settings `change` touches, wherever a
+// format is held inside the block: writing a combo list over the whole sheet
+// must not turn every number column back into text.
+void SpreadModel::applyFormat(int col, int col2, int row, int row2, const std::function<void(CellFormat &)> &change)
+{
+    const bool allCols = col == -1;
+    const bool allRows = row == -1;
+    auto derive = [&](Style &target, const Style *from) {
+        CellFormat f = formatAt(from && (from->mask & HasFormat) ? from->format : 0);
+        change(f);
+        target.format = qint16(internFormat(f));
+        target.mask |= HasFormat;
+    };
+    auto deriveOwn = [&](Style &s) {
+        if (s.mask & HasFormat)
+            derive(s, &s);
+    };
+    if (allCols && allRows) {
+        derive(m_sheet, &m_sheet);
+        for (Column &c : m_columns)
+            deriveOwn(c.style);
+        for (Cell &c : m_cells)
+            deriveOwn(c.style);
+        changed(-1, -1, -1, -1);
+        return;
+    }
+    if (!normaliseRange(col, col2, m_cols))
+        return;
+    if (allRows) {
+        for (int c = col; c <= col2; ++c) {
+            Style &s = m_columns[c].style;
+            derive(s, (s.mask & HasFormat) ? &s : &m_sheet);
+            for (int r = 1; r <= m_rows; ++r)
+                deriveOwn(cellAt(c, r)->style);
+        }
+        changed(col, col2, -1, -1);
+        return;
+    }
+    if (!normaliseRange(row, row2, m_rows))
+        return;
+    for (int r = row; r <= row2; ++r)
+        for (int c = col; c <= col2; ++c) {
+            const Style *from = resolve(c, r, HasFormat);
+            Style copy = from ? *from : Style{};
+            derive(cellAt(c, r)->style, &copy);
+        }
+    changed(col, col2, row, row2);
+}
+
+// ---- columns -------------------------------------------------------------
+
+QString SpreadModel::colId(int col) const
+{
+    return col >= 1 && col <= m_cols ? m_columns.at(col).id : QString();
+}
+
+void SpreadModel::setColId(int col, const QString &id)
+{
+    if (col >= 1 && col <= m_cols)
+        m_columns[col].id = id;
+}
+
+int SpreadModel::colFromId(const QString &id) const
+{
+    for (int c = 1; c <= m_cols; ++c)
+        if (m_columns.at(c).id == id)
+            return c;
+    return -1;
+}
+
+QString SpreadModel::colTag(int col) const
+{
+    return col >= 1 && col <= m_cols ? m_columns.at(col).tag : QString();
+}
+
+void SpreadModel::setColTag(int col, const QString &tag)
+{
+    if (col >= 1 && col <= m_cols)
+        m_columns[col].tag = tag;
+}
+
+double SpreadModel::colWidth(int col) const
+{
+    return col >= 0 && col <= m_cols ? m_columns.at(col).width : 0;
+}
+
+void SpreadModel::setColWidth(int col, double units)
+{
+    units = qMax(0.0, units);
+    if (col == -1) {
+        for (int c = 1; c <= m_cols; ++c)
+            m_columns[c].width = units;
+    } else if (col >= 0 && col <= m_cols) {
+        m_columns[col].width = units;
+    } else {
+        return;
+    }
+    emit columnsChanged();
+}
+
+bool SpreadModel::colHidden(int col) const
+{
+    return col >= 1 && col <= m_cols && m_columns.at(col).hidden;
+}
+
+void SpreadModel::setColHidden(int col, bool hidden)
+{
+    if (col == -1) {
+        for (int c = 1; c <= m_cols; ++c)
+            m_columns[c].hidden = hidden;
+    } else if (col >= 1 && col <= m_cols) {
+        m_columns[col].hidden = hidden;
+    } else {
+        return;
+    }
+    emit columnsChanged();
+}
+
+// ---- headers -------------------------------------------------------------
+
+void SpreadModel::setColHeaderRows(int rows)
+{
+    rows = qMax(1, rows);
+    if (rows == colHeaderRows())
+        return;
+    m_headerRows.resize(rows);
+    m_headerSpans.removeIf([rows](const Span &s) { return s.row >= rows; });
+    for (Span &s : m_headerSpans)
+        s.rows = qMin(s.rows, rows - s.row);
+    emit headerChanged();
+}
+
+QString SpreadModel::headerText(int col, int headerRow) const
+{
+    if (col < 1 || col > m_cols)
+        return QString();
+    return m_columns.at(col).headers.value(headerRow);
+}
+
+void SpreadModel::setHeaderText(int col, int headerRow, const QString &text)
+{
+    if (col < 1 || col > m_cols || headerRow < 0 || headerRow >= colHeaderRows())
+        return;
+    QStringList &h = m_columns[col].headers;
+    if (h.size() <= headerRow)
+        h.resize(headerRow + 1);
+    h[headerRow] = text;
+    if (m_notify) {
+        emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        emit headerChanged();
+    } else {
+        m_pending = true;
+    }
+}
+
+SpreadModel::HeaderRowStyle SpreadModel::headerRowStyle(int headerRow) const
+{
+    return m_headerRows.value(headerRow);
+}
+
+void SpreadModel::setHeaderRowStyle(int headerRow, const HeaderRowStyle &style)
+{
+    if (headerRow < 0 || headerRow >= colHeaderRows())
+        return;
+    m_headerRows[headerRow] = style;
+    emit headerChanged();
+}
+
+void SpreadModel::addHeaderSpan(int col, int headerRow, int cols, int rows)
+{
+    if (col < 1 || col > m_cols || headerRow < 0 || headerRow >= colHeaderRows())
+        return;
+    cols = qBound(1, cols, m_cols - col + 1);
+    rows = qBound(1, rows, colHeaderRows() - headerRow);
+    // A new span replaces any span it overlaps, as merging again does.
+    const Span span{col, headerRow, cols, rows};
+    m_headerSpans.removeIf([&span](const Span &s) {
+        return s.col < span.col + span.cols && span.col < s.col + s.cols && s.row < span.row + span.rows
+            && span.row < s.row + s.rows;
+    });
+    if (cols > 1 || rows > 1)
+        m_headerSpans.append(span);
+    emit headerChanged();
+}
+
+const SpreadModel::Span *SpreadModel::headerSpanAt(int col, int headerRow) const
+{
+    for (const Span &s : m_headerSpans)
+        if (s.contains(col, headerRow))
+            return &s;
+    return nullptr;
+}
+
+QString SpreadModel::rowHeaderText(int row) const
+{
+    return row >= 1 && row <= m_rows ? m_rowHeaders.at(row - 1) : QString();
+}
+
+void SpreadModel::setRowHeaderText(int row, const QString &text)
+{
+    if (row < 1 || row > m_rows)
+        return;
+    m_rowHeaders[row - 1] = text;
+    if (m_notify)
+        emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+    else
+        m_pending = true;
+}
+
+// ---- fill and sort -------------------------------------------------------
+
+void SpreadModel::bind(const vel::db::ResultSet &rs)
+{
+    beginResetModel();
+    const int rows = rs.rowCount();
+    const int stride = rs.columnCount();
+    const int fields = qMin(stride, m_cols);
+    QList<Cell> cells(qsizetype(rows) * m_cols);
+    const QVariant *src = rs.cells.constData();
+    Cell *dst = cells.data();
+    for (int r = 0; r < rows; ++r) {
+        const QVariant *from = src + qsizetype(r) * stride;
+        Cell *to = dst + qsizetype(r) * m_cols;
+        for (int c = 0; c < fields; ++c)
+            to[c].value = from[c];
+    }
+    m_cells = std::move(cells);
+    m_rowHeaders = QStringList();
+    m_rowHeaders.resize(rows);
+    m_rows = rows;
+    m_sortColumn = -1;
+    m_pending = false;
+    endResetModel();
+}
+
+void SpreadModel::sortByColumn(int col, Qt::SortOrder order)
+{
+    if (col < 1 || col > m_cols)
+        return;
+    m_sortColumn = col;
+    m_sortOrder = order;
+    if (m_rows < 2) {
+        emit headerChanged();
+        return;
+    }
+    const bool numeric = isNumericType(format(col, -1).type);
+    struct Key {
+        bool empty;
+        double number;
+        QString text;
+    };
+    QList<Key> keys(m_rows);
+    for (int r = 1; r <= m_rows; ++r) {
+        const CellFormat f = format(col, r);
+        const QString v = cellValueText(f, cellAt(col, r)->value);
+        Key &k = keys[r - 1];
+        k.empty = v.isEmpty();
+        const auto n = numeric ? parseNumber(v) : std::nullopt;
+        k.number = n ? *n : 0;
+        if (!n)
+            k.text = cellText(f, cellAt(col, r)->value);
+    }
+    QList<int> orderOf(m_rows);
+    std::iota(orderOf.begin(), orderOf.end(), 0);
+    std::stable_sort(orderOf.begin(), orderOf.end(), [&](int a, int b) {
+        const Key &x = keys.at(order == Qt::AscendingOrder ? a : b);
+        const Key &y = keys.at(order == Qt::AscendingOrder ? b : a);
+        if (x.empty != y.empty)
+            return x.empty;
+        if (numeric && x.text.isEmpty() && y.text.isEmpty())
+            return x.number < y.number;
+        return x.text < y.text;
+    });
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<Cell> cells;
+    cells.reserve(m_cells.size());
+    QStringList headers;
+    headers.reserve(m_rows);
+    QList<int> newRowOf(m_rows);
+    for (int i = 0; i < m_rows; ++i) {
+        const int old = orderOf.at(i);
+        newRowOf[old] = i;
+        for (int c = 0; c < m_cols; ++c)
+            cells.append(std::move(m_cells[qsizetype(old) * m_cols + c]));
+        headers.append(m_rowHeaders.at(old));
+    }
+    m_cells = std::move(cells);
+    m_rowHeaders = std::move(headers);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &i : from)
+        to.append(index(newRowOf.at(i.row()), i.column()));
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit headerChanged();
+}
+
+} // namespace vel::grid

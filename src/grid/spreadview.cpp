@@ -1,0 +1,533 @@
+#include "spreadview.h"
+#include "spreaddelegate.h"
+#include "spreadheader.h"
+#include "spreadmodel.h"
+#include "spreadpalette.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QScroller>
+#include <QStyleFactory>
+
+namespace vel::grid {
+
+namespace {
+
+constexpr int kScrollBarExtent = 40;   // wide enough to drag with a finger
+constexpr int kScrollBarSliderMin = 60;
+
+// The grid's style: the application's look with finger-sized scroll bars
+// and the house grid-line colour.
+class TouchGridStyle : public QProxyStyle {
+public:
+    TouchGridStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        switch (metric) {
+        case PM_ScrollBarExtent:
+            return kScrollBarExtent;
+        case PM_ScrollBarSliderMin:
+            return kScrollBarSliderMin;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Table_GridLineColor)
+            return int(palette::gridLines().rgba());
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle *touchGridStyle()
+{
+    static QPointer<TouchGridStyle> style;
+    if (!style) {
+        style = new TouchGridStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
+
+SpreadView::SpreadView(QWidget *parent) : QTableView(parent)
+{
+    m_model = new SpreadModel(this);
+    m_colHeader = new SpreadColumnHeader(this);
+    m_colHeader->setSpreadModel(m_model);
+    m_rowHeader = new SpreadRowHeader(this);
+    m_rowHeader->setSpreadModel(m_model);
+    setHorizontalHeader(m_colHeader);
+    setVerticalHeader(m_rowHeader);
+    setModel(m_model);
+    m_delegate = new SpreadDelegate(this);
+    setItemDelegate(m_delegate);
+
+    QStyle *s = touchGridStyle();
+    setStyle(s);
+    verticalScrollBar()->setStyle(s);
+    horizontalScrollBar()->setStyle(s);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, palette::cellBackground());
+    pal.setColor(QPalette::Window, palette::cellBackground());
+    pal.setColor(QPalette::Highlight, palette::selectionBackground());
+    pal.setColor(QPalette::HighlightedText, palette::cellText());
+    pal.setColor(QPalette::Text, palette::cellText());
+    pal.setColor(QPalette::Button, palette::headerBackground());   // the corner cell
+    pal.setColor(QPalette::WindowText, palette::gridLines());      // the outline border
+    setPalette(pal);
+    setFrameShape(QFrame::Box);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(1);
+    setShowGrid(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(true);
+
+    m_rowHeader->setDefaultSectionSize(m_rowHeight);
+    m_colHeader->setDefaultSectionSize(80);
+
+    // Kinetic scrolling: dragging the cells scrolls them. A touch arrives as
+    // the left button, so one gesture serves finger and mouse.
+    QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
+    QScrollerProperties sp = QScroller::scroller(viewport())->scrollerProperties();
+    sp.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0.12);
+    sp.setScrollMetric(QScrollerProperties::DragStartDistance, 0.004);
+    sp.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                       QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    sp.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                       QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    QScroller::scroller(viewport())->setScrollerProperties(sp);
+
+    setOperationMode(0);
+    setUserColumnResize(true);
+    setSheetFont(12, false);
+
+    connect(m_model, &SpreadModel::modelReset, this, &SpreadView::afterReset);
+    connect(m_model, &SpreadModel::columnsChanged, this, &SpreadView::applyColumns);
+    connect(m_model, &SpreadModel::columnsInserted, this, &SpreadView::applyColumns);
+    connect(m_model, &SpreadModel::headerChanged, this, [this] {
+        m_colHeader->updateGeometry();
+        updateGeometries();
+        m_colHeader->viewport()->update();
+        m_rowHeader->viewport()->update();
+    });
+    connect(m_model, &SpreadModel::cellEdited, this, &SpreadView::cellChanged);
+    connect(this, &QAbstractItemView::clicked, this, &SpreadView::onClicked);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        emit cellDoubleClicked(index.column() + 1, index.row() + 1);
+    });
+    connect(m_colHeader, &QHeaderView::sectionClicked, this, &SpreadView::onHeaderClicked);
+    connect(m_rowHeader, &QHeaderView::sectionClicked, this, [this](int logical) {
+        emit cellClicked(0, logical + 1);
+    });
+}
+
+SpreadView::~SpreadView() = default;
+
+// ---- size and contents ---------------------------------------------------
+
+int SpreadView::maxRows() const { return m_model->maxRows(); }
+int SpreadView::maxCols() const { return m_model->maxCols(); }
+
+void SpreadView::setMaxRows(int rows)
+{
+    const int before = m_model->maxRows();
+    m_model->setMaxRows(rows);
+    if (before == 0 && m_model->maxRows() > 0 && !currentIndex().isValid())
+        afterReset();
+}
+
+void SpreadView::setMaxCols(int cols) { m_model->setMaxCols(cols); }
+
+QString SpreadView::text(int col, int row) const { return m_model->text(col, row); }
+bool SpreadView::setText(int col, int row, const QString &text) { return m_model->setText(col, row, text); }
+QString SpreadView::value(int col, int row) const { return m_model->valueText(col, row); }
+bool SpreadView::setValue(int col, int row, const QVariant &value) { return m_model->setValue(col, row, value); }
+int SpreadView::cellType(int col, int row) const { return m_model->cellType(col, row); }
+bool SpreadView::isLocked(int col, int row) const { return m_model->isLocked(col, row); }
+
+// ---- columns -------------------------------------------------------------
+
+QString SpreadView::colId(int col) const { return m_model->colId(col); }
+void SpreadView::setColId(int col, const QString &id) { m_model->setColId(col, id); }
+int SpreadView::colFromId(const QString &id) const { return m_model->colFromId(id); }
+double SpreadView::colWidth(int col) const { return m_model->colWidth(col); }
+void SpreadView::setColWidth(int col, double units) { m_model->setColWidth(col, units); }
+bool SpreadView::colHidden(int col) const { return m_model->colHidden(col); }
+void SpreadView::setColHidden(int col, bool hidden) { m_model->setColHidden(col, hidden); }
+
+double SpreadView::columnUnitPixels() const
+{
+    return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
+}
+
+void SpreadView::applyColumns()
+{
+    const double unit = columnUnitPixels();
+    for (int c = 1; c <= m_model->maxCols(); ++c) {
+        const int px = qRound(m_model->colWidth(c) * unit);
+        const bool hidden = m_model->colHidden(c) || px <= 0;
+        if (m_colHeader->isSectionHidden(c - 1) != hidden)
+            setColumnHidden(c - 1, hidden);
+        if (!hidden && columnWidth(c - 1) != px)
+            setColumnWidth(c - 1, px);
+    }
+    m_rowHeader->setHeaderWidth(qMax(1, qRound(m_model->colWidth(0) * unit)));
+    updateGeometries();
+}
+
+// ---- rows ----------------------------------------------------------------
+
+int SpreadView::rowHeight(int row) const
+{
+    if (row < 1 || row > maxRows())
+        return m_rowHeight;
+    return QTableView::rowHeight(row - 1);
+}
+
+void SpreadView::setRowHeight(int row, int pixels)
+{
+    pixels = qMax(1, pixels);
+    if (row == -1) {
+        m_rowHeight = pixels;
+        m_rowHeader->setDefaultSectionSize(pixels);
+        return;
+    }
+    if (row >= 1 && row <= maxRows())
+        QTableView::setRowHeight(row - 1, pixels);
+}
+
+bool SpreadView::rowHidden(int row) const
+{
+    return row >= 1 && row <= maxRows() && isRowHidden(row - 1);
+}
+
+void SpreadView::setRowHidden(int row, bool hidden)
+{
+    if (row == -1) {
+        for (int r = 0; r < maxRows(); ++r)
+            QTableView::setRowHidden(r, hidden);
+    } else if (row >= 1 && row <= maxRows()) {
+        QTableView::setRowHidden(row - 1, hidden);
+    }
+}
+
+// ---- headers and spans ---------------------------------------------------
+
+int SpreadView::colHeaderRows() const { return m_model->colHeaderRows(); }
+void SpreadView::setColHeaderRows(int rows) { m_model->setColHeaderRows(rows); }
+
+int SpreadView::headerRowOf(int rowAddress) const
+{
+    if (rowAddress == 0)
+        return 0;
+    const int n = rowAddress + 1000;
+    return n >= 0 && n < m_model->colHeaderRows() ? n : -1;
+}
+
+void SpreadView::setHeaderRowStyle(int headerRow, double fontSize, bool bold, int heightPixels)
+{
+    SpreadModel::HeaderRowStyle s;
+    s.fontSize = fontSize;
+    s.bold = bold ? 1 : 0;
+    s.height = heightPixels;
+    m_model->setHeaderRowStyle(headerRow, s);
+}
+
+void SpreadView::addCellSpan(int col, int row, int cols, int rows)
+{
+    const int headerRow = row <= 0 ? headerRowOf(row) : -1;
+    if (headerRow >= 0) {
+        m_model->addHeaderSpan(col, headerRow, cols, rows);
+        return;
+    }
+    if (col >= 1 && row >= 1 && col <= maxCols() && row <= maxRows() && (cols > 1 || rows > 1))
+        setSpan(row - 1, col - 1, qMin(rows, maxRows() - row + 1), qMin(cols, maxCols() - col + 1));
+}
+
+// ---- font and painting ---------------------------------------------------
+
+void SpreadView::setSheetFont(double pointSize, bool bold)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("NanumGothic"),
+                   QStringLiteral("Noto Sans CJK KR"), QStringLiteral("Malgun Gothic")});
+    if (pointSize > 0)
+        f.setPointSizeF(pointSize);
+    f.setBold(bold);
+    setFont(f);
+}
+
+void SpreadView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        applyFontMetrics();
+}
+
+void SpreadView::applyFontMetrics()
+{
+    m_colHeader->setFont(font());
+    m_rowHeader->setFont(font());
+    applyColumns();
+    m_colHeader->updateGeometry();
+    updateGeometries();
+}
+
+void SpreadView::setReDraw(bool on)
+{
+    if (m_redraw == on)
+        return;
+    m_redraw = on;
+    m_model->setNotify(on);
+    setUpdatesEnabled(on); // switching it back on repaints once
+}
+
+// ---- fill ----------------------------------------------------------------
+
+void SpreadView::bind(const vel::db::ResultSet &rs)
+{
+    m_model->bind(rs);
+}
+
+void SpreadView::afterReset()
+{
+    applyColumns();
+    if (m_model->maxRows() == 0 || m_model->maxCols() == 0)
+        return;
+    const QModelIndex first = m_model->index(0, firstVisibleColumn());
+    if (m_operationMode >= 2)
+        selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+}
+
+int SpreadView::firstVisibleColumn() const
+{
+    for (int c = 0; c < m_model->maxCols(); ++c)
+        if (!isColumnHidden(c))
+            return c;
+    return 0;
+}
+
+// ---- active cell ---------------------------------------------------------
+
+int SpreadView::activeCol() const
+{
+    const QModelIndex i = currentIndex();
+    if (i.isValid())
+        return i.column() + 1;
+    return maxCols() > 0 && maxRows() > 0 ? firstVisibleColumn() + 1 : 0;
+}
+
+int SpreadView::activeRow() const
+{
+    const QModelIndex i = currentIndex();
+    if (i.isValid())
+        return i.row() + 1;
+    return maxRows() > 0 ? 1 : 0;
+}
+
+void SpreadView::setActiveCell(int col, int row)
+{
+    if (col < 1 || col > maxCols() || row < 1 || row > maxRows())
+        return;
+    const QModelIndex i = m_model->index(row - 1, col - 1);
+    QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+    if (m_operationMode >= 2)
+        flags |= QItemSelectionModel::Rows;
+    selectionModel()->setCurrentIndex(i, flags);
+    scrollTo(i);
+}
+
+QRect SpreadView::cellRect(int col, int row) const
+{
+    if (col < 1 || col > maxCols() || row < 1 || row > maxRows())
+        return QRect();
+    return visualRect(m_model->index(row - 1, col - 1));
+}
+
+// ---- modes ---------------------------------------------------------------
+
+void SpreadView::setOperationMode(int mode)
+{
+    m_operationMode = mode;
+    switch (mode) {
+    case 1: // read only
+        setSelectionBehavior(SelectItems);
+        setSelectionMode(SingleSelection);
+        setEditTriggers(NoEditTriggers);
+        break;
+    case 2:
+    case 3:
+        setSelectionBehavior(SelectRows);
+        setSelectionMode(SingleSelection);
+        setEditTriggers(NoEditTriggers);
+        break;
+    case 4:
+        setSelectionBehavior(SelectRows);
+        setSelectionMode(MultiSelection);
+        setEditTriggers(NoEditTriggers);
+        break;
+    case 5:
+        setSelectionBehavior(SelectRows);
+        setSelectionMode(ExtendedSelection);
+        setEditTriggers(NoEditTriggers);
+        break;
+    default:
+        setSelectionBehavior(SelectItems);
+        setSelectionMode(ExtendedSelection);
+        setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
+        break;
+    }
+}
+
+void SpreadView::setUserColumnResize(bool on)
+{
+    m_userResize = on;
+    m_colHeader->setSectionResizeMode(on ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+// ---- events --------------------------------------------------------------
+
+void SpreadView::onClicked(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const int col = index.column() + 1;
+    const int row = index.row() + 1;
+    if (!m_model->isLocked(col, row) && m_operationMode != 1) {
+        switch (m_model->cellType(col, row)) {
+        case CellTypeCheckBox: {
+            const bool checked = m_model->valueText(col, row) == QLatin1String("1");
+            m_model->setData(index, checked ? QStringLiteral("0") : QStringLiteral("1"), Qt::EditRole);
+            emit buttonClicked(col, row, !checked);
+            break;
+        }
+        case CellTypeButton:
+            emit buttonClicked(col, row, true);
+            break;
+        case CellTypeComboBox:
+        case CellTypeDate:
+        case CellTypeTime:
+            if (m_operationMode == 0)
+                QTableView::edit(index, AllEditTriggers, nullptr);
+            break;
+        default:
+            break;
+        }
+    }
+    emit cellClicked(col, row);
+}
+
+void SpreadView::onHeaderClicked(int logical)
+{
+    const int col = logical + 1;
+    emit cellClicked(col, 0);
+    if (!m_sortOnHeaderClick)
+        return;
+    const Qt::SortOrder order = m_model->sortColumn() == col && m_model->sortOrder() == Qt::AscendingOrder
+        ? Qt::DescendingOrder
+        : Qt::AscendingOrder;
+    m_model->sortByColumn(col, order);
+}
+
+bool SpreadView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    const bool started = QTableView::edit(index, trigger, event);
+    if (started && !m_editReplace && trigger == AnyKeyPressed) {
+        if (auto *line = qobject_cast<QLineEdit *>(indexWidget(index)))
+            line->end(false);
+    }
+    return started;
+}
+
+void SpreadView::keyPressEvent(QKeyEvent *event)
+{
+    emit keyDown(keyCodeOf(event), shiftStateOf(event));
+    if (event->key() == Qt::Key_Delete) {
+        // Clearing a cell is the wrapper's rule (it knows about locks); the
+        // view itself does nothing with the key.
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void SpreadView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Enter ends editing and moves down one row.
+    const bool down = hint == QAbstractItemDelegate::SubmitModelCache;
+    QTableView::closeEditor(editor, down ? QAbstractItemDelegate::NoHint : hint);
+    if (!down)
+        return;
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && cur.row() + 1 < m_model->maxRows()) {
+        const QModelIndex next = m_model->index(cur.row() + 1, cur.column());
+        selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+        scrollTo(next);
+    }
+}
+
+int SpreadView::keyCodeOf(const QKeyEvent *event)
+{
+    const int key = event->key();
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: break;
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return key;                      // '0'..'9' are 48..57 in both
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key;                      // 'A'..'Z' are 65..90 in both
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    return 0;
+}
+
+int SpreadView::shiftStateOf(const QKeyEvent *event)
+{
+    int s = 0;
+    if (event->modifiers() & Qt::ShiftModifier)
+        s |= 1;
+    if (event->modifiers() & Qt::ControlModifier)
+        s |= 2;
+    if (event->modifiers() & Qt::AltModifier)
+        s |= 4;
+    return s;
+}
+
+} // namespace vel::grid
