@@ -281,7 +281,11 @@ bool OdbcEngine::open(DbError &err)
             db.setConnectOptions(connectOptions());
             if (db.open()) {
                 const QVariant handle = db.driver()->handle();
-                if (handle.isValid() && qstrcmp(handle.typeName(), "SQLHANDLE") == 0) {
+                // Qt 6 hands the connection handle over as a void pointer
+                // (older releases named its type "SQLHANDLE").
+                if (handle.isValid()
+                    && (handle.metaType() == QMetaType::fromType<SQLHANDLE>()
+                        || qstrcmp(handle.typeName(), "SQLHANDLE") == 0)) {
                     m_dbc = *static_cast<const SQLHANDLE *>(handle.constData());
                     opened = m_dbc != nullptr;
                 }
@@ -425,11 +429,10 @@ bool OdbcEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAffe
     }
     Statement st(handle);
 
+    // The command time-out, on every statement (drivers do not all take it
+    // as a connection default).
     const SQLRETURN t = SQLSetStmtAttr(handle, SQL_ATTR_QUERY_TIMEOUT,
                                        reinterpret_cast<SQLPOINTER>(SQLULEN(qMax(0, m_commandTimeout))), SQL_IS_UINTEGER);
-    SQLULEN applied = 0;
-    if (succeeded(SQLGetStmtAttr(handle, SQL_ATTR_QUERY_TIMEOUT, &applied, sizeof applied, nullptr)))
-        m_lastStatementTimeout = qint64(applied);
     if (!succeeded(t) && !m_warnedTimeout) {
         m_warnedTimeout = true;
         qWarning().noquote() << "ODBC driver refused the command time-out:"

@@ -49,10 +49,6 @@ public:
     // The QSqlDatabase connection name this engine registered (empty when closed).
     const QString &qtConnectionName() const { return m_name; }
 
-    // The query time-out the driver reported for the last statement, as
-    // read back from the statement after setting it (-1 before any).
-    qint64 lastStatementTimeout() const { return m_lastStatementTimeout; }
-
     // True for SQLSTATEs that mean the link to the server is gone.
     static bool isLinkLostState(const QString &sqlState);
 
@@ -69,7 +65,6 @@ private:
     bool m_linkLost = false;
     bool m_inTransaction = false;
     bool m_warnedTimeout = false;
-    qint64 m_lastStatementTimeout = -1;
 };
 
 } // namespace vel::db

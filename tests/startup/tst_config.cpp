@@ -1,0 +1,435 @@
+// conf.ini: the profile-file rules (case, blanks, quotes, the 255-character
+// buffer, lines kept on write, created files and sections), the written and
+// read defaults, the [TERMINAL] settings and the engine they select.
+
+#include "startup/config.h"
+#include "startup/enginesetup.h"
+#include "startup/inifile.h"
+
+#include "db/dbhelpers.h"
+#include "db/odbcengine.h"
+#include "db/sqliteengine.h"
+
+#include "common/programfolder.h"
+#include "recordingmessagesink.h"
+#include "testfolder.h"
+
+#include <QtTest>
+
+using namespace vel;
+using namespace vel::startup;
+
+class TestConfig : public QObject {
+    Q_OBJECT
+
+private:
+    test::TestFolder *m_folder = nullptr;
+
+    QString file(const QString &name = QStringLiteral("conf.ini")) const { return m_folder->file(name); }
+    void put(const QByteArray &bytes, const QString &name = QStringLiteral("conf.ini")) const
+    {
+        QFile f(file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray get(const QString &name = QStringLiteral("conf.ini")) const { return m_folder->read(name); }
+
+    static const QByteArray &builtInFile()
+    {
+        static const QByteArray bytes = "[DB_SETTING]\r\n"
+                                        "DBNAME=MES_VELMORAK\r\n"
+                                        "DBUSER=sa\r\n"
+                                        "DBPWD=!529$wardel\r\n"
+                                        "IMIP=velmorak-db,1433\r\n"
+                                        "[FTP_SETTING]\r\n"
+                                        "FTPServer=velmorak-ftp,13579\r\n"
+                                        "FTPPort=21\r\n"
+                                        "FTPUser=velmorak\r\n"
+                                        "FTPPass=pinu\r\n";
+        return bytes;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_folder = new test::TestFolder;
+        config() = ConfigValues{};
+        terminalSettings() = TerminalSettings{};
+        db::connectSettings() = db::ConnectSettings{};
+    }
+
+    void cleanup()
+    {
+        gCon.reset();
+        db::setEngineFactory(nullptr);
+        delete m_folder;
+    }
+
+    // ---- reading --------------------------------------------------------
+
+    void readRules_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        const QString def = QStringLiteral("DEF");
+        QTest::newRow("plain") << QByteArray("[S]\r\nK=v\r\n") << "S" << "K" << "v";
+        QTest::newRow("section case") << QByteArray("[db_setting]\r\nK=v\r\n") << "DB_SETTING" << "K" << "v";
+        QTest::newRow("key case") << QByteArray("[S]\r\ndbname=v\r\n") << "S" << "DBNAME" << "v";
+        QTest::newRow("blanks around key, = and value")
+            << QByteArray("[S]\r\n   K \t =   v w  \t\r\n") << "S" << "K" << "v w";
+        QTest::newRow("blanks around the header") << QByteArray("  [S]  \r\nK=v\r\n") << "S" << "K" << "v";
+        QTest::newRow("blanks in the request") << QByteArray("[S]\r\nK=v\r\n") << " S " << " K " << "v";
+        QTest::newRow("commas stay one text") << QByteArray("[S]\r\nIMIP=10.0.0.5,1433\r\n") << "S" << "IMIP"
+                                              << "10.0.0.5,1433";
+        QTest::newRow("double quotes removed") << QByteArray("[S]\r\nK=\"a b\"\r\n") << "S" << "K" << "a b";
+        QTest::newRow("single quotes removed") << QByteArray("[S]\r\nK='x'\r\n") << "S" << "K" << "x";
+        QTest::newRow("one quote stays") << QByteArray("[S]\r\nK=\"x\r\n") << "S" << "K" << "\"x";
+        QTest::newRow("empty value") << QByteArray("[S]\r\nK=\r\n") << "S" << "K" << "";
+        QTest::newRow("key without = gives default") << QByteArray("[S]\r\nK\r\n") << "S" << "K" << def;
+        QTest::newRow("missing key") << QByteArray("[S]\r\nX=1\r\n") << "S" << "K" << def;
+        QTest::newRow("missing section") << QByteArray("[T]\r\nK=1\r\n") << "S" << "K" << def;
+        QTest::newRow("key of another section") << QByteArray("[S]\r\nX=1\r\n[T]\r\nK=2\r\n") << "S" << "K" << def;
+        QTest::newRow("key before any section") << QByteArray("K=0\r\n[S]\r\nX=1\r\n") << "S" << "K" << def;
+        QTest::newRow("first section wins") << QByteArray("[S]\r\nX=1\r\n[T]\r\n[s]\r\nK=2\r\n") << "S" << "K" << def;
+        QTest::newRow("first key wins") << QByteArray("[S]\r\nK=1\r\nk=2\r\n") << "S" << "K" << "1";
+        QTest::newRow("LF line ends") << QByteArray("[S]\nA=1\nK=v\n") << "S" << "K" << "v";
+        QTest::newRow("no final line end") << QByteArray("[S]\r\nK=v") << "S" << "K" << "v";
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[S]\r\nK=v\r\n") << "S" << "K" << "v";
+        QTest::newRow("Korean value") << QByteArray("[S]\r\nK=작업지시\r\n") << "S" << "K"
+                                      << QStringLiteral("작업지시");
+        QTest::newRow("comment line is no key") << QByteArray("[S]\r\n;K=1\r\nK=2\r\n") << "S" << "K" << "2";
+        QTest::newRow("= in the value") << QByteArray("[S]\r\nK=a=b\r\n") << "S" << "K" << "a=b";
+    }
+    void readRules()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        put(content);
+        QCOMPARE(ini::readSetting(section, key, QStringLiteral("DEF"), file()), expected);
+    }
+
+    void missingFileGivesDefault()
+    {
+        QCOMPARE(ini::readSetting("S", "K", "DEF", file("absent.ini")), QStringLiteral("DEF"));
+        // The default loses trailing blanks; the buffer rule trims the rest.
+        QCOMPARE(ini::getPrivateProfileString("S", "K", "  d  ", 255, file("absent.ini")), QStringLiteral("  d"));
+        QCOMPARE(ini::readSetting("S", "K", "  d  ", file("absent.ini")), QStringLiteral("d"));
+    }
+
+    void bufferRule_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        const QString a300(300, QLatin1Char('a'));
+        QTest::newRow("254 fits") << QString(254, 'x') << QString(254, 'x');
+        QTest::newRow("255 cut") << QString(255, 'x') << QString(254, 'x');
+        QTest::newRow("300 cut") << a300 << a300.left(254);
+        QTest::newRow("Korean cut by characters") << QString(300, QChar(0xD55C)) << QString(254, QChar(0xD55C));
+        QTest::newRow("blanks at the cut are trimmed") << (QString(250, 'x') + "    yyy")
+                                                       << QString(250, 'x');
+        QTest::newRow("NUL removed") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "ab";
+    }
+    void bufferRule()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        put("[S]\r\nK=" + value.toUtf8() + "\r\n");
+        QCOMPARE(ini::readSetting("S", "K", QString(), file()), expected);
+        QVERIFY(ini::getPrivateProfileString("S", "K", QString(), 255, file()).size() <= 254);
+    }
+
+    // ---- writing --------------------------------------------------------
+
+    void writeRules_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("section added at the end")
+            << QByteArray("[A]\r\nX=1\r\n") << "S" << "K" << "v" << QByteArray("[A]\r\nX=1\r\n[S]\r\nK=v\r\n");
+        QTest::newRow("missing final line end is closed first")
+            << QByteArray("[A]\r\nX=1") << "S" << "K" << "v" << QByteArray("[A]\r\nX=1\r\n[S]\r\nK=v\r\n");
+        QTest::newRow("key replaced in place, spelling kept, other lines as they were")
+            << QByteArray("; site notes\r\n[DB_SETTING]\r\nFOO = 1\r\n  dbname =  old \r\nBAR=2\r\n\r\n[X]\r\nY=3\r\n")
+            << "DB_SETTING" << "DBNAME" << "MES_VELMORAK"
+            << QByteArray("; site notes\r\n[DB_SETTING]\r\nFOO = 1\r\ndbname=MES_VELMORAK\r\nBAR=2\r\n\r\n[X]\r\nY=3\r\n");
+        QTest::newRow("key added after the section's last line, before blank lines")
+            << QByteArray("[A]\r\nX=1\r\n\r\n[B]\r\nY=2\r\n") << "a" << "Z" << "9"
+            << QByteArray("[A]\r\nX=1\r\nZ=9\r\n\r\n[B]\r\nY=2\r\n");
+        QTest::newRow("key added to an empty section")
+            << QByteArray("[A]\r\n[B]\r\nY=2\r\n") << "A" << "K" << "v" << QByteArray("[A]\r\nK=v\r\n[B]\r\nY=2\r\n");
+        QTest::newRow("LF lines keep their ends, new lines get CR LF")
+            << QByteArray("[A]\nX=1\n[B]\nY=2\n") << "A" << "Z" << "9" << QByteArray("[A]\nX=1\nZ=9\r\n[B]\nY=2\n");
+        QTest::newRow("replaced LF line keeps its end")
+            << QByteArray("[A]\nX=1\n") << "A" << "X" << "2" << QByteArray("[A]\nX=2\n");
+        QTest::newRow("value with a comma")
+            << QByteArray() << "DB_SETTING" << "IMIP" << "host,1433" << QByteArray("[DB_SETTING]\r\nIMIP=host,1433\r\n");
+        QTest::newRow("byte-order mark kept")
+            << QByteArray("\xEF\xBB\xBF[A]\r\nX=1\r\n") << "A" << "X" << "2" << QByteArray("\xEF\xBB\xBF[A]\r\nX=2\r\n");
+        QTest::newRow("key without value gets one")
+            << QByteArray("[A]\r\nX\r\n") << "A" << "X" << "5" << QByteArray("[A]\r\nX=5\r\n");
+        QTest::newRow("bytes of other lines untouched")
+            << QByteArray("[A]\r\nN=\xB0\xA1\r\nX=1\r\n") << "A" << "X" << "2"
+            << QByteArray("[A]\r\nN=\xB0\xA1\r\nX=2\r\n");
+    }
+    void writeRules()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        if (!before.isEmpty())
+            put(before);
+        QVERIFY(ini::writePrivateProfileString(section, key, value, file()));
+        QCOMPARE(get(), after);
+        QCOMPARE(ini::readSetting(section, key, "DEF", file()), value);
+    }
+
+    void writeCreatesTheFile()
+    {
+        QVERIFY(!QFileInfo::exists(file()));
+        QVERIFY(ini::writePrivateProfileString("S", "K", "값", file()));
+        QCOMPARE(get(), QByteArray("[S]\r\nK=값\r\n"));
+        QVERIFY(!ini::writePrivateProfileString("S", "K", "v", file("no/such/dir/conf.ini")));
+    }
+
+    void unchangedValueLeavesTheFileAlone()
+    {
+        const QByteArray before("[S]\r\n  K  =  v  \r\n");
+        put(before);
+        QVERIFY(ini::writePrivateProfileString("S", "K", "v", file()));
+        QCOMPARE(get(), before);
+    }
+
+    void readOnlyFileIsNotReplaced()
+    {
+        const QByteArray before("[S]\r\nK=old\r\n");
+        put(before);
+        QFile::setPermissions(file(), QFile::ReadOwner | QFile::ReadUser);
+        if (QFileInfo(file()).isWritable())
+            QSKIP("running with rights that ignore file permissions");
+        QVERIFY(!ini::writePrivateProfileString("S", "K", "new", file()));
+        QCOMPARE(get(), before);
+        QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // ---- gsWriteConfig / gsReadConfig ----------------------------------------
+
+    void missingConfIsCreatedAndRead()
+    {
+        gsWriteConfig();
+        QCOMPARE(get(), builtInFile());
+        gsReadConfig();
+        const ConfigValues &c = config();
+        QCOMPARE(c.DBNAME, QStringLiteral("MES_VELMORAK"));
+        QCOMPARE(c.DBUSER, QStringLiteral("sa"));
+        QCOMPARE(c.DBPWD, QStringLiteral("!529$wardel"));
+        QCOMPARE(c.DBPWD.size(), 11);
+        QCOMPARE(c.IMIP, QStringLiteral("velmorak-db,1433"));
+        QCOMPARE(c.COMGB, QString());
+        QCOMPARE(c.WorkCd, QString());
+        QCOMPARE(c.FTPServer, QStringLiteral("velmorak-ftp,13579"));
+        QCOMPARE(c.FTPPort, 21);
+        QCOMPARE(c.FTPUser, QStringLiteral("velmorak"));
+        QCOMPARE(c.FTPPass, QStringLiteral("pinu"));
+        const db::ConnectSettings &s = db::connectSettings();
+        QCOMPARE(s.DBNAME, c.DBNAME);
+        QCOMPARE(s.DBUSER, c.DBUSER);
+        QCOMPARE(s.DBPWD, c.DBPWD);
+        QCOMPARE(s.IMIP, c.IMIP);
+        QCOMPARE(db::buildConnectionString(s),
+                 QStringLiteral("DRIVER={SQL Server};Server=velmorak-db,1433;UID=sa;PWD=!529$wardel; database "
+                                "=MES_VELMORAK;"));
+    }
+
+    void readDefaults()
+    {
+        put("[OTHER]\r\nX=1\r\n");
+        gsReadConfig();
+        const ConfigValues &c = config();
+        QCOMPARE(c.DBNAME, QStringLiteral("None"));
+        QCOMPARE(c.DBUSER, QStringLiteral("None"));
+        QCOMPARE(c.DBPWD, QString());
+        QCOMPARE(c.IMIP, QString());
+        QCOMPARE(c.COMGB, QString());
+        QCOMPARE(c.WorkCd, QString());
+        QCOMPARE(c.FTPServer, QString());
+        QCOMPARE(c.FTPPort, 0);
+        QCOMPARE(c.FTPUser, QString());
+        QCOMPARE(c.FTPPass, QString());
+        QCOMPARE(db::connectSettings().DBNAME, QStringLiteral("None"));
+    }
+
+    void handEditsAreOverwrittenOthersKept()
+    {
+        put("[DB_SETTING]\r\nDBNAME=HAND_EDIT\r\nCOMGB=   A1   \r\n[WORK_INFO]\r\nWorkCd=  W-07 \r\n"
+            "[TERMINAL]\r\nDBENGINE=ODBC\r\n");
+        gsWriteConfig();
+        gsReadConfig();
+        QCOMPARE(config().DBNAME, QStringLiteral("MES_VELMORAK"));
+        QCOMPARE(config().COMGB, QStringLiteral("A1"));
+        QCOMPARE(config().WorkCd, QStringLiteral("W-07"));
+        const QByteArray after = get();
+        QVERIFY(after.contains("COMGB=   A1   \r\n"));
+        QVERIFY(after.contains("[WORK_INFO]\r\nWorkCd=  W-07 \r\n"));
+        QVERIFY(after.contains("[TERMINAL]\r\nDBENGINE=ODBC\r\n"));
+        // A second start changes nothing more.
+        gsWriteConfig();
+        QCOMPARE(get(), after);
+    }
+
+    void longValueIsCut()
+    {
+        put("[DB_SETTING]\r\nCOMGB=" + QByteArray(300, 'c') + "\r\n");
+        gsReadConfig();
+        QCOMPARE(config().COMGB, QString(254, 'c'));
+    }
+
+    void ftpPortConversion_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("port");
+        QTest::newRow("number") << "21" << 21;
+        QTest::newRow("blanks") << "  2121 " << 2121;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("letters") << "ftp" << 0;
+        QTest::newRow("trailing letters") << "21x" << 0;
+        QTest::newRow("negative") << "-7" << -7;
+        QTest::newRow("beyond 32 bits") << "99999999999" << 0;
+        QTest::newRow("largest") << "2147483647" << 2147483647;
+        QTest::newRow("half rounds to even, up") << "21.5" << 22;
+        QTest::newRow("half rounds to even, down") << "22.5" << 22;
+        QTest::newRow("decimal") << "20.7" << 21;
+    }
+    void ftpPortConversion()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, port);
+        QCOMPARE(toInt32(text), port);
+        put("[FTP_SETTING]\r\nFTPPort=" + text.toUtf8() + "\r\n");
+        gsReadConfig();
+        QCOMPARE(config().FTPPort, port);
+    }
+
+    // ---- [TERMINAL] ---------------------------------------------------------
+
+    void terminalDefaults()
+    {
+        gsWriteConfig();
+        gsReadConfig();
+        gsReadTerminalSettings();
+        const TerminalSettings &t = terminalSettings();
+        QCOMPARE(t.engine, EngineKind::Embedded);
+        QCOMPARE(t.DBENGINE, QStringLiteral("EMBEDDED"));
+        QCOMPARE(t.DBFILE, QDir(m_folder->path()).filePath("velmorak.db"));
+        QCOMPARE(t.UPDATESERVER, QStringLiteral("velmorak-db"));
+        // Reading them writes nothing.
+        QCOMPARE(get(), builtInFile());
+    }
+
+    void terminalSection_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("dbfile");
+        QTest::addColumn<QString>("server");
+        QTest::newRow("odbc, any case") << QByteArray("DBENGINE=odbc\r\n") << int(EngineKind::Odbc) << "velmorak.db"
+                                        << "velmorak-db";
+        QTest::newRow("embedded spelled out") << QByteArray("DBENGINE= Embedded \r\n") << int(EngineKind::Embedded)
+                                              << "velmorak.db" << "velmorak-db";
+        QTest::newRow("unknown engine falls back") << QByteArray("DBENGINE=ORACLE\r\n") << int(EngineKind::Embedded)
+                                                   << "velmorak.db" << "velmorak-db";
+        QTest::newRow("relative file") << QByteArray("DBFILE=data/plant.db\r\n") << int(EngineKind::Embedded)
+                                       << "data/plant.db" << "velmorak-db";
+        QTest::newRow("absolute file") << QByteArray("DBFILE=/var/lib/velmorak/plant.db\r\n")
+                                       << int(EngineKind::Embedded) << "/var/lib/velmorak/plant.db" << "velmorak-db";
+        QTest::newRow("update server") << QByteArray("UPDATESERVER=updates.plant:8080\r\n")
+                                       << int(EngineKind::Embedded) << "velmorak.db" << "updates.plant:8080";
+    }
+    void terminalSection()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(int, engine);
+        QFETCH(QString, dbfile);
+        QFETCH(QString, server);
+        put("[TERMINAL]\r\n" + section);
+        gsWriteConfig();   // a start: the terminal's settings survive it
+        gsReadConfig();
+        gsReadTerminalSettings();
+        const TerminalSettings &t = vel::startup::terminalSettings();
+        QCOMPARE(int(t.engine), engine);
+        QCOMPARE(t.DBENGINE, engine == int(EngineKind::Odbc) ? QStringLiteral("ODBC") : QStringLiteral("EMBEDDED"));
+        QCOMPARE(t.DBFILE, QDir::cleanPath(QDir(m_folder->path()).absoluteFilePath(dbfile)));
+        QCOMPARE(t.UPDATESERVER, server);
+        QVERIFY(get().startsWith("[TERMINAL]\r\n" + section));
+    }
+
+    void hostPartOf_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("host and port") << "velmorak-db,1433" << "velmorak-db";
+        QTest::newRow("address and port") << "10.1.2.3,1433" << "10.1.2.3";
+        QTest::newRow("no port") << "dbhost" << "dbhost";
+        QTest::newRow("tcp prefix and instance") << "tcp:dbhost\\SQLEXPRESS,1433" << "dbhost";
+        QTest::newRow("blanks") << "  dbhost , 1433" << "dbhost";
+        QTest::newRow("empty") << "" << "";
+    }
+    void hostPartOf()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, host);
+        QCOMPARE(vel::startup::hostPart(address), host);
+    }
+
+    // ---- engine selection ----------------------------------------------------
+
+    void embeddedEngineOpensTheConfiguredFile()
+    {
+        test::RecordingMessageSink sink;
+        put("[TERMINAL]\r\nDBFILE=data/plant.db\r\n");
+        QVERIFY(QDir(m_folder->path()).mkpath("data"));
+        gsWriteConfig();
+        gsReadConfig();
+        installEngineFactoryFromConfig();
+        QVERIFY(gfDBConnect());
+        QVERIFY(sink.shown().isEmpty());
+        auto *engine = dynamic_cast<db::SqliteEngine *>(gCon->engine());
+        QVERIFY(engine);
+        QCOMPARE(engine->path(), QDir(m_folder->path()).filePath("data/plant.db"));
+        QVERIFY(QFileInfo::exists(m_folder->file("data/plant.db")));
+    }
+
+    void odbcEngineTakesTheConnectionsValues()
+    {
+        TerminalSettings t;
+        t.engine = EngineKind::Odbc;
+        db::Connection con;
+        con.ConnectionString = QStringLiteral("DRIVER={SQL Server};Server=h,1433;UID=u;PWD=p; database =d;");
+        con.ConnectionTimeout = 100;
+        con.CommandTimeout = 90;
+        std::unique_ptr<db::Engine> e = createEngine(t, con);
+        auto *odbc = dynamic_cast<db::OdbcEngine *>(e.get());
+        QVERIFY(odbc);
+        QCOMPARE(odbc->kind(), QStringLiteral("ODBC"));
+        QCOMPARE(odbc->connectionString(), con.ConnectionString);
+        QCOMPARE(odbc->connectionTimeout(), 100);
+        QCOMPARE(odbc->commandTimeout(), 90);
+        QVERIFY(!odbc->isOpen());
+
+        t.engine = EngineKind::Embedded;
+        t.DBFILE = m_folder->file("x.db");
+        std::unique_ptr<db::Engine> s = createEngine(t, con);
+        QCOMPARE(s->kind(), QStringLiteral("SQLITE"));
+    }
+};
+
+QTEST_MAIN(TestConfig)
+#include "tst_config.moc"
