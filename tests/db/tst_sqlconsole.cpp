@@ -1,0 +1,281 @@
+// The SQL console, driven as a site would drive it: creating the demo
+// database, printing results as tab-separated text, batches split at GO,
+// exit codes and messages on errors, and the work-order screen's statements
+// (list, steps, job start) run through it on the demo database.
+
+#include "testfolder.h"
+#include "tst_demo_statements.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+using namespace vel;
+
+namespace {
+
+const QString kToday = QStringLiteral("2026-12-12");
+const QString kNow = QStringLiteral("2026-12-12 09:30:00");
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+    QStringList lines() const
+    {
+        QStringList l = out.split(QLatin1Char('\n'));
+        if (!l.isEmpty() && l.last().isEmpty())
+            l.removeLast();
+        return l;
+    }
+};
+
+QString workOrder(int daysAgo, int n)
+{
+    return QStringLiteral("WO%1-%2").arg(QDate(2026, 12, 12).addDays(-daysAgo).toString(QStringLiteral("yyMMdd"))).arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+class TestSqlConsole : public QObject {
+    Q_OBJECT
+
+private:
+    test::TestFolder *m_folder = nullptr;
+    QString m_db;
+
+    Run run(const QStringList &args, const QByteArray &input = QByteArray())
+    {
+        QProcess p;
+        p.setProgram(QStringLiteral(VELMORAK_SQL_EXE));
+        p.setArguments(args);
+        p.start();
+        if (!p.waitForStarted(10000))
+            return {};
+        if (!input.isNull())
+            p.write(input);
+        p.closeWriteChannel();
+        if (!p.waitForFinished(120000))
+            return {};
+        Run r;
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    Run sql(const QStringList &statements)
+    {
+        QStringList args{QStringLiteral("--db"), m_db};
+        for (const QString &s : statements)
+            args << QStringLiteral("-e") << s;
+        return run(args);
+    }
+    // The values of one column of a single result printed by the console.
+    static QStringList column(const Run &r, int c)
+    {
+        QStringList out;
+        const QStringList l = r.lines();
+        for (qsizetype i = 1; i < l.size(); ++i)
+            out.append(l.at(i).split(QLatin1Char('\t')).value(c));
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_folder = new test::TestFolder;
+        m_db = m_folder->file(QStringLiteral("demo.db"));
+        const Run r = run({QStringLiteral("--create-demo"), m_db, QStringLiteral("--now"), kNow});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(QFileInfo::exists(m_db));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void cleanupTestCase() { delete m_folder; }
+
+    void createRefusesExistingFile()
+    {
+        const QString file = m_folder->file(QStringLiteral("again.db"));
+        Run r = run({QStringLiteral("--create-schema"), file});
+        QCOMPARE(r.exitCode, 0);
+        r = run({QStringLiteral("--create-demo"), file, QStringLiteral("--now"), kNow});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(QLatin1String("exists")), qPrintable(r.err));
+        r = run({QStringLiteral("--db"), file, QStringLiteral("-e"), QStringLiteral("SELECT COUNT(*) AS n FROM B_CAR")});
+        QCOMPARE(r.lines(), (QStringList{"n", "0"}));
+        // --force replaces it; statements then run on the new file.
+        r = run({QStringLiteral("--create-demo"), file, QStringLiteral("--force"), QStringLiteral("--now"), kNow,
+                 QStringLiteral("-e"), QStringLiteral("SELECT COUNT(*) AS n FROM B_CAR")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.lines(), (QStringList{"n", "6"}));
+    }
+
+    void printsTabSeparatedRows()
+    {
+        const Run r = sql({QStringLiteral("SELECT car_code, car_name FROM B_CAR WHERE car_code IN ('CAR01', 'car99') ORDER BY car_code")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QStringLiteral("car_code\tcar_name\nCAR01\tHV300\nCAR99\t공용\n"));
+        QVERIFY(r.err.isEmpty());
+    }
+
+    void printsNullsNumbersAndFlags_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("null date, whole quantities")
+            << QStringLiteral("SELECT Jisi_Date, order_qty, QTY FROM B_JAKUPJISI_MASTER WHERE SEQ = '%1'").arg(workOrder(0, 4))
+            << QStringList{"Jisi_Date\torder_qty\tQTY", "NULL\t300\t0"};
+        QTest::newRow("decimals") << QStringLiteral("SELECT usage FROM B_BOM WHERE bom_code = 'BOM-P0001-01'")
+                                  << QStringList{"usage", "0.45"};
+        QTest::newRow("bit") << QStringLiteral("SELECT Pause_check FROM P_SANGSAN_MASTER WHERE Seq_Sub = '%1-02'").arg(workOrder(5, 5))
+                             << QStringList{"Pause_check", "1"};
+        QTest::newRow("no rows") << QStringLiteral("SELECT car_code FROM B_CAR WHERE car_code = 'none'") << QStringList{"car_code"};
+    }
+
+    void printsNullsNumbersAndFlags()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QStringList, expected);
+        const Run r = sql({statement});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.lines(), expected);
+    }
+
+    void batchesFromStdinSplitAtGo()
+    {
+        const QByteArray script = "SELECT COUNT(*) AS customers FROM B_CUSTOMER\r\n"
+                                  "  go  \r\n"
+                                  "\n"
+                                  "GO\n"
+                                  "SELECT process_code, process_Name\n"
+                                  "FROM B_PROCESS\n"
+                                  "WHERE process_code IN ('P10', 'P50')\n"
+                                  "ORDER BY process_code\n";
+        const Run r = run({QStringLiteral("--db"), m_db}, script);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.lines(), (QStringList{"customers", "5", "", "process_code\tprocess_Name", "P10\t사출", "P50\t포장"}));
+    }
+
+    void errorStopsTheRun()
+    {
+        const Run r = sql({QStringLiteral("SELECT COUNT(*) AS n FROM B_PROCESS"), QStringLiteral("SELECT nothing FROM NO_SUCH_TABLE"),
+                           QStringLiteral("UPDATE B_PROCESS SET process_Name = 'x'")});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.lines(), (QStringList{"n", "5"}));
+        QVERIFY2(r.err.contains(QLatin1String("NO_SUCH_TABLE"), Qt::CaseInsensitive), qPrintable(r.err));
+        // The batch after the failing one did not run.
+        const Run check = sql({QStringLiteral("SELECT process_Name FROM B_PROCESS WHERE process_code = 'P10'")});
+        QCOMPARE(check.lines(), (QStringList{"process_Name", "사출"}));
+    }
+
+    void usageAndFileProblems_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing database") << QStringList{"--db", "MISSING", "-e", "SELECT 1"} << 2 << QStringLiteral("no database file");
+        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << QStringLiteral("unknown argument");
+        QTest::newRow("option without value") << QStringList{"-e"} << 2 << QStringLiteral("needs a value");
+        QTest::newRow("bad clock") << QStringList{"--now", "tomorrow"} << 2 << QStringLiteral("--now");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << QString();
+    }
+
+    void usageAndFileProblems()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        for (QString &a : args)
+            if (a == QLatin1String("MISSING"))
+                a = m_folder->file(QStringLiteral("missing.db"));
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, exitCode);
+        if (message.isEmpty())
+            QVERIFY(r.out.startsWith(QLatin1String("Usage: velmorak-sql")));
+        else
+            QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        // A mistyped path does not leave an empty database behind.
+        QVERIFY(!QFileInfo::exists(m_folder->file(QStringLiteral("missing.db"))));
+    }
+
+    void workOrderList_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QStringList>("orders");
+        QTest::newRow("all") << QString()
+                             << QStringList{workOrder(5, 5), workOrder(4, 6), workOrder(3, 1), workOrder(2, 2), workOrder(2, 12),
+                                            workOrder(1, 3), workOrder(0, 4), workOrder(0, 10), workOrder(0, 11)};
+        QTest::newRow("123") << QStringLiteral("123") << QStringList{workOrder(5, 5), workOrder(2, 2)};
+    }
+
+    void workOrderList()
+    {
+        QFETCH(QString, search);
+        QFETCH(QStringList, orders);
+        const Run r = sql({test::stmt::workOrderList(kToday, search)});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.lines().first().split(QLatin1Char('\t')).size(), 20);
+        QCOMPARE(column(r, 0), orders);
+    }
+
+    void stepList()
+    {
+        const Run r = sql({test::stmt::stepList(workOrder(3, 1))});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(column(r, 12), (QStringList{"완료", "진행중", "미완료", "미완료"}));
+        QCOMPARE(column(r, 8), (QStringList{"사출", "도장", "검사", "포장"}));
+    }
+
+    // Job start on a step that was never started, then again on the same step.
+    void jobStart()
+    {
+        const QString order = workOrder(2, 2);
+        const QString step = order + QStringLiteral("-01");
+        Run r = sql({test::stmt::existingRecord(step)});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.lines(), (QStringList{"Op_Seq\tOp_Seq_Sub"}));
+
+        r = sql({test::stmt::nextRecordNumber(QStringLiteral("20261212"))});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.lines().value(1), QStringLiteral("20261212005"));
+
+        test::stmt::JobStart j;
+        j.workOrder = order;
+        j.step = step;
+        j.record = QStringLiteral("20261212005");
+        j.process = QStringLiteral("P10");
+        j.product = QStringLiteral("P0002");
+        j.target = QStringLiteral("1200");
+        j.produced = QStringLiteral("0");
+        j.today = kToday;
+        j.startTime = QStringLiteral("09:31");
+        j.instructionDate = QStringLiteral("2026-12-10");
+        j.workers = QStringLiteral("2");
+        j.worker = QStringLiteral("E2003");
+        j.nowHhmmss = QStringLiteral("093105");
+        r = sql({test::stmt::insertRecord(j), test::stmt::stepInProgress(step), test::stmt::orderInProgress(order)});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+
+        r = sql({test::stmt::stepList(order)});
+        QCOMPARE(column(r, 12), (QStringList{"진행중", "미완료", "미완료"}));
+        r = sql({QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = '%1'").arg(order)});
+        QCOMPARE(r.lines(), (QStringList{"end_yn", "2"}));
+        r = sql({QStringLiteral("SELECT Op_Seq, JisiQty, Qty, Sdate, Edate, Stime, Pause_check, employee_Su, User_id "
+                                "FROM P_SANGSAN_MASTER WHERE Seq_Sub = '%1'").arg(step)});
+        QCOMPARE(r.lines().value(1), QStringLiteral("20261212005\t1200\t0\t2026-12-12\t\t09:31\t0\t2\t"));
+
+        // The started step now has its record: a second start reuses it.
+        r = sql({test::stmt::existingRecord(step), test::stmt::nextRecordNumber(QStringLiteral("20261212"))});
+        QCOMPARE(r.lines().value(1), QStringLiteral("20261212005\t20261212005"));
+        QCOMPARE(r.lines().value(4), QStringLiteral("20261212006"));
+
+        // Another terminal that computed the same number cannot insert it again.
+        j.step = workOrder(0, 10) + QStringLiteral("-01");
+        r = sql({test::stmt::insertRecord(j)});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QLatin1String("UNIQUE")), qPrintable(r.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqlConsole)
+#include "tst_sqlconsole.moc"
