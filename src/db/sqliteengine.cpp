@@ -105,20 +105,6 @@ bool isWritingStatement(sqlite3_stmt *st)
     return starts("INSERT") || starts("UPDATE") || starts("DELETE") || starts("REPLACE") || starts("WITH");
 }
 
-bool tableExists(sqlite3 *db, const QString &table, bool temp)
-{
-    const char *sql = temp ? "SELECT 1 FROM temp.sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE"
-                           : "SELECT 1 FROM main.sqlite_master WHERE type='table' AND name=?1 COLLATE NOCASE";
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        return false;
-    const QByteArray name = table.toUtf8();
-    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    return found;
-}
-
 } // namespace
 
 SqliteEngine::SqliteEngine(QString path)
@@ -148,6 +134,8 @@ bool SqliteEngine::open(DbError &err)
         return false;
     }
     sqlite3_extended_result_codes(db, 1);
+    // A "name" that is not a column must be an error, never a string.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_busy_timeout(db, m_busyTimeoutMs);
     QString fnError;
     if (!tsql::registerFunctions(db, [] { return vel::now(); }, &fnError)) {
@@ -247,86 +235,115 @@ bool SqliteEngine::runScript(const tsql::Script &script, ResultSet *result, qint
     qsizetype pc = 0;
     while (pc < script.steps.size()) {
         const tsql::Step &step = script.steps.at(pc);
-        switch (step.kind) {
-        case tsql::Step::Jump:
+        if (step.kind == tsql::Step::Jump) {
             pc = step.target;
             continue;
-        case tsql::Step::JumpIfTableExists:
-            pc = tableExists(m_db, step.table, step.tempTable) ? step.target : pc + 1;
-            continue;
-        case tsql::Step::JumpIfTableMissing:
-            pc = tableExists(m_db, step.table, step.tempTable) ? pc + 1 : step.target;
-            continue;
-        case tsql::Step::Sql:
-            break;
         }
-        const QByteArray text = step.sql.toUtf8();
-        const char *tail = text.constData();
-        const char *end = tail + text.size();
-        while (tail < end) {
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail) != SQLITE_OK) {
-                setError(err);
+        if (step.kind == tsql::Step::JumpIfFalse) {
+            bool truth = false;
+            if (!evaluate(step.sql, truth, err))
                 return false;
-            }
-            if (!st)
-                continue;   // only blanks or comments left
-            const int columns = sqlite3_column_count(st);
-            const bool collect = result && !haveResult && columns > 0;
-            const bool writing = isWritingStatement(st);
-            QList<QMetaType> declared;
-            if (collect) {
-                haveResult = true;
-                result->names.reserve(columns);
-                declared.reserve(columns);
-                for (int c = 0; c < columns; ++c) {
-                    result->names.append(QString::fromUtf8(sqlite3_column_name(st, c)));
-                    QMetaType t = typeFromDeclared(sqlite3_column_decltype(st, c));
-                    if (!t.isValid() && c < step.columnTypes.size())
-                        t = step.columnTypes.at(c);
-                    declared.append(t);
-                }
-            }
-            int rc;
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                if (!collect)
-                    continue;
-                for (int c = 0; c < columns; ++c)
-                    result->cells.append(cellValue(st, c, declared.at(c)));
-            }
-            if (rc != SQLITE_DONE) {
-                setError(err);
-                sqlite3_finalize(st);
-                return false;
-            }
-            if (writing && rowsAffected)
-                *rowsAffected = sqlite3_changes64(m_db);
-            sqlite3_finalize(st);
-            if (collect) {
-                // Columns without a declared type take the type of their
-                // first value; their Nulls carry it.
-                const int rows = result->rowCount();
-                for (int c = 0; c < columns; ++c) {
-                    QMetaType t = declared.at(c);
-                    for (int r = 0; !t.isValid() && r < rows; ++r) {
-                        const QVariant &v = result->at(r, c);
-                        if (!v.isNull())
-                            t = v.metaType();
-                    }
-                    if (!t.isValid())
-                        t = QMetaType::fromType<QString>();
-                    result->types.append(t);
-                    if (!declared.at(c).isValid()) {
-                        for (int r = 0; r < rows; ++r) {
-                            QVariant &v = result->cells[qsizetype(r) * columns + c];
-                            if (v.isNull())
-                                v = sqlNull(t);
-                        }
-                    }
-                }
-            }
+            pc = truth ? pc + 1 : step.target;
+            continue;
         }
+        if (!runStatement(step, result, haveResult, rowsAffected, err))
+            return false;
         ++pc;
+    }
+    if (script.changesSchema)
+        m_translator->clearCache();
+    return true;
+}
+
+bool SqliteEngine::evaluate(const QString &sql, bool &truth, DbError &err)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        setError(err);
+        return false;
+    }
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        setError(err);
+        sqlite3_finalize(st);
+        return false;
+    }
+    truth = rc == SQLITE_ROW && sqlite3_column_int64(st, 0) != 0;
+    sqlite3_finalize(st);
+    return true;
+}
+
+bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool &haveResult, qint64 *rowsAffected,
+                                DbError &err)
+{
+    const QByteArray text = step.sql.toUtf8();
+    const char *tail = text.constData();
+    const char *end = tail + text.size();
+    while (tail < end) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail) != SQLITE_OK) {
+            setError(err);
+            return false;
+        }
+        if (!st)
+            continue;   // only blanks or comments left
+        const int columns = sqlite3_column_count(st);
+        const bool collect = result && !haveResult && columns > 0;
+        const bool writing = isWritingStatement(st);
+        QList<QMetaType> declared;
+        if (collect) {
+            haveResult = true;
+            result->names.reserve(columns);
+            declared.reserve(columns);
+            for (int c = 0; c < columns; ++c) {
+                result->names.append(QString::fromUtf8(sqlite3_column_name(st, c)));
+                // The translator's type first (it knows ISNULL, CASE and
+                // CAST results); else the declared type of a plain column.
+                QMetaType t = c < step.columnTypes.size() ? step.columnTypes.at(c) : QMetaType();
+                if (!t.isValid())
+                    t = typeFromDeclared(sqlite3_column_decltype(st, c));
+                declared.append(t);
+            }
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            if (!collect)
+                continue;
+            for (int c = 0; c < columns; ++c)
+                result->cells.append(cellValue(st, c, declared.at(c)));
+        }
+        if (rc != SQLITE_DONE) {
+            setError(err);
+            sqlite3_finalize(st);
+            return false;
+        }
+        if (writing && rowsAffected)
+            *rowsAffected = sqlite3_changes64(m_db);
+        sqlite3_finalize(st);
+        if (collect) {
+            // Columns of no known type take the type of their first value;
+            // their Nulls carry it.
+            const int rows = result->rowCount();
+            for (int c = 0; c < columns; ++c) {
+                QMetaType t = declared.at(c);
+                for (int r = 0; !t.isValid() && r < rows; ++r) {
+                    const QVariant &v = result->at(r, c);
+                    if (!v.isNull())
+                        t = v.metaType();
+                }
+                if (!t.isValid())
+                    t = QMetaType::fromType<QString>();
+                result->types.append(t);
+                if (!declared.at(c).isValid()) {
+                    for (int r = 0; r < rows; ++r) {
+                        QVariant &v = result->cells[qsizetype(r) * columns + c];
+                        if (v.isNull())
+                            v = sqlNull(t);
+                    }
+                }
+            }
+        }
     }
     return true;
 }

@@ -11,6 +11,7 @@ struct sqlite3;
 namespace vel::tsql {
 class Translator;
 struct Script;
+struct Step;
 }
 
 namespace vel::db {
@@ -50,6 +51,8 @@ public:
 
 private:
     bool runScript(const tsql::Script &script, ResultSet *result, qint64 *rowsAffected, DbError &err);
+    bool runStatement(const tsql::Step &step, ResultSet *result, bool &haveResult, qint64 *rowsAffected, DbError &err);
+    bool evaluate(const QString &sql, bool &truth, DbError &err);
     bool simple(const char *sql, DbError &err);
     void setError(DbError &err) const;
 

@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <sqlite3.h>
+
 using namespace vel::db;
 
 class TstSqliteEngine : public QObject {
@@ -31,9 +33,11 @@ private slots:
         QVERIFY(e.isOpen());
         QCOMPARE(e.kind(), QStringLiteral("SQLITE"));
         QVERIFY(QFile::exists(path));
-        ResultSet rs;
-        QVERIFY(e.execute(QStringLiteral("PRAGMA journal_mode"), &rs, nullptr, err));
-        QCOMPARE(rs.at(0, 0).toString(), QStringLiteral("wal"));
+        sqlite3_stmt *st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(e.handle(), "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))), QByteArray("wal"));
+        sqlite3_finalize(st);
         QVERIFY(e.useDatabase(QStringLiteral("ANY_NAME"), err));
         e.close();
         QVERIFY(!e.isOpen());

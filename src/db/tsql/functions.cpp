@@ -1,6 +1,12 @@
 #include "functions.h"
 
+#include "values.h"
+
 #include <sqlite3.h>
+
+#include <cmath>
+#include <limits>
+#include <string_view>
 
 namespace vel::tsql {
 namespace {
@@ -15,6 +21,620 @@ int collateTsql(void *, int na, const void *a, int nb, const void *b)
 }
 
 void destroyContext(void *p) { delete static_cast<FunctionContext *>(p); }
+
+std::string_view textOf(sqlite3_value *v)
+{
+    const char *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    return p ? std::string_view(p, size_t(n)) : std::string_view();
+}
+
+void error(sqlite3_context *c, const QString &msg)
+{
+    const QByteArray m = msg.toUtf8();
+    sqlite3_result_error(c, m.constData(), int(m.size()));
+}
+
+void resultText(sqlite3_context *c, const QByteArray &b)
+{
+    sqlite3_result_text(c, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+// A number out of any value; text must convert as `kind` says.
+enum class NumKind { Int, BigInt, Decimal, Float };
+
+bool toNumber(sqlite3_context *c, sqlite3_value *v, NumKind kind, bool &isInt, qint64 &i, double &d)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        isInt = true;
+        i = sqlite3_value_int64(v);
+        d = double(i);
+        return true;
+    case SQLITE_FLOAT:
+        isInt = false;
+        d = sqlite3_value_double(v);
+        return true;
+    default: {
+        const std::string_view s = textOf(v);
+        switch (kind) {
+        case NumKind::Int:
+        case NumKind::BigInt:
+            if (!textToInt(s, i)) {
+                error(c, conversionFailed(s, kind == NumKind::Int ? "int" : "bigint"));
+                return false;
+            }
+            isInt = true;
+            d = double(i);
+            return true;
+        case NumKind::Decimal:
+            if (!textToDecimal(s, d)) {
+                error(c, decimalConversionFailed());
+                return false;
+            }
+            isInt = false;
+            return true;
+        case NumKind::Float:
+            if (!textToFloat(s, d)) {
+                error(c, floatConversionFailed());
+                return false;
+            }
+            isInt = false;
+            return true;
+        }
+    }
+    }
+    return false;
+}
+
+void intConversion(sqlite3_context *c, sqlite3_value *v, bool big)
+{
+    if (sqlite3_value_type(v) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    bool isInt = false;
+    qint64 i = 0;
+    double d = 0;
+    if (!toNumber(c, v, big ? NumKind::BigInt : NumKind::Int, isInt, i, d))
+        return;
+    if (!isInt) {
+        d = std::trunc(d);
+        if (d >= 9.3e18 || d <= -9.3e18)
+            return error(c, intOverflow(big ? "bigint" : "int"));
+        i = qint64(d);
+    }
+    if (!big && (i > std::numeric_limits<qint32>::max() || i < std::numeric_limits<qint32>::min()))
+        return error(c, intOverflow("int"));
+    sqlite3_result_int64(c, i);
+}
+
+void fnInt(sqlite3_context *c, int, sqlite3_value **a) { intConversion(c, a[0], false); }
+void fnBigInt(sqlite3_context *c, int, sqlite3_value **a) { intConversion(c, a[0], true); }
+
+// tsql_dec(x) or tsql_dec(x, precision, scale)
+void fnDec(sqlite3_context *c, int argc, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    bool isInt = false;
+    qint64 i = 0;
+    double d = 0;
+    if (!toNumber(c, a[0], NumKind::Decimal, isInt, i, d))
+        return;
+    if (argc < 3) {
+        if (isInt)
+            return sqlite3_result_int64(c, i);
+        return sqlite3_result_double(c, d);
+    }
+    const int p = sqlite3_value_int(a[1]);
+    const int s = sqlite3_value_int(a[2]);
+    if (isInt) {
+        if (!fitsDecimal(double(i), p, s))
+            return error(c, numericOverflow());
+        return sqlite3_result_int64(c, i);
+    }
+    d = roundHalfAway(d, s);
+    if (!fitsDecimal(d, p, s))
+        return error(c, numericOverflow());
+    if (s == 0 && std::abs(d) < 9e18)
+        return sqlite3_result_int64(c, qint64(d));
+    sqlite3_result_double(c, d);
+}
+
+void fnFlt(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    bool isInt = false;
+    qint64 i = 0;
+    double d = 0;
+    if (!toNumber(c, a[0], NumKind::Float, isInt, i, d))
+        return;
+    sqlite3_result_double(c, d);
+}
+
+void fnBit(sqlite3_context *c, int, sqlite3_value **a)
+{
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_NULL:
+        return sqlite3_result_null(c);
+    case SQLITE_INTEGER:
+        return sqlite3_result_int(c, sqlite3_value_int64(a[0]) != 0 ? 1 : 0);
+    case SQLITE_FLOAT:
+        return sqlite3_result_int(c, sqlite3_value_double(a[0]) != 0 ? 1 : 0);
+    default: {
+        const std::string_view s = textOf(a[0]);
+        int b = 0;
+        if (!textToBit(s, b))
+            return error(c, conversionFailed(s, "bit"));
+        sqlite3_result_int(c, b);
+    }
+    }
+}
+
+bool dateTimeOf(sqlite3_context *c, sqlite3_value *v, QDateTime &t)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        t = daysToDateTime(sqlite3_value_double(v));
+        return true;
+    default:
+        if (!textToDateTime(textOf(v), t)) {
+            error(c, dateConversionFailed());
+            return false;
+        }
+        return true;
+    }
+}
+
+void fnDt(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    QDateTime t;
+    if (!dateTimeOf(c, a[0], t))
+        return;
+    resultText(c, canonicalDateTime(t));
+}
+
+// tsql_dtstr(datetime, style)
+void fnDtStr(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    QDateTime t;
+    if (!dateTimeOf(c, a[0], t))
+        return;
+    const int style = sqlite3_value_type(a[1]) == SQLITE_NULL ? 0 : sqlite3_value_int(a[1]);
+    QByteArray out;
+    if (!dateTimeToText(t, style, out))
+        return error(c, QStringLiteral("%1 is not a valid style number when converting from datetime to a character string.").arg(style));
+    resultText(c, out);
+}
+
+// tsql_dstr(x, scale): a decimal as text with its scale
+void fnDStr(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    if (sqlite3_value_type(a[0]) == SQLITE_TEXT)
+        return sqlite3_result_value(c, a[0]);
+    resultText(c, decimalToText(sqlite3_value_double(a[0]), sqlite3_value_int(a[1])));
+}
+
+void fnFStr(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    if (sqlite3_value_type(a[0]) == SQLITE_TEXT)
+        return sqlite3_result_value(c, a[0]);
+    resultText(c, floatToText(sqlite3_value_double(a[0])));
+}
+
+// Text of a value whose type is not known before run time.
+void fnStr(sqlite3_context *c, int, sqlite3_value **a)
+{
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_NULL:
+        return sqlite3_result_null(c);
+    case SQLITE_INTEGER:
+        return resultText(c, intToText(sqlite3_value_int64(a[0])));
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(a[0]);
+        if (d == std::trunc(d) && std::abs(d) < 1e15)
+            return resultText(c, intToText(qint64(d)));
+        return resultText(c, QByteArray::number(d, 'g', 15));
+    }
+    default:
+        return sqlite3_result_value(c, a[0]);
+    }
+}
+
+qsizetype utf8Length(std::string_view s)
+{
+    qsizetype n = 0;
+    for (char ch : s)
+        if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+// tsql_fit(text, n, mode): a number's text into VARCHAR(n). Mode 1 (int):
+// "*" when it does not fit; mode 2 (decimal, float): overflow error.
+void fnFit(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    const std::string_view s = textOf(a[0]);
+    const qsizetype n = sqlite3_value_int(a[1]);
+    if (utf8Length(s) <= n)
+        return sqlite3_result_value(c, a[0]);
+    if (sqlite3_value_int(a[2]) == 1)
+        return sqlite3_result_text(c, "*", 1, SQLITE_STATIC);
+    error(c, QStringLiteral("Arithmetic overflow error converting numeric to data type varchar."));
+}
+
+// tsql_vchk(text, n): a text stored into VARCHAR(n). Blanks at its end that
+// do not fit are dropped; anything else that does not fit is an error.
+void fnVchk(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    std::string_view s = textOf(a[0]);
+    const qsizetype n = sqlite3_value_int(a[1]);
+    if (utf8Length(s) <= n)
+        return sqlite3_result_value(c, a[0]);
+    while (!s.empty() && s.back() == ' ' && utf8Length(s) > n)
+        s.remove_suffix(1);
+    if (utf8Length(s) > n)
+        return error(c, QStringLiteral("String or binary data would be truncated."));
+    sqlite3_result_text(c, s.data(), int(s.size()), SQLITE_TRANSIENT);
+}
+
+void fnIsNumeric(sqlite3_context *c, int, sqlite3_value **a)
+{
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_NULL:
+        return sqlite3_result_int(c, 0);
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_result_int(c, 1);
+    default:
+        return sqlite3_result_int(c, isNumericText(textOf(a[0])) ? 1 : 0);
+    }
+}
+
+// Division and modulo with SQL Server's zero check. tsql_idiv: both operands
+// integer types (truncating); tsql_div: decimal or float; tsql_rdiv: types
+// known only at run time.
+void divide(sqlite3_context *c, sqlite3_value **a, int mode)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    bool li = false, ri = false;
+    qint64 lv = 0, rv = 0;
+    double ld = 0, rd = 0;
+    const NumKind k = mode == 0 ? NumKind::BigInt : NumKind::Decimal;
+    if (!toNumber(c, a[0], k, li, lv, ld) || !toNumber(c, a[1], k, ri, rv, rd))
+        return;
+    const bool integer = mode == 0 || (mode == 2 && li && ri);
+    if (integer) {
+        if (!li)
+            lv = qint64(std::trunc(ld));
+        if (!ri)
+            rv = qint64(std::trunc(rd));
+        if (rv == 0)
+            return error(c, divideByZero());
+        if (rv == -1)
+            return sqlite3_result_int64(c, -lv);
+        return sqlite3_result_int64(c, lv / rv);
+    }
+    if (rd == 0)
+        return error(c, divideByZero());
+    sqlite3_result_double(c, ld / rd);
+}
+
+void fnIDiv(sqlite3_context *c, int, sqlite3_value **a) { divide(c, a, 0); }
+void fnDiv(sqlite3_context *c, int, sqlite3_value **a) { divide(c, a, 1); }
+void fnRDiv(sqlite3_context *c, int, sqlite3_value **a) { divide(c, a, 2); }
+
+void fnMod(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    bool li = false, ri = false;
+    qint64 lv = 0, rv = 0;
+    double ld = 0, rd = 0;
+    if (!toNumber(c, a[0], NumKind::Decimal, li, lv, ld) || !toNumber(c, a[1], NumKind::Decimal, ri, rv, rd))
+        return;
+    if (li && ri) {
+        if (rv == 0)
+            return error(c, divideByZero());
+        if (rv == -1)
+            return sqlite3_result_int64(c, 0);
+        return sqlite3_result_int64(c, lv % rv);
+    }
+    if (rd == 0)
+        return error(c, divideByZero());
+    sqlite3_result_double(c, std::fmod(ld, rd));
+}
+
+// `+` when neither operand's type is known before run time: two texts are
+// joined, otherwise the text converts to the other operand's number type.
+void fnAdd(sqlite3_context *c, int, sqlite3_value **a)
+{
+    const int lt = sqlite3_value_type(a[0]);
+    const int rt = sqlite3_value_type(a[1]);
+    if (lt == SQLITE_NULL || rt == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    if ((lt == SQLITE_TEXT || lt == SQLITE_BLOB) && (rt == SQLITE_TEXT || rt == SQLITE_BLOB)) {
+        const std::string_view l = textOf(a[0]);
+        QByteArray out(l.data(), qsizetype(l.size()));
+        const std::string_view r = textOf(a[1]);
+        out.append(r.data(), qsizetype(r.size()));
+        return resultText(c, out);
+    }
+    const bool intContext = lt == SQLITE_INTEGER || rt == SQLITE_INTEGER;
+    const bool anyFloat = lt == SQLITE_FLOAT || rt == SQLITE_FLOAT;
+    const NumKind k = anyFloat ? NumKind::Decimal : (intContext ? NumKind::Int : NumKind::Decimal);
+    bool li = false, ri = false;
+    qint64 lv = 0, rv = 0;
+    double ld = 0, rd = 0;
+    if (!toNumber(c, a[0], k, li, lv, ld) || !toNumber(c, a[1], k, ri, rv, rd))
+        return;
+    if (li && ri)
+        return sqlite3_result_int64(c, lv + rv);
+    sqlite3_result_double(c, ld + rd);
+}
+
+// ---- strings ------------------------------------------------------------
+
+QString stringOf(sqlite3_value *v)
+{
+    const std::string_view s = textOf(v);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+void resultString(sqlite3_context *c, const QString &s) { resultText(c, s.toUtf8()); }
+
+// SUBSTRING(s, start, length) with SQL Server's handling of a start before 1.
+void fnSubstring(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL
+        || sqlite3_value_type(a[2]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    const qint64 start = sqlite3_value_int64(a[1]);
+    const qint64 len = sqlite3_value_int64(a[2]);
+    if (len < 0)
+        return error(c, QStringLiteral("Invalid length parameter passed to the substring function."));
+    const QString s = stringOf(a[0]);
+    qint64 from = start - 1;
+    qint64 to = start - 1 + len;   // exclusive
+    if (from < 0)
+        from = 0;
+    if (to > s.size())
+        to = s.size();
+    if (to <= from)
+        return sqlite3_result_text(c, "", 0, SQLITE_STATIC);
+    resultString(c, s.mid(from, to - from));
+}
+
+void leftRight(sqlite3_context *c, sqlite3_value **a, bool left)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    const qint64 n = sqlite3_value_int64(a[1]);
+    if (n < 0)
+        return error(c, QStringLiteral("Invalid length parameter passed to the %1 function.")
+                            .arg(left ? QLatin1String("left") : QLatin1String("right")));
+    const QString s = stringOf(a[0]);
+    resultString(c, left ? s.left(n) : s.right(n));
+}
+
+void fnLeft(sqlite3_context *c, int, sqlite3_value **a) { leftRight(c, a, true); }
+void fnRight(sqlite3_context *c, int, sqlite3_value **a) { leftRight(c, a, false); }
+
+// REPLACE and CHARINDEX follow the case-insensitive collation.
+void fnReplace(sqlite3_context *c, int, sqlite3_value **a)
+{
+    for (int i = 0; i < 3; ++i)
+        if (sqlite3_value_type(a[i]) == SQLITE_NULL)
+            return sqlite3_result_null(c);
+    const QString s = stringOf(a[0]);
+    const QString from = stringOf(a[1]);
+    if (from.isEmpty())
+        return resultString(c, s);
+    QString out = s;
+    out.replace(from, stringOf(a[2]), Qt::CaseInsensitive);
+    resultString(c, out);
+}
+
+void fnCharIndex(sqlite3_context *c, int argc, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    qint64 start = argc > 2 && sqlite3_value_type(a[2]) != SQLITE_NULL ? sqlite3_value_int64(a[2]) : 1;
+    if (start < 1)
+        start = 1;
+    const QString needle = stringOf(a[0]);
+    const QString hay = stringOf(a[1]);
+    if (needle.isEmpty())
+        return sqlite3_result_int(c, 0);
+    const qsizetype k = hay.indexOf(needle, start - 1, Qt::CaseInsensitive);
+    sqlite3_result_int64(c, k < 0 ? 0 : k + 1);
+}
+
+// ROUND(x, n[, truncate]) half away from zero; n may be negative.
+void fnRound(sqlite3_context *c, int argc, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    bool isInt = false;
+    qint64 i = 0;
+    double d = 0;
+    if (!toNumber(c, a[0], NumKind::Decimal, isInt, i, d))
+        return;
+    const int n = sqlite3_value_int(a[1]);
+    const bool truncate = argc > 2 && sqlite3_value_int(a[2]) != 0;
+    const double f = std::pow(10.0, n);
+    double r;
+    if (truncate)
+        r = std::trunc(d * f) / f;
+    else
+        r = n >= 0 ? roundHalfAway(d, n) : std::round(d * f) / f;
+    if (isInt)
+        return sqlite3_result_int64(c, qint64(r));
+    sqlite3_result_double(c, r);
+}
+
+void ceilFloor(sqlite3_context *c, sqlite3_value **a, bool ceil)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    bool isInt = false;
+    qint64 i = 0;
+    double d = 0;
+    if (!toNumber(c, a[0], NumKind::Float, isInt, i, d))
+        return;
+    if (isInt)
+        return sqlite3_result_int64(c, i);
+    sqlite3_result_double(c, ceil ? std::ceil(d) : std::floor(d));
+}
+void fnCeiling(sqlite3_context *c, int, sqlite3_value **a) { ceilFloor(c, a, true); }
+void fnFloor(sqlite3_context *c, int, sqlite3_value **a) { ceilFloor(c, a, false); }
+
+// ---- dates --------------------------------------------------------------
+
+enum class DatePart { Year, Quarter, Month, DayOfYear, Day, Week, Hour, Minute, Second, Millisecond, Unknown };
+
+DatePart datePart(std::string_view p)
+{
+    QByteArray u = QByteArray(p.data(), qsizetype(p.size())).toUpper();
+    if (u == "YEAR" || u == "YY" || u == "YYYY")
+        return DatePart::Year;
+    if (u == "QUARTER" || u == "QQ" || u == "Q")
+        return DatePart::Quarter;
+    if (u == "MONTH" || u == "MM" || u == "M")
+        return DatePart::Month;
+    if (u == "DAYOFYEAR" || u == "DY" || u == "Y")
+        return DatePart::DayOfYear;
+    if (u == "DAY" || u == "DD" || u == "D")
+        return DatePart::Day;
+    if (u == "WEEK" || u == "WK" || u == "WW")
+        return DatePart::Week;
+    if (u == "HOUR" || u == "HH")
+        return DatePart::Hour;
+    if (u == "MINUTE" || u == "MI" || u == "N")
+        return DatePart::Minute;
+    if (u == "SECOND" || u == "SS" || u == "S")
+        return DatePart::Second;
+    if (u == "MILLISECOND" || u == "MS")
+        return DatePart::Millisecond;
+    return DatePart::Unknown;
+}
+
+void fnDateAdd(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[1]) == SQLITE_NULL || sqlite3_value_type(a[2]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    const DatePart part = datePart(textOf(a[0]));
+    bool isInt = false;
+    qint64 n = 0;
+    double d = 0;
+    if (!toNumber(c, a[1], NumKind::Int, isInt, n, d))
+        return;
+    if (!isInt)
+        n = qint64(std::trunc(d));
+    QDateTime t;
+    if (!dateTimeOf(c, a[2], t))
+        return;
+    switch (part) {
+    case DatePart::Year: t = t.addYears(int(n)); break;
+    case DatePart::Quarter: t = t.addMonths(int(n * 3)); break;
+    case DatePart::Month: t = t.addMonths(int(n)); break;
+    case DatePart::DayOfYear:
+    case DatePart::Day: t = t.addDays(n); break;
+    case DatePart::Week: t = t.addDays(n * 7); break;
+    case DatePart::Hour: t = t.addSecs(n * 3600); break;
+    case DatePart::Minute: t = t.addSecs(n * 60); break;
+    case DatePart::Second: t = t.addSecs(n); break;
+    case DatePart::Millisecond: t = t.addMSecs(n); break;
+    case DatePart::Unknown:
+        return error(c, QStringLiteral("Invalid parameter 1 specified for dateadd."));
+    }
+    resultText(c, canonicalDateTime(t));
+}
+
+// DATEDIFF counts the boundaries crossed between the two values.
+void fnDateDiff(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[1]) == SQLITE_NULL || sqlite3_value_type(a[2]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    const DatePart part = datePart(textOf(a[0]));
+    QDateTime s, e;
+    if (!dateTimeOf(c, a[1], s) || !dateTimeOf(c, a[2], e))
+        return;
+    qint64 r = 0;
+    const qint64 days = s.date().daysTo(e.date());
+    auto truncSecs = [](const QDateTime &t, qint64 unit) {
+        const qint64 secs = QDate(1900, 1, 1).daysTo(t.date()) * 86400 + t.time().msecsSinceStartOfDay() / 1000;
+        return secs >= 0 ? secs / unit : -((-secs + unit - 1) / unit);
+    };
+    switch (part) {
+    case DatePart::Year: r = e.date().year() - s.date().year(); break;
+    case DatePart::Quarter:
+        r = (e.date().year() - s.date().year()) * 4 + (e.date().month() - 1) / 3 - (s.date().month() - 1) / 3;
+        break;
+    case DatePart::Month: r = (e.date().year() - s.date().year()) * 12 + e.date().month() - s.date().month(); break;
+    case DatePart::DayOfYear:
+    case DatePart::Day: r = days; break;
+    case DatePart::Week: {
+        // weeks start on Sunday
+        auto sunday = [](const QDate &d) { return d.addDays(-(d.dayOfWeek() % 7)); };
+        r = sunday(s.date()).daysTo(sunday(e.date())) / 7;
+        break;
+    }
+    case DatePart::Hour: r = truncSecs(e, 3600) - truncSecs(s, 3600); break;
+    case DatePart::Minute: r = truncSecs(e, 60) - truncSecs(s, 60); break;
+    case DatePart::Second: r = truncSecs(e, 1) - truncSecs(s, 1); break;
+    case DatePart::Millisecond: r = s.msecsTo(e); break;
+    case DatePart::Unknown:
+        return error(c, QStringLiteral("Invalid parameter 1 specified for datediff."));
+    }
+    sqlite3_result_int64(c, r);
+}
+
+void fnDatePart(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[1]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    QDateTime t;
+    if (!dateTimeOf(c, a[1], t))
+        return;
+    qint64 r = 0;
+    switch (datePart(textOf(a[0]))) {
+    case DatePart::Year: r = t.date().year(); break;
+    case DatePart::Quarter: r = (t.date().month() - 1) / 3 + 1; break;
+    case DatePart::Month: r = t.date().month(); break;
+    case DatePart::DayOfYear: r = t.date().dayOfYear(); break;
+    case DatePart::Day: r = t.date().day(); break;
+    case DatePart::Week: r = (t.date().dayOfYear() + QDate(t.date().year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1; break;
+    case DatePart::Hour: r = t.time().hour(); break;
+    case DatePart::Minute: r = t.time().minute(); break;
+    case DatePart::Second: r = t.time().second(); break;
+    case DatePart::Millisecond: r = t.time().msec(); break;
+    case DatePart::Unknown:
+        return error(c, QStringLiteral("Invalid parameter 1 specified for datepart."));
+    }
+    sqlite3_result_int64(c, r);
+}
+
+void fnGetDate(sqlite3_context *c, int, sqlite3_value **)
+{
+    auto *fc = static_cast<FunctionContext *>(sqlite3_user_data(c));
+    const QDateTime t = fc->now ? fc->now() : QDateTime::currentDateTime();
+    resultText(c, canonicalDateTime(t));
+}
 
 } // namespace
 
@@ -39,25 +659,55 @@ int compareTsql(const char *a, int na, const char *b, int nb)
     return na == nb ? 0 : (na < nb ? -1 : 1);
 }
 
-bool registerFunctions(sqlite3 *db, NowFunction now, QString *error)
+bool registerFunctions(sqlite3 *db, NowFunction now, QString *errorText)
 {
     auto fail = [&](int rc) {
-        if (error)
-            *error = QString::fromUtf8(sqlite3_errstr(rc));
+        if (errorText)
+            *errorText = QString::fromUtf8(sqlite3_errstr(rc));
         return false;
     };
     int rc = sqlite3_create_collation_v2(db, "TSQL", SQLITE_UTF8, nullptr, collateTsql, nullptr);
     if (rc != SQLITE_OK)
         return fail(rc);
+
+    using Fn = void (*)(sqlite3_context *, int, sqlite3_value **);
+    struct Def {
+        const char *name;
+        int args;
+        Fn fn;
+    };
+    // Functions that can raise a conversion error are registered without
+    // SQLITE_DETERMINISTIC: a deterministic call on constants may be worked
+    // out once before the rows are read, which would raise the error even
+    // where SQL Server never evaluates the expression.
+    static const Def raising[] = {
+        {"tsql_int", 1, fnInt},           {"tsql_bigint", 1, fnBigInt},   {"tsql_dec", 1, fnDec},
+        {"tsql_dec", 3, fnDec},           {"tsql_flt", 1, fnFlt},         {"tsql_bit", 1, fnBit},
+        {"tsql_dt", 1, fnDt},             {"tsql_dtstr", 2, fnDtStr},     {"tsql_fit", 3, fnFit},           {"tsql_vchk", 2, fnVchk},
+        {"tsql_idiv", 2, fnIDiv},         {"tsql_div", 2, fnDiv},         {"tsql_rdiv", 2, fnRDiv},
+        {"tsql_mod", 2, fnMod},           {"tsql_add", 2, fnAdd},         {"tsql_substring", 3, fnSubstring},
+        {"tsql_left", 2, fnLeft},         {"tsql_right", 2, fnRight},     {"tsql_round", 2, fnRound},
+        {"tsql_round", 3, fnRound},       {"tsql_ceiling", 1, fnCeiling}, {"tsql_floor", 1, fnFloor},
+        {"tsql_dateadd", 3, fnDateAdd},   {"tsql_datediff", 3, fnDateDiff}, {"tsql_datepart", 2, fnDatePart},
+    };
+    static const Def pure[] = {
+        {"tsql_dstr", 2, fnDStr},         {"tsql_fstr", 1, fnFStr},       {"tsql_str", 1, fnStr},
+        {"tsql_isnumeric", 1, fnIsNumeric}, {"tsql_replace", 3, fnReplace}, {"tsql_charindex", 2, fnCharIndex},
+        {"tsql_charindex", 3, fnCharIndex},
+    };
+    for (const Def &d : raising) {
+        rc = sqlite3_create_function_v2(db, d.name, d.args, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, d.fn, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return fail(rc);
+    }
+    for (const Def &d : pure) {
+        rc = sqlite3_create_function_v2(db, d.name, d.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, d.fn,
+                                        nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return fail(rc);
+    }
     auto *ctx = new FunctionContext{std::move(now)};
-    rc = sqlite3_create_function_v2(db, "tsql_getdate", 0, SQLITE_UTF8, ctx,
-        [](sqlite3_context *c, int, sqlite3_value **) {
-            auto *fc = static_cast<FunctionContext *>(sqlite3_user_data(c));
-            const QDateTime t = fc->now ? fc->now() : QDateTime::currentDateTime();
-            const QByteArray s = t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
-            sqlite3_result_text(c, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-        },
-        nullptr, nullptr, destroyContext);
+    rc = sqlite3_create_function_v2(db, "tsql_getdate", 0, SQLITE_UTF8, ctx, fnGetDate, nullptr, nullptr, destroyContext);
     if (rc != SQLITE_OK)
         return fail(rc);
     return true;

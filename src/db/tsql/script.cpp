@@ -4,6 +4,8 @@ namespace vel::tsql {
 
 QString Script::text() const
 {
+    if (steps.size() == 1 && steps.first().kind == Step::Sql)
+        return steps.first().sql;
     QString out;
     for (qsizetype i = 0; i < steps.size(); ++i) {
         const Step &s = steps.at(i);
@@ -11,16 +13,13 @@ QString Script::text() const
             out += QLatin1Char('\n');
         switch (s.kind) {
         case Step::Sql:
-            out += s.sql + QLatin1Char(';');
+            out += QStringLiteral("[%1] %2;").arg(i).arg(s.sql);
             break;
-        case Step::JumpIfTableExists:
-            out += QStringLiteral("-- [%1] if table %2%3 exists goto %4").arg(i).arg(s.tempTable ? QStringLiteral("temp.") : QString(), s.table).arg(s.target);
-            break;
-        case Step::JumpIfTableMissing:
-            out += QStringLiteral("-- [%1] if table %2%3 is missing goto %4").arg(i).arg(s.tempTable ? QStringLiteral("temp.") : QString(), s.table).arg(s.target);
+        case Step::JumpIfFalse:
+            out += QStringLiteral("[%1] unless (%2) goto %3").arg(i).arg(s.sql).arg(s.target);
             break;
         case Step::Jump:
-            out += QStringLiteral("-- [%1] goto %2").arg(i).arg(s.target);
+            out += QStringLiteral("[%1] goto %2").arg(i).arg(s.target);
             break;
         }
     }

@@ -1,8 +1,7 @@
 #pragma once
 // A translated statement text: what the embedded engine runs. Most texts are
-// straight SQLite statements; the few T-SQL control-flow forms the terminal
-// uses (IF OBJECT_ID(...) IS NULL BEGIN ... END ELSE BEGIN ... END) become
-// conditional jumps over them.
+// straight SQLite statements; T-SQL control flow (IF ... BEGIN ... END ELSE
+// BEGIN ... END) becomes conditional jumps over them.
 
 #include <QList>
 #include <QMetaType>
@@ -12,16 +11,13 @@ namespace vel::tsql {
 
 struct Step {
     enum Kind {
-        Sql,                 // run `sql` (one statement)
-        JumpIfTableExists,   // go to `target` when table `table` exists
-        JumpIfTableMissing,  // go to `target` when table `table` does not exist
-        Jump,                // go to `target`
+        Sql,          // run `sql` (one statement)
+        JumpIfFalse,  // run `sql` (a one-value query); go to `target` unless it gives a true value
+        Jump,         // go to `target`
     };
     Kind kind = Sql;
     QString sql;
-    QString table;           // for the table tests
-    bool tempTable = false;  // look in the temp schema (##name tables)
-    int target = 0;          // step index to continue at
+    int target = 0;
     // For statements that return rows: the types of the result columns as
     // the translator worked them out (an invalid QMetaType where unknown).
     QList<QMetaType> columnTypes;
@@ -29,6 +25,7 @@ struct Step {
 
 struct Script {
     QList<Step> steps;
+    bool changesSchema = false;   // CREATE/DROP: cached column types are stale afterwards
     // A readable form for the statement trace.
     QString text() const;
 };

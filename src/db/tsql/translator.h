@@ -3,6 +3,7 @@
 // scripts with the results SQL Server would give. Translations are cached by
 // text; the declared column types are read from the database on the handle.
 
+#include "catalog.h"
 #include "script.h"
 
 #include <QHash>
@@ -24,19 +25,22 @@ public:
     void setDatabase(sqlite3 *db);
 
     // The translation of `sql`, from the cache when it was seen before.
-    // Null (and `error` set) when the text uses something unsupported.
+    // Null (and `error` set) when the text uses something unsupported or is
+    // not valid T-SQL.
     std::shared_ptr<const Script> translate(const QString &sql, QString &error);
+
+    // Translates without the cache (for measurements and tests).
+    std::shared_ptr<const Script> translateUncached(const QString &sql, QString &error);
 
     // Forgets cached translations and column types (after schema changes).
     void clearCache();
     qsizetype cacheSize() const { return m_cache.size(); }
 
-    // Translates without the cache (for measurements and tests).
-    std::shared_ptr<const Script> translateUncached(const QString &sql, QString &error);
-
 private:
     sqlite3 *m_db = nullptr;
+    Catalog m_catalog;
     QHash<QString, std::shared_ptr<const Script>> m_cache;
+    bool m_lastSawMissingTable = false;
 };
 
 } // namespace vel::tsql

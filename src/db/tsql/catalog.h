@@ -1,0 +1,81 @@
+#pragma once
+// What the translator knows about types: T-SQL types of expressions and the
+// declared columns of the tables in the database.
+
+#include <QDateTime>
+#include <QHash>
+#include <QMetaType>
+#include <QString>
+
+#include <vector>
+
+struct sqlite3;
+
+namespace vel::tsql {
+
+struct TypeName;
+
+struct SqlType {
+    // In order of SQL Server's type precedence (higher wins), Unknown lowest.
+    enum Kind : quint8 { Unknown, Null, Text, Bit, Int, BigInt, Decimal, Float, DateTime };
+    Kind kind = Unknown;
+    int length = -1;      // text: characters (-1: not known or MAX)
+    int precision = -1;   // decimal
+    int scale = -1;       // decimal
+
+    static SqlType of(Kind k) { SqlType t; t.kind = k; return t; }
+    static SqlType text(int len = -1) { SqlType t; t.kind = Text; t.length = len; return t; }
+    static SqlType decimal(int p, int s) { SqlType t; t.kind = Decimal; t.precision = p; t.scale = s; return t; }
+
+    // From a declared column type ("VARCHAR(10)", "NUMERIC(18,3)", "INT"...).
+    static SqlType fromDeclared(const QString &declared);
+    // From a CAST/CONVERT target; `ok` false for a type the layer cannot produce.
+    static SqlType fromTypeName(const TypeName &t, bool &ok);
+
+    bool isNumeric() const { return kind >= Bit && kind <= Float; }
+    bool isIntegral() const { return kind == Bit || kind == Int || kind == BigInt; }
+    bool isText() const { return kind == Text; }
+    bool known() const { return kind != Unknown && kind != Null; }
+    // A decimal view of an exact numeric: int is NUMERIC(10,0) and so on.
+    int decPrecision() const;
+    int decScale() const;
+
+    QMetaType metaType() const;
+    const char *name() const;   // "int", "varchar", "numeric"... for messages
+};
+
+struct ColumnInfo {
+    QString name;            // as declared
+    SqlType type;
+    bool tsqlCollated = false;
+    bool identity = false;
+};
+
+struct TableInfo {
+    bool exists = false;
+    bool temp = false;
+    QString name;
+    std::vector<ColumnInfo> columns;
+    QHash<QString, int> byName;   // lower-case name -> index
+
+    const ColumnInfo *column(const QString &name) const;
+};
+
+class Catalog {
+public:
+    explicit Catalog(sqlite3 *db = nullptr) : m_db(db) {}
+    void setDatabase(sqlite3 *db)
+    {
+        m_db = db;
+        clear();
+    }
+    // The table (looked up once, then cached); `exists` false when it is not there.
+    const TableInfo &table(const QString &name, bool temp);
+    void clear() { m_tables.clear(); }
+
+private:
+    sqlite3 *m_db = nullptr;
+    QHash<QString, TableInfo> m_tables;
+};
+
+} // namespace vel::tsql

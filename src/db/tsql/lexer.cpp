@@ -1,0 +1,209 @@
+#include "lexer.h"
+
+namespace vel::tsql {
+
+bool Token::isWord(const char *upper) const
+{
+    if (kind != Word)
+        return false;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char c = upper[i];
+        if (c == 0)
+            return false;
+        char16_t t = text.at(i).unicode();
+        if (t >= 'a' && t <= 'z')
+            t = char16_t(t - 32);
+        if (t != char16_t(c))
+            return false;
+    }
+    return upper[i] == 0;
+}
+
+namespace {
+
+bool isNameStart(QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == '#' || u == '@')
+        return true;
+    return u >= 0x80 && (c.isLetter() || c.isMark() || c.isSurrogate());
+}
+
+bool isNamePart(QChar c)
+{
+    const char16_t u = c.unicode();
+    if ((u >= '0' && u <= '9') || u == '$')
+        return true;
+    return isNameStart(c);
+}
+
+bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+} // namespace
+
+bool tokenize(const QString &sql, QList<Token> &tokens, QString &error)
+{
+    tokens.clear();
+    tokens.reserve(sql.size() / 4 + 4);
+    const QChar *s = sql.constData();
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        const char16_t u = c.unicode();
+        if (u == ' ' || u == '\n' || u == '\r' || u == '\t' || u == '\f' || u == '\v' || u == 0xA0 || u == 0x3000
+            || u == 0xFEFF) {
+            ++i;
+            continue;
+        }
+        if (u == '-' && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+            while (i < n && s[i] != QLatin1Char('\n'))
+                ++i;
+            continue;
+        }
+        if (u == '/' && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+            // T-SQL block comments nest.
+            int depth = 0;
+            const int start = i;
+            do {
+                if (i + 1 < n && s[i] == QLatin1Char('/') && s[i + 1] == QLatin1Char('*')) {
+                    ++depth;
+                    i += 2;
+                } else if (i + 1 < n && s[i] == QLatin1Char('*') && s[i + 1] == QLatin1Char('/')) {
+                    --depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            } while (depth > 0 && i < n);
+            if (depth > 0) {
+                error = QStringLiteral("Missing end comment mark '*/' (comment starting at %1).").arg(start);
+                return false;
+            }
+            continue;
+        }
+        Token t;
+        t.pos = i;
+        if (u == '\'' || ((u == 'N' || u == 'n') && i + 1 < n && s[i + 1] == QLatin1Char('\''))) {
+            if (u != '\'') {
+                t.national = true;
+                ++i;
+            }
+            ++i;
+            QString v;
+            bool closed = false;
+            while (i < n) {
+                if (s[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
+                        v += QLatin1Char('\'');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                v += s[i++];
+            }
+            if (!closed) {
+                error = QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(v);
+                return false;
+            }
+            t.kind = Token::String;
+            t.text = v;
+            tokens.append(t);
+            continue;
+        }
+        if (u == '[' || u == '"') {
+            const QChar close = u == '[' ? QLatin1Char(']') : QLatin1Char('"');
+            ++i;
+            QString v;
+            bool closed = false;
+            while (i < n) {
+                if (s[i] == close) {
+                    if (i + 1 < n && s[i + 1] == close) {
+                        v += close;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                v += s[i++];
+            }
+            if (!closed) {
+                error = QStringLiteral("Unclosed quotation mark after the name '%1'.").arg(v);
+                return false;
+            }
+            t.kind = Token::QuotedName;
+            t.text = v;
+            tokens.append(t);
+            continue;
+        }
+        if (isDigit(c) || (u == '.' && i + 1 < n && isDigit(s[i + 1]))) {
+            const int start = i;
+            while (i < n && isDigit(s[i]))
+                ++i;
+            if (i < n && s[i] == QLatin1Char('.')) {
+                ++i;
+                while (i < n && isDigit(s[i]))
+                    ++i;
+            }
+            if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+                int j = i + 1;
+                if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
+                    ++j;
+                if (j < n && isDigit(s[j])) {
+                    i = j;
+                    while (i < n && isDigit(s[i]))
+                        ++i;
+                }
+            }
+            t.kind = Token::Number;
+            t.text = sql.mid(start, i - start);
+            tokens.append(t);
+            continue;
+        }
+        if (isNameStart(c)) {
+            const int start = i;
+            while (i < n && isNamePart(s[i]))
+                ++i;
+            t.kind = Token::Word;
+            t.text = sql.mid(start, i - start);
+            tokens.append(t);
+            continue;
+        }
+        t.kind = Token::Op;
+        static const char *const two[] = {"<>", "!=", "<=", ">=", "!<", "!>", "+=", "-=", "*=", "/=", "||", "::"};
+        bool matched = false;
+        if (i + 1 < n) {
+            for (const char *op : two) {
+                if (s[i] == QLatin1Char(op[0]) && s[i + 1] == QLatin1Char(op[1])) {
+                    t.text = QString::fromLatin1(op, 2);
+                    i += 2;
+                    matched = true;
+                    break;
+                }
+            }
+        }
+        if (!matched) {
+            if (QStringLiteral("(),.;+-*/%=<>&|^~!:").contains(c)) {
+                t.text = QString(c);
+                ++i;
+            } else {
+                error = QStringLiteral("Incorrect syntax near '%1'.").arg(c);
+                return false;
+            }
+        }
+        tokens.append(t);
+    }
+    Token end;
+    end.pos = n;
+    tokens.append(end);
+    return true;
+}
+
+} // namespace vel::tsql
