@@ -114,7 +114,7 @@ struct SetItem {
 };
 
 struct Stmt {
-    enum Kind { SelectStmt, Insert, Update, Delete, If, Block, CreateTable, DropTable, Truncate };
+    enum Kind { SelectStmt, Insert, Update, Delete, If, Block, CreateTable, CreateIndex, DropTable, Truncate };
     Kind kind = SelectStmt;
     int pos = 0;
     Select *select = nullptr;                  // SELECT, INSERT ... SELECT
@@ -130,6 +130,8 @@ struct Stmt {
     bool hasElse = false;
     std::vector<ColumnDef> columnDefs;         // CREATE TABLE
     bool ifExists = false;                     // DROP TABLE IF EXISTS
+    QString indexName;                         // CREATE INDEX (columns: `columns`, " DESC" appended)
+    bool unique = false;
 };
 
 class Arena {

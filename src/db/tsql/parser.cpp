@@ -418,7 +418,7 @@ private:
                 m_i += 2;
                 it.expr = expression();
             } else {
-                if (t.kind == Token::Word && t.text.startsWith(QLatin1Char('@')))
+                if (t.kind == Token::Word && t.text.startsWith(QLatin1Char('@')) && peek(1).isOp("="))
                     unsupported(QStringLiteral("variable assignment in SELECT"));
                 it.expr = expression();
                 if (peek().isWord("AS") || isNameToken(peek()) || (peek().kind == Token::String && !isReserved(peek()))) {
@@ -593,6 +593,8 @@ private:
     {
         const int pos = peek().pos;
         expectWord("CREATE");
+        if (peek().isWord("INDEX") || peek().isWord("UNIQUE") || peek().isWord("CLUSTERED") || peek().isWord("NONCLUSTERED"))
+            return createIndex(pos);
         if (!peek().isWord("TABLE"))
             unsupported(QStringLiteral("CREATE %1").arg(peek().text.toUpper()));
         ++m_i;
@@ -638,6 +640,33 @@ private:
             s->columnDefs.push_back(c);
         } while (acceptOp(","));
         expectOp(")");
+        return s;
+    }
+
+    Stmt *createIndex(int pos)
+    {
+        Stmt *s = m_a.stmt();
+        s->kind = Stmt::CreateIndex;
+        s->pos = pos;
+        s->unique = acceptWord("UNIQUE");
+        if (acceptWord("CLUSTERED") || acceptWord("NONCLUSTERED")) {
+        }
+        expectWord("INDEX");
+        s->indexName = name();
+        expectWord("ON");
+        s->table = tableName();
+        expectOp("(");
+        do {
+            QString c = name();
+            if (acceptWord("DESC"))
+                c += QStringLiteral(" DESC");
+            else
+                acceptWord("ASC");
+            s->columns.push_back(c);
+        } while (acceptOp(","));
+        expectOp(")");
+        if (peek().isWord("INCLUDE") || peek().isWord("WHERE") || peek().isWord("WITH"))
+            unsupported(QStringLiteral("CREATE INDEX ... %1").arg(peek().text.toUpper()));
         return s;
     }
 

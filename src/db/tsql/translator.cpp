@@ -202,6 +202,21 @@ public:
             out.steps.append(sqlStep(createTable(s)));
             out.changesSchema = true;
             break;
+        case Stmt::CreateIndex: {
+            QStringList cols;
+            for (const QString &c : s->columns) {
+                const bool desc = c.endsWith(QLatin1String(" DESC"));
+                cols << quoteName(desc ? c.chopped(5) : c) + (desc ? QStringLiteral(" DESC") : QString());
+            }
+            QString name = quoteName(s->indexName);
+            if (s->table.temp)
+                name.prepend(QStringLiteral("temp."));
+            out.steps.append(sqlStep(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                                         .arg(s->unique ? QStringLiteral("UNIQUE ") : QString(), name, quoteName(s->table.name),
+                                              cols.join(QStringLiteral(", ")))));
+            out.changesSchema = true;
+            break;
+        }
         case Stmt::DropTable:
             out.steps.append(sqlStep(QStringLiteral("DROP TABLE %1%2")
                                          .arg(s->ifExists ? QStringLiteral("IF EXISTS ") : QString(), tableSql(s->table))));
