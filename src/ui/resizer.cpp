@@ -98,7 +98,7 @@ void Resizer::scaleTo(const QSize &formSize)
         }
         const Design &d = *found;
         QWidget *w = d.widget;
-        w->setGeometry(scaled(d.geometry));
+        w->setGeometry(scaledRect(d.geometry));
         QFont f = d.font;
         if (d.fontInPixels)
             f.setPixelSize(std::max(1, int(std::lround(d.font.pixelSize() * ff))));
@@ -127,7 +127,7 @@ QRect Resizer::designGeometry(const QWidget *w) const
     return found == m_design.constEnd() ? QRect() : found->geometry;
 }
 
-QRect Resizer::scaled(const QRect &d) const
+QRect Resizer::scaledRect(const QRect &d) const
 {
     // Edges are rounded, not sizes, so neighbouring controls stay flush.
     const int left = int(std::lround(d.x() * m_fx));

@@ -46,7 +46,7 @@ public:
     // The design geometry remembered for `w` (invalid when unknown).
     QRect designGeometry(const QWidget *w) const;
     // Scales a design rectangle with the current factors.
-    QRect scaled(const QRect &design) const;
+    QRect scaledRect(const QRect &design) const;
 
 signals:
     void scaled();

@@ -1,0 +1,43 @@
+#pragma once
+// The numeric keypads: frmKey2 (digits, clear, backspace) for quantities,
+// worker counts and minutes, and frmKey2_jaju (digits, decimal point and the
+// results "OK" and "NG") for the quality records.
+
+#include "keypadform.h"
+
+class frmKey2 : public vel::dialogs::KeypadForm {
+    Q_OBJECT
+public:
+    explicit frmKey2(QWidget *parent = nullptr);
+
+    // The confirmed entry as typed; empty text after a cancel.
+    static inline QString KEYPAD_no;
+
+    // Shows the keypad and returns KEYPAD_no.
+    static QString ask(QWidget *parent = nullptr);
+
+public slots:
+    void digitClicked(int digit);
+    void cmdCrea_Click();
+    void cmdBackSpace_Click();
+};
+
+class frmKey2_jaju : public vel::dialogs::KeypadForm {
+    Q_OBJECT
+public:
+    explicit frmKey2_jaju(QWidget *parent = nullptr);
+
+    static inline QString KEYPAD_no;
+
+    static QString ask(QWidget *parent = nullptr);
+
+public slots:
+    void digitClicked(int digit);
+    void Command3_Click();      // decimal point
+    void cmdOK_Click();
+    void cmd_NG_Click();
+    void cmdBackSpace_Click();
+
+private:
+    bool showsResult() const;
+};

@@ -1,0 +1,110 @@
+#include "keypadform.h"
+
+#include "messageform.h"
+#include "ui/forms.h"
+#include "ui/housestyle.h"
+
+#include <QLineEdit>
+
+namespace vel::dialogs {
+
+using vel::ui::TouchButton;
+
+KeypadForm::KeypadForm(QWidget *parent, const QString &formName, QSize designSize, const QColor &background,
+                       QString &keypadNo, const QRect &displayRect)
+    : ModalForm(parent, formName, designSize, background), m_keypadNo(keypadNo)
+{
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setGeometry(displayRect);
+    Text2->setReadOnly(true);
+    Text2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text2->setFont(vel::ui::namedFont(QStringLiteral("굴림"), 36, true));
+    Text2->setFocusPolicy(Qt::NoFocus);
+    Text2->setContextMenuPolicy(Qt::NoContextMenu);
+    Text2->setStyleSheet(QStringLiteral("QLineEdit { background: white; color: black; border: 3px solid #303a48;"
+                                        " border-radius: 6px; padding: 0px 12px; }"));
+}
+
+QString KeypadForm::display() const { return Text2->text(); }
+
+void KeypadForm::setDisplay(const QString &text) { Text2->setText(text); }
+
+void KeypadForm::appendToDisplay(const QString &text) { Text2->setText(Text2->text() + text); }
+
+TouchButton *KeypadForm::addKey(const QString &objectName, const QString &caption, const QRect &rect, KeyKind kind,
+                                TouchButton::Glyph glyph)
+{
+    auto *b = new TouchButton(caption, this);
+    b->setObjectName(objectName);
+    b->setGeometry(rect);
+    b->setGlyph(glyph);
+    b->setAutoRepeat(false);
+    switch (kind) {
+    case KeyKind::Digit:
+        b->setBackColor(vel::ui::colors::key());
+        b->setFont(vel::ui::houseFont(30, true));
+        break;
+    case KeyKind::Letter:
+        b->setBackColor(vel::ui::colors::letterKey());
+        b->setFont(vel::ui::houseFont(36, true));
+        break;
+    case KeyKind::Function:
+        b->setBackColor(QColor(255, 196, 64));
+        b->setFont(vel::ui::houseFont(16, true));
+        break;
+    case KeyKind::Confirm:
+        b->setBackColor(vel::ui::colors::confirm());
+        b->setForeColor(Qt::white);
+        b->setFont(vel::ui::houseFont(20, true));
+        break;
+    case KeyKind::Cancel:
+        b->setBackColor(vel::ui::colors::cancel());
+        b->setForeColor(Qt::white);
+        b->setFont(vel::ui::houseFont(20, true));
+        break;
+    case KeyKind::Result:
+        b->setFont(vel::ui::houseFont(30, true));
+        b->setForeColor(Qt::white);
+        break;
+    case KeyKind::Blank:
+        // A picture key without a function: it does nothing when touched.
+        b->setBackColor(palette().color(QPalette::Window).darker(112));
+        b->setEnabled(false);
+        break;
+    }
+    return b;
+}
+
+void KeypadForm::addConfirmCancel(const QRect &confirmRect, const QRect &cancelRect)
+{
+    Command13 = addKey(QStringLiteral("Command13"), QStringLiteral("확인"), confirmRect, KeyKind::Confirm,
+                       TouchButton::Glyph::Confirm);
+    Command14 = addKey(QStringLiteral("Command14"), QStringLiteral("취소"), cancelRect, KeyKind::Cancel,
+                       TouchButton::Glyph::Cancel);
+    connect(Command13, &QAbstractButton::clicked, this, &KeypadForm::Command13_Click);
+    connect(Command14, &QAbstractButton::clicked, this, &KeypadForm::Command14_Click);
+}
+
+void KeypadForm::Command13_Click()
+{
+    if (Text2->text().isEmpty())
+        return;
+    m_keypadNo = Text2->text();
+    unloadForm();
+}
+
+void KeypadForm::Command14_Click()
+{
+    m_keypadNo = QString();
+    unloadForm(QDialog::Rejected);
+}
+
+void KeypadForm::loadCentred()
+{
+    loadScaled();
+    const QRect screen = vel::ui::screenGeometryOf(QString::fromLatin1(kHomeScreenName));
+    move(screen.left() + (screen.width() - width()) / 2, screen.top() + (screen.height() - height()) / 2);
+}
+
+} // namespace vel::dialogs

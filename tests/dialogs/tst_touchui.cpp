@@ -1,0 +1,306 @@
+// The screen base: resizer, touch screen, form registry, touch buttons and
+// the house style.
+
+#include "testfolder.h"
+#include "recordingmessagesink.h"
+
+#include "ui/forms.h"
+#include "ui/housestyle.h"
+#include "ui/resizer.h"
+#include "ui/touchbutton.h"
+#include "ui/touchscreen.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using namespace vel::ui;
+
+namespace {
+
+class CountingScreen : public TouchScreen {
+public:
+    CountingScreen()
+    {
+        setObjectName(QStringLiteral("CountingScreen"));
+        label = new QLabel(QStringLiteral("작업지시 현황"), this);
+        label->setGeometry(100, 50, 400, 60);
+        label->setFont(houseFont(20, true));
+    }
+    QLabel *label;
+    int ticks = 0;
+
+protected:
+    void clockTick() override { ++ticks; }
+};
+
+class SelfUnloadingScreen : public TouchScreen {
+public:
+    void close() { unload(this); }
+};
+
+} // namespace
+
+class tst_TouchUi : public QObject {
+    Q_OBJECT
+    vel::test::TestFolder m_folder;
+    vel::test::RecordingMessageSink m_sink;
+
+private slots:
+    void initTestCase()
+    {
+        applyHouseStyle(*qApp);
+        setDisplaySizeOverride(QSize(1920, 1040));
+    }
+    void cleanupTestCase() { setDisplaySizeOverride(QSize()); }
+    void cleanup()
+    {
+        unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void resizerScalesGeometryPerAxisAndFontsByTheSmallerFactor_data()
+    {
+        QTest::addColumn<QSize>("formSize");
+        QTest::addColumn<QRect>("expected");
+        QTest::addColumn<qreal>("expectedPoints");
+        // Design: form 1000 x 500, child at (100, 50, 200, 40), 20 pt.
+        QTest::newRow("same") << QSize(1000, 500) << QRect(100, 50, 200, 40) << 20.0;
+        QTest::newRow("double") << QSize(2000, 1000) << QRect(200, 100, 400, 80) << 40.0;
+        QTest::newRow("wide") << QSize(2000, 500) << QRect(200, 50, 400, 40) << 20.0;
+        QTest::newRow("small") << QSize(683, 384) << QRect(68, 38, 137, 31) << 20.0 * 0.683;
+    }
+    void resizerScalesGeometryPerAxisAndFontsByTheSmallerFactor()
+    {
+        QFETCH(QSize, formSize);
+        QFETCH(QRect, expected);
+        QFETCH(qreal, expectedPoints);
+        QWidget form;
+        form.resize(1000, 500);
+        auto *child = new QLabel(QStringLiteral("품번"), &form);
+        child->setGeometry(100, 50, 200, 40);
+        child->setFont(houseFont(20));
+        Resizer r(&form, QSize(1000, 500));
+        r.capture();
+        r.scaleTo(formSize);
+        QCOMPARE(child->geometry(), expected);
+        QVERIFY(qAbs(child->font().pointSizeF() - expectedPoints) < 0.01);
+    }
+
+    void resizerNeverDrifts()
+    {
+        QWidget form;
+        form.resize(1920, 1040);
+        auto *a = new QLabel(&form);
+        a->setGeometry(17, 33, 301, 47);
+        a->setFont(houseFont(13));
+        Resizer r(&form, QSize(1920, 1040));
+        r.setAutomatic(true);
+        for (const QSize s : {QSize(1366, 768), QSize(1024, 600), QSize(1280, 1024), QSize(1917, 1039)})
+            form.resize(s);
+        form.resize(1920, 1040);
+        QCOMPARE(a->geometry(), QRect(17, 33, 301, 47));
+        QCOMPARE(a->font().pointSizeF(), 13.0);
+    }
+
+    void resizerLeavesTheInsidesOfCompositeWidgetsAlone()
+    {
+        QWidget form;
+        form.resize(1000, 500);
+        auto *grid = new QTableWidget(5, 3, &form);
+        grid->setGeometry(0, 0, 500, 250);
+        auto *panel = new QWidget(&form);
+        panel->setGeometry(500, 0, 500, 250);
+        auto *inPanel = new QLabel(panel);
+        inPanel->setGeometry(10, 10, 100, 20);
+        auto *laidOut = new QWidget(&form);
+        laidOut->setGeometry(0, 250, 1000, 250);
+        auto *layout = new QHBoxLayout(laidOut);
+        auto *managed = new QLabel(QStringLiteral("x"));
+        layout->addWidget(managed);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect headerBefore = grid->horizontalHeader()->geometry();
+
+        Resizer r(&form, QSize(1000, 500));
+        r.capture();
+        QVERIFY(r.designGeometry(grid).isValid());
+        QVERIFY(r.designGeometry(inPanel).isValid());          // a plain panel is descended into
+        QVERIFY(!r.designGeometry(grid->horizontalHeader()).isValid());
+        QVERIFY(!r.designGeometry(managed).isValid());         // a layout places it
+        r.scaleTo(QSize(1000, 500));
+        QCOMPARE(grid->horizontalHeader()->geometry(), headerBefore);
+        r.scaleTo(QSize(2000, 1000));
+        QCOMPARE(grid->geometry(), QRect(0, 0, 1000, 500));
+        QCOMPARE(inPanel->geometry(), QRect(20, 20, 200, 40));
+    }
+
+    void touchScreenFillsTheDisplayFromTheTopLeft_data()
+    {
+        QTest::addColumn<QSize>("display");
+        QTest::newRow("design") << QSize(1920, 1040);
+        QTest::newRow("full hd") << QSize(1920, 1080);
+        QTest::newRow("small panel") << QSize(1366, 768);
+        QTest::newRow("4k") << QSize(3840, 2160);
+    }
+    void touchScreenFillsTheDisplayFromTheTopLeft()
+    {
+        QFETCH(QSize, display);
+        setDisplaySizeOverride(display);
+        CountingScreen s;
+        s.show();
+        setDisplaySizeOverride(QSize(1920, 1040));
+        QVERIFY(s.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(s.geometry(), QRect(QPoint(0, 0), display));
+        const double fx = display.width() / 1920.0, fy = display.height() / 1040.0;
+        QCOMPARE(s.label->geometry(), QRect(qRound(100 * fx), qRound(50 * fy), qRound(500 * fx) - qRound(100 * fx),
+                                            qRound(110 * fy) - qRound(50 * fy)));
+        QVERIFY(qAbs(s.label->font().pointSizeF() - 20 * std::min(fx, fy)) < 0.01);
+        // The caption still fits its label at every display size.
+        QVERIFY(QFontMetrics(s.label->font()).horizontalAdvance(s.label->text()) <= s.label->width());
+    }
+
+    void touchScreenClockTicksEverySecond()
+    {
+        CountingScreen s;
+        QTimer *t = s.clockTimer();
+        QCOMPARE(t->objectName(), QStringLiteral("Timer1"));
+        QCOMPARE(t->interval(), 1000);
+        QVERIFY(t->isActive());
+        t->setInterval(1);
+        QTRY_VERIFY(s.ticks >= 3);
+    }
+
+    void formRegistryLoadsOnceUntilUnloaded()
+    {
+        QVERIFY(!isLoaded<CountingScreen>());
+        QVERIFY(loadedForm<CountingScreen>() == nullptr);
+        CountingScreen *a = form<CountingScreen>();
+        QVERIFY(a);
+        QCOMPARE(form<CountingScreen>(), a);
+        QVERIFY(isLoaded<CountingScreen>());
+        QPointer<CountingScreen> guard = a;
+        unload<CountingScreen>();
+        QVERIFY(!isLoaded<CountingScreen>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard.isNull());
+        CountingScreen *b = form<CountingScreen>();
+        QVERIFY(b);
+        QCOMPARE(b->ticks, 0);
+    }
+
+    void aScreenMayUnloadItselfFromItsOwnHandler()
+    {
+        SelfUnloadingScreen *s = form<SelfUnloadingScreen>();
+        QPointer<SelfUnloadingScreen> guard = s;
+        auto *b = new TouchButton(QStringLiteral("닫기"), s);
+        connect(b, &QAbstractButton::clicked, s, &SelfUnloadingScreen::close);
+        s->show();
+        QTest::mouseClick(b, Qt::LeftButton);
+        QVERIFY(!isLoaded<SelfUnloadingScreen>());
+        QTRY_VERIFY(guard.isNull());
+    }
+
+    void screenGeometryOfFindsTheLoadedScreenOrTheDisplay()
+    {
+        setDisplaySizeOverride(QSize(1280, 1024));
+        QCOMPARE(screenGeometryOf(QStringLiteral("nowhere")), QRect(0, 0, 1280, 1024));
+        setDisplaySizeOverride(QSize(1920, 1040));
+        CountingScreen *s = form<CountingScreen>();
+        s->setGeometry(10, 20, 900, 600);
+        QCOMPARE(screenGeometryOf(QStringLiteral("CountingScreen")), QRect(10, 20, 900, 600));
+        unload(s);
+        // An unloaded screen no longer counts, even before it is deleted.
+        QCOMPARE(screenGeometryOf(QStringLiteral("CountingScreen")), QRect(0, 0, 1920, 1040));
+    }
+
+    void touchButtonReportsItsIndexAndArrayClicks()
+    {
+        QWidget w;
+        TouchButtonArray array;
+        QList<TouchButton *> buttons;
+        for (int i = 0; i < 3; ++i) {
+            auto *b = new TouchButton(QStringLiteral("공정 %1").arg(i), &w);
+            b->setGeometry(i * 200, 0, 180, 90);
+            array.add(b);
+            buttons << b;
+        }
+        w.show();
+        QSignalSpy spy(&array, &TouchButtonArray::clicked);
+        QSignalSpy own(buttons[2], &TouchButton::clickedIndex);
+        QTest::mouseClick(buttons[2], Qt::LeftButton);
+        QTest::mouseClick(buttons[0], Qt::LeftButton);
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(spy.at(0).at(0).toInt(), 2);
+        QCOMPARE(spy.at(1).at(0).toInt(), 0);
+        QCOMPARE(own.size(), 1);
+        QCOMPARE(array.button(1), buttons[1]);
+        QCOMPARE(buttons[1]->index(), 1);
+        buttons[1]->setTag(QStringLiteral("P01"));
+        QCOMPARE(buttons[1]->tag(), QStringLiteral("P01"));
+    }
+
+    void touchButtonShrinksALongCaptionInsteadOfClippingIt()
+    {
+        TouchButton b(QStringLiteral("작업 전체조회"));
+        b.setFont(houseFont(24, true));
+        b.resize(400, 100);
+        QCOMPARE(b.fittedPointSize(), 24.0);
+        b.resize(120, 60);
+        QVERIFY(b.fittedPointSize() < 24.0);
+        QFont f = b.font();
+        f.setPointSizeF(b.fittedPointSize());
+        const QRect need = QFontMetrics(f).boundingRect(QRect(0, 0, 120 - 2 * 4, 60 - 2 * 4),
+                                                        Qt::AlignCenter | Qt::TextWordWrap, b.caption());
+        QVERIFY(need.width() <= 120 - 8);
+        QVERIFY(need.height() <= 60 - 8);
+    }
+
+    void captionColourReadsOnItsFace_data()
+    {
+        QTest::addColumn<QColor>("face");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("orange") << QColor(255, 128, 0) << QColor(15, 15, 15);
+        QTest::newRow("navy") << QColor(22, 46, 84) << QColor(255, 255, 255);
+        QTest::newRow("blue form") << QColor(19, 150, 227) << QColor(15, 15, 15);
+        QTest::newRow("dark shadow") << QColor(105, 105, 105) << QColor(255, 255, 255);
+    }
+    void captionColourReadsOnItsFace()
+    {
+        QFETCH(QColor, face);
+        QFETCH(QColor, text);
+        TouchButton b;
+        b.setBackColor(face);
+        QCOMPARE(b.foreColor(), text);
+        b.setForeColor(Qt::red);
+        QCOMPARE(b.foreColor(), QColor(Qt::red));
+    }
+
+    void houseStyleUsesAKoreanTypefaceAlsoForNamedFonts()
+    {
+        QVERIFY(houseFontFamily().startsWith(QStringLiteral("Nanum")));
+        QCOMPARE(QApplication::font().family(), houseFontFamily());
+        const QFontInfo named(namedFont(QStringLiteral("굴림"), 18, true));
+        QCOMPARE(named.family(), houseFontFamily());
+        const QFontInfo substituted(QFont(QStringLiteral("굴림")));
+        QCOMPARE(substituted.family(), houseFontFamily());
+        QCOMPARE(colorFromBgr(33023), QColor(255, 128, 0));
+    }
+
+    void flatEditKeepsItsText()
+    {
+        FlatEdit e;
+        e.setText(QStringLiteral("JOB-123"));
+        QCOMPARE(e.text(), QStringLiteral("JOB-123"));
+        QVERIFY(!e.hasFrame());
+    }
+};
+
+QTEST_MAIN(tst_TouchUi)
+#include "tst_touchui.moc"
