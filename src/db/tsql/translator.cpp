@@ -576,6 +576,8 @@ private:
             return out;
         }
         if (t.kind == SqlType::Text && t.length >= 0) {
+            if (!e.lit && e.type.kind == SqlType::Text && e.type.length >= 0 && e.type.length <= t.length)
+                return e;
             if (isLiteral(e, Expr::StrLit)) {
                 QString v = e.lit->text;
                 while (v.size() > t.length && v.endsWith(QLatin1Char(' ')))
