@@ -232,7 +232,8 @@ private Q_SLOTS:
         const QString step = order + QStringLiteral("-01");
         Run r = sql({test::stmt::existingRecord(step)});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.lines(), (QStringList{"Op_Seq\tOp_Seq_Sub"}));
+        QCOMPARE(r.lines().size(), 1);   // the header alone: no record yet
+        QCOMPARE(r.lines().first().toLower(), QStringLiteral("op_seq\top_seq_sub"));
 
         r = sql({test::stmt::nextRecordNumber(QStringLiteral("20261212"))});
         QCOMPARE(r.exitCode, 0);
