@@ -89,6 +89,12 @@ SpreadView::SpreadView(QWidget *parent) : QTableView(parent)
     pal.setColor(QPalette::Button, palette::headerBackground());   // the corner cell
     pal.setColor(QPalette::WindowText, palette::gridLines());      // the outline border
     setPalette(pal);
+    // Scroll bars with a handle that stands out, to be found and dragged by finger.
+    QPalette bars = verticalScrollBar()->palette();
+    bars.setColor(QPalette::Button, QColor(176, 186, 246));
+    bars.setColor(QPalette::Window, QColor(236, 239, 253));
+    verticalScrollBar()->setPalette(bars);
+    horizontalScrollBar()->setPalette(bars);
     setFrameShape(QFrame::Box);
     setFrameShadow(QFrame::Plain);
     setLineWidth(1);

@@ -123,14 +123,14 @@ public:
     static int keyCodeOf(const QKeyEvent *event);
     static int shiftStateOf(const QKeyEvent *event);
 
+    using QTableView::edit;
+
 signals:
     void cellClicked(int col, int row);
     void cellChanged(int col, int row);
     void buttonClicked(int col, int row, bool pressed);
     void cellDoubleClicked(int col, int row);
     void keyDown(int keyCode, int shift);
-
-    using QTableView::edit;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,0 +1,345 @@
+// SetbindRS on a real embedded database: the row count on success (field n
+// into column n, formats applied when shown), 0 for an empty result, -99
+// with the connection closed (grid untouched, nothing shown), 0 after a
+// statement error (shown and logged with the caller's caption), and the
+// reconnect after a provider failure. Also the screenshot of a filled grid.
+
+#include "gridfixture.h"
+
+#include "grid/clsspread.h"
+#include "grid/spreadheader.h"
+#include "grid/spreadmodel.h"
+#include "grid/spreadpalette.h"
+#include "grid/spreadview.h"
+
+#include "common/busycursor.h"
+#include "common/clock.h"
+#include "db/dbhelpers.h"
+#include "db/sqliteengine.h"
+#include "recordingmessagesink.h"
+#include "testfolder.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <sqlite3.h>
+
+using namespace vel;
+using namespace vel::db;
+using namespace vel::grid;
+
+namespace {
+
+// The embedded engine, with a switch that makes the next statement fail the
+// way a dropped link fails (provider error, connection gone).
+struct FaultSwitch {
+    bool dropNext = false;
+};
+
+class FaultEngine : public Engine {
+public:
+    FaultEngine(const QString &path, FaultSwitch *sw) : m_inner(path), m_switch(sw) {}
+    QString kind() const override { return m_inner.kind(); }
+    bool open(DbError &err) override { return m_inner.open(err); }
+    void close() override { m_inner.close(); }
+    bool isOpen() const override { return m_inner.isOpen(); }
+    bool beginTransaction(DbError &err) override { return m_inner.beginTransaction(err); }
+    bool commitTransaction(DbError &err) override { return m_inner.commitTransaction(err); }
+    bool rollbackTransaction(DbError &err) override { return m_inner.rollbackTransaction(err); }
+    bool inTransaction() const override { return m_inner.inTransaction(); }
+    bool useDatabase(const QString &name, DbError &err) override { return m_inner.useDatabase(name, err); }
+    bool execute(const QString &sql, ResultSet *result, qint64 *rows, DbError &err) override
+    {
+        if (m_switch->dropNext) {
+            m_switch->dropNext = false;
+            m_inner.close();
+            err.number = kErrProvider;
+            err.description = QStringLiteral("[Microsoft][ODBC SQL Server Driver]Communication link failure");
+            return false;
+        }
+        return m_inner.execute(sql, result, rows, err);
+    }
+
+private:
+    SqliteEngine m_inner;
+    FaultSwitch *m_switch;
+};
+
+const char *kSchema =
+    "CREATE TABLE WO (SEQ VARCHAR(20) COLLATE TSQL PRIMARY KEY, CUST VARCHAR(40) COLLATE TSQL,"
+    " JOBNO VARCHAR(40) COLLATE TSQL, KIND VARCHAR(10) COLLATE TSQL, MODEL VARCHAR(40) COLLATE TSQL,"
+    " PART VARCHAR(40) COLLATE TSQL, NAME VARCHAR(60) COLLATE TSQL, UNIT VARCHAR(10) COLLATE TSQL,"
+    " JISI_DATE VARCHAR(10) COLLATE TSQL, DEMAND NUMERIC(18,3), ORDER_QTY NUMERIC(18,3), QTY NUMERIC(18,3),"
+    " BIGO VARCHAR(100) COLLATE TSQL);";
+
+// The work-order list in the grid's column order (20 fields).
+QString listQuery(const QString &where = QString())
+{
+    return QStringLiteral(
+               "SELECT SEQ AS [작업지시번호], '' AS [관리번호], JISI_DATE AS [수주일자], '' AS [거래처코드],"
+               " CUST AS [거래처], '' AS [수주번호], JOBNO AS [Job_Order_No], '' AS [프로젝트 코드], '' AS [프로젝트명],"
+               " PART AS [품번코드], KIND AS [구분], MODEL AS [기종], PART AS [품번], NAME AS [품명], UNIT AS [단위],"
+               " JISI_DATE AS [지시일자], DEMAND AS [요청수량], ORDER_QTY AS [지시수량], QTY AS [생산수량], BIGO AS [비고]"
+               " FROM WO ")
+        + where + QStringLiteral(" ORDER BY SEQ");
+}
+
+} // namespace
+
+class TestGridBind : public QObject {
+    Q_OBJECT
+
+private:
+    test::TestFolder *m_folder = nullptr;
+    test::RecordingMessageSink *m_sink = nullptr;
+    FixedClock m_clock{QDateTime(QDate(2026, 12, 12), QTime(10, 15, 0))};
+    FaultSwitch m_switch;
+    int m_opened = 0;
+    SpreadView *m_view = nullptr;
+    clsSpread *m_spread = nullptr;
+
+    QString dbFile() const { return m_folder->file("grid.db"); }
+    QByteArray log() const { return m_folder->read("202612.err"); }
+
+    void fillFixture(int rows)
+    {
+        SqliteEngine setup(dbFile());
+        DbError err;
+        QVERIFY2(setup.open(err), qPrintable(err.description));
+        QVERIFY(sqlite3_exec(setup.handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK);
+        const char *kinds[] = {"완제품", "반제품", "부품"};
+        const char *names[] = {"프런트 도어 트림", "리어 범퍼 브래킷", "콘솔 박스 어셈블리", "시트 레일 커버"};
+        for (int i = 1; i <= rows; ++i) {
+            const QString sql = QStringLiteral(
+                                    "INSERT INTO WO VALUES ('W2026120%1', '대한정밀(주)', 'JOB-%2', '%3', 'SP%4',"
+                                    " 'P-%5', '%6', 'EA', '2026-12-%7', %8, %9, %10, %11)")
+                                    .arg(i, 4, 10, QLatin1Char('0'))
+                                    .arg(12300 + i)
+                                    .arg(QString::fromUtf8(kinds[i % 3]))
+                                    .arg(i % 5 + 1)
+                                    .arg(88000 + i * 7)
+                                    .arg(QString::fromUtf8(names[i % 4]))
+                                    .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                                    .arg(i * 1000 + 500)
+                                    .arg(i * 1000)
+                                    .arg(i * 250 + 0.5)
+                                    .arg(i % 2 ? QStringLiteral("NULL") : QStringLiteral("'긴급'"));
+            QVERIFY2(sqlite3_exec(setup.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK,
+                     sqlite3_errmsg(setup.handle()));
+        }
+        QVERIFY(sqlite3_exec(setup.handle(), "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        setClock(&m_clock);
+        m_folder = new test::TestFolder;
+        m_sink = new test::RecordingMessageSink;
+        m_switch = FaultSwitch{};
+        m_opened = 0;
+        {
+            DbError err;
+            QVERIFY2(SqliteEngine::runRawScript(dbFile(), QString::fromUtf8(kSchema), err),
+                     qPrintable(err.description));
+        }
+        setEngineFactory([this](const Connection &) -> std::unique_ptr<Engine> {
+            ++m_opened;
+            return std::make_unique<FaultEngine>(dbFile(), &m_switch);
+        });
+        connectSettings() = ConnectSettings{"MES_VELMORAK", "sa", "pw", "127.0.0.1,1433"};
+        QVERIFY(gfDBConnect());
+        m_opened = 0;
+        m_view = new SpreadView;
+        m_spread = new clsSpread;
+        m_spread->Spr(m_view);
+        gridtest::layOut(*m_spread, gridtest::workOrderColumns());
+    }
+
+    void cleanup()
+    {
+        delete m_spread;
+        delete m_view;
+        gRs.reset();
+        gCon.reset();
+        setEngineFactory(nullptr);
+        delete m_sink;
+        delete m_folder;
+        setClock(nullptr);
+    }
+
+    void fillsFieldNIntoColumnN()
+    {
+        fillFixture(3);
+        const int n = m_spread->SetbindRS(listQuery(), QStringLiteral("frm_S_jakupjisi_list_Velmorak"));
+        QCOMPARE(n, 3);
+        QCOMPARE(m_view->maxRows(), 3);
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("작업지시번호"), 2), QStringLiteral("W20261200002"));
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("거래처"), 1), QStringLiteral("대한정밀(주)"));
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("Order_No"), 3), QStringLiteral("JOB-12303"));
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("지시일자"), 2), QStringLiteral("2026-12-03"));
+        // Numbers: formatted when shown, plain when read as values.
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("지시수량"), 3), QStringLiteral("3,000"));
+        QCOMPARE(m_spread->ValueWithColID(QStringLiteral("지시수량"), 3), QStringLiteral("3000"));
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("생산수량"), 1), QStringLiteral("251"));
+        QCOMPARE(m_spread->ValueWithColID(QStringLiteral("생산수량"), 1), QStringLiteral("250.5"));
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("요청수량"), 2), QStringLiteral("2,500"));
+        // Null remark.
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("비고"), 1), QString());
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("비고"), 2), QStringLiteral("긴급"));
+        // Layout untouched by the fill.
+        QCOMPARE(m_view->maxCols(), 20);
+        QCOMPARE(m_spread->GetColID(7), QStringLiteral("Order_No"));
+        QCOMPARE(m_view->spreadModel()->headerText(7, 0), QStringLiteral("JOB\nOrder No"));
+        QVERIFY(m_view->isColumnHidden(1));
+        // The record set is closed, the hourglass gone, nothing shown or logged.
+        QVERIFY(!gRs || gRs->State() == Recordset::adStateClosed);
+        QVERIFY(!isHourglass());
+        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(log().isEmpty());
+        // The active row after a fill is the first.
+        QCOMPARE(m_view->activeRow(), 1);
+    }
+
+    void refillReplacesRowsAndColours()
+    {
+        fillFixture(5);
+        QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 5);
+        m_spread->SetColor(-1, -1, 2, 2, QColor(0, 192, 0));
+        m_spread->SetFocus(3, 4);
+        QCOMPARE(m_spread->SetbindRS(listQuery(QStringLiteral("WHERE SEQ > 'W20261200003'")), QStringLiteral("frm")),
+                 2);
+        QCOMPARE(m_view->maxRows(), 2);
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("작업지시번호"), 1), QStringLiteral("W20261200004"));
+        QCOMPARE(m_view->spreadModel()->backColor(3, 2), palette::cellBackground());
+        QCOMPARE(m_view->activeRow(), 1);
+    }
+
+    void emptyResult()
+    {
+        fillFixture(2);
+        QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 2);
+        QCOMPARE(m_spread->SetbindRS(listQuery(QStringLiteral("WHERE 1 = 0")), QStringLiteral("frm")), 0);
+        QCOMPARE(m_view->maxRows(), 0);
+        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(log().isEmpty());
+        QCOMPARE(m_view->activeRow(), 0);
+    }
+
+    void connectionClosed_data()
+    {
+        QTest::addColumn<bool>("dropObject");
+        QTest::newRow("no connection object") << true;
+        QTest::newRow("connection closed") << false;
+    }
+    void connectionClosed()
+    {
+        QFETCH(bool, dropObject);
+        fillFixture(2);
+        QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 2);
+        if (dropObject)
+            gCon.reset();
+        else
+            gCon->markBroken();
+        QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), -99);
+        QCOMPARE(m_view->maxRows(), 2);
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("작업지시번호"), 2), QStringLiteral("W20261200002"));
+        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(log().isEmpty());
+        QCOMPARE(m_opened, 0);
+        QVERIFY(!isHourglass());
+    }
+
+    void statementErrorIsShownAndLogged()
+    {
+        fillFixture(2);
+        QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 2);
+        const int n = m_spread->SetbindRS(QStringLiteral("SELECT NOPE FROM MISSING_TABLE"),
+                                          QStringLiteral("frm_S_jakupjisi_list_Velmorak"));
+        QCOMPARE(n, 0);
+        QCOMPARE(m_sink->shown().size(), 1);
+        QVERIFY(m_sink->shown().at(0).text.contains(QStringLiteral("MISSING_TABLE"), Qt::CaseInsensitive));
+        const QString logged = QString::fromUtf8(log());
+        QVERIFY2(logged.contains(QStringLiteral("ERR LOCATION : frm_S_jakupjisi_list_Velmorak / ")), qPrintable(logged));
+        QVERIFY(logged.contains(QStringLiteral("ERR NO(%1)").arg(kErrCommand)));
+        QCOMPARE(m_opened, 0);               // no reconnect for a statement error
+        QCOMPARE(m_view->maxRows(), 2);      // the grid keeps what it held
+        QVERIFY(!gRs);                       // the shared record set was released
+        QVERIFY(!isHourglass());
+        // The shared objects still work afterwards.
+        QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 2);
+    }
+
+    void providerFailureReconnects()
+    {
+        fillFixture(2);
+        m_switch.dropNext = true;
+        const int n = m_spread->SetbindRS(listQuery(), QStringLiteral("frm_S_dayReport_Velmorak"));
+        QCOMPARE(n, 0);
+        QCOMPARE(m_opened, 1);               // one reconnect, without asking
+        QVERIFY(gCon && gCon->State() == Connection::adStateOpen);
+        QCOMPARE(m_sink->texts(),
+                 QStringList{QStringLiteral("[Microsoft][ODBC SQL Server Driver]Communication link failure")});
+        const QString logged = QString::fromUtf8(log());
+        QVERIFY(logged.contains(QStringLiteral("ERR NO(-2147467259)")));
+        QVERIFY(logged.contains(QStringLiteral("ERR LOCATION : frm_S_dayReport_Velmorak / ")));
+        QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 2);
+    }
+
+    void screenshotWithKoreanHeaders()
+    {
+        fillFixture(40);
+        m_view->resize(1500, 520);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+        QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 40);
+        // Status colours as the home screen's lower grid uses them.
+        m_spread->SetColor(-1, -1, 2, 2, QColor(0, 192, 0));
+        m_spread->SetColor(-1, -1, 3, 3, QColor(255, 255, 128));
+        m_spread->SetFocus(1, 5);
+        QApplication::processEvents();
+        const QString dir = QStringLiteral(VELMORAK_SOURCE_DIR "/screenshots");
+        QDir().mkpath(dir);
+        const QImage shot = m_view->grab().toImage();
+        QVERIFY(shot.save(dir + QStringLiteral("/grid-workorders.png")));
+        // The header strip is in the header colour, the first row of cells white.
+        const int headerY = m_view->columnHeader()->height() / 2 + m_view->frameWidth();
+        const int x = m_view->verticalHeader()->width() + m_view->frameWidth() + 3;
+        QCOMPARE(QColor(shot.pixel(x, headerY - 12)), palette::headerBackground());
+        QCOMPARE(QColor(shot.pixel(x, m_view->frameWidth() + m_view->columnHeader()->height()
+                                          + m_view->rowHeight(1) + 3)),
+                 QColor(0, 192, 0));
+
+        // A grid with two header rows and merged captions.
+        SpreadView second;
+        clsSpread spread2;
+        spread2.Spr(&second);
+        spread2.SetInit(0, 6, 40, 0, 16, true, true, false, QStringLiteral("2"), true);
+        const char *heads[] = {"항목", "규격", "초물", "중물", "종물", "판정"};
+        for (int c = 1; c <= 6; ++c)
+            spread2.SetColType(c, QString::fromUtf8(heads[c - 1]), QString::fromUtf8(heads[c - 1]), c <= 2 ? 14 : 9,
+                               QString(), c == 6 ? 10 : (c >= 3 ? 13 : 1), 100, 2, true, c >= 3 ? 1 : 0, 2, false,
+                               c < 3, false, false, QVariant(), QStringLiteral("-999"));
+        spread2.SPCellSpan(QStringLiteral("1"), 1, QStringLiteral("항목"), QStringLiteral("-1000"), QStringLiteral("2"));
+        spread2.SPCellSpan(QStringLiteral("2"), 1, QStringLiteral("규격"), QStringLiteral("-1000"), QStringLiteral("2"));
+        spread2.SPCellSpan(QStringLiteral("3"), 3, QStringLiteral("측정값"), QStringLiteral("-1000"),
+                           QStringLiteral("1"));
+        spread2.SPCellSpan(QStringLiteral("6"), 1, QStringLiteral("판정"), QStringLiteral("-1000"), QStringLiteral("2"));
+        second.setMaxRows(4);
+        const char *items[] = {"외경", "길이", "두께", "외관"};
+        for (int r = 1; r <= 4; ++r) {
+            spread2.TextWithColID(QStringLiteral("항목"), r, QString::fromUtf8(items[r - 1]));
+            spread2.TextWithColID(QStringLiteral("규격"), r, QStringLiteral("%1 ± 0.05").arg(10 * r));
+            spread2.ValueWithColID(QStringLiteral("초물"), r, 10 * r + 0.01);
+            spread2.ValueWithColID(QStringLiteral("중물"), r, 10 * r - 0.02);
+            spread2.ValueWithColID(QStringLiteral("판정"), r, r != 3);
+        }
+        second.resize(900, 300);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QVERIFY(second.grab().toImage().save(dir + QStringLiteral("/grid-two-header-rows.png")));
+    }
+};
+
+QTEST_MAIN(TestGridBind)
+#include "tst_gridbind.moc"
