@@ -1,5 +1,7 @@
 #include "frmkey2.h"
 
+#include "ui/housestyle.h"
+
 #include <QLineEdit>
 
 using vel::ui::TouchButton;
@@ -98,6 +100,7 @@ frmKey2_jaju::frmKey2_jaju(QWidget *parent)
     TouchButton *back = addKey(QStringLiteral("cmdBackSpace"), QStringLiteral("한칸지움"), cell(3, 0),
                                KeyKind::Function, TouchButton::Glyph::Backspace);
     TouchButton *point = addKey(QStringLiteral("Command3"), QStringLiteral("."), cell(3, 2), KeyKind::Digit);
+    point->setFont(vel::ui::houseFont(44, true));
     connect(ok, &QAbstractButton::clicked, this, &frmKey2_jaju::cmdOK_Click);
     connect(ng, &QAbstractButton::clicked, this, &frmKey2_jaju::cmd_NG_Click);
     connect(back, &QAbstractButton::clicked, this, &frmKey2_jaju::cmdBackSpace_Click);

@@ -1,5 +1,7 @@
 #include "frmkey2_letters.h"
 
+#include "ui/housestyle.h"
+
 #include <QLineEdit>
 
 using vel::ui::TouchButton;
@@ -60,6 +62,9 @@ LetterKeypad::LetterKeypad(QWidget *parent, const QString &formName, QSize desig
     const int bottom = rowTop(row);
     TouchButton *minus = addKey(QStringLiteral("Command15"), QStringLiteral("-"), rowKey(bottom, 0, 6), KeyKind::Letter);
     TouchButton *point = addKey(QStringLiteral("Command3"), QStringLiteral("."), rowKey(bottom, 1, 6), KeyKind::Letter);
+    // A lone point or dash is a small mark; drawn larger it is found at a glance.
+    minus->setFont(vel::ui::houseFont(48, true));
+    point->setFont(vel::ui::houseFont(48, true));
     addKey(QStringLiteral("cmdBlank1"), QString(), rowKey(bottom, 2, 6), KeyKind::Blank);
     // The shift key sits on the blank place but is not offered: letters are
     // always capitals.

@@ -3,6 +3,7 @@
 #include "resizer.h"
 
 #include <QCloseEvent>
+#include <QPainter>
 
 namespace vel::ui {
 
@@ -45,6 +46,20 @@ void ModalForm::closeEvent(QCloseEvent *event)
         QDialog::closeEvent(event);
     else
         event->ignore();
+}
+
+} // namespace vel::ui
+
+namespace vel::ui {
+
+void ModalForm::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter p(this);
+    const int w = std::max(2, int(3 * m_resizer->fontFactor() + 0.5));
+    p.setPen(QPen(QColor(30, 36, 46), w));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0));
 }
 
 } // namespace vel::ui

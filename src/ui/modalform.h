@@ -29,6 +29,8 @@ protected:
     // and its controls are scaled to the display.
     void loadScaled();
     void closeEvent(QCloseEvent *event) override;
+    // A dark edge, so the form stands out from a screen of a similar colour.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     Resizer *m_resizer;
