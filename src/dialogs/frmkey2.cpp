@@ -87,6 +87,7 @@ frmKey2_jaju::frmKey2_jaju(QWidget *parent)
 {
     // The quality screens let the display be written directly as well.
     Text2->setReadOnly(false);
+    Text2->setFocusPolicy(Qt::StrongFocus);
 
     for (int d = 0; d <= 9; ++d) {
         TouchButton *k = addKey(QStringLiteral("cmd%1").arg(d), QString::number(d), digitCell(d, cell(3, 1)),

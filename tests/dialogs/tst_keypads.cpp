@@ -343,6 +343,23 @@ private slots:
         QCOMPARE(k.shiftCounter(), qint16(5));
     }
 
+    void qualityKeypadDisplayTakesTypedText()
+    {
+        ModalDriver::onNext<frmKey2_jaju>([](frmKey2_jaju *k) {
+            k->activateWindow();
+            k->Text2->setFocus();
+            QTest::keyClicks(k->Text2, QStringLiteral("3.5"));
+            press(k, QStringLiteral("cmd7"));
+            press(k, QStringLiteral("Command13"));
+        });
+        QCOMPARE(frmKey2_jaju::ask(), QStringLiteral("3.57"));
+        QVERIFY(ModalDriver::finish());
+        // The other keypads' displays cannot be typed into.
+        frmKey2 plain;
+        QTest::keyClicks(plain.Text2, QStringLiteral("12"));
+        QVERIFY(plain.Text2->text().isEmpty());
+    }
+
     void combinedKeypadHasItsFixedSize()
     {
         frmKey2_EnglishandNum k;
