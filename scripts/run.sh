@@ -1,14 +1,108 @@
 #!/usr/bin/env bash
 # Builds the terminal and runs it on the embedded demo database.
+#
+#   ./scripts/run.sh                    build, prepare ./run, start the terminal
+#   ./scripts/run.sh --program-folder D ...   extra arguments go to the terminal
+#
+# The program folder ./run (VEL_RUN_DIR) gets the demo database (made once),
+# the installed version file and a conf.ini whose [TERMINAL] UPDATESERVER
+# points at a web server on 127.0.0.1 that publishes demo/www for the
+# start-up's version check; that server ends with this script.
+#
+# Without a display ($DISPLAY empty) the terminal runs under Xvfb, a picture
+# of the home screen is saved to screenshots/home.png (VEL_SCREENSHOT), and
+# the script stops.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ROOT="$PWD"
 
 "./scripts/setup-deps.sh"
 
 BUILD_DIR="${VEL_BUILD_DIR:-build}"
+RUN_DIR="${VEL_RUN_DIR:-$ROOT/run}"
+mkdir -p "$RUN_DIR"
+RUN_DIR="$(cd "$RUN_DIR" && pwd)"
+
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)" --target velmorak
 
-RUN_DIR="${VEL_RUN_DIR:-$PWD/run}"
-mkdir -p "$RUN_DIR"
-exec "$BUILD_DIR/src/app/velmorak" --program-folder "$RUN_DIR" "$@"
+# The demo database, made once.
+DB_FILE="$RUN_DIR/velmorak.db"
+if [ ! -s "$DB_FILE" ]; then
+  echo "Creating the demo database $DB_FILE"
+  if [ -x scripts/make-demo-db.sh ]; then
+    VEL_BUILD_DIR="$BUILD_DIR" ./scripts/make-demo-db.sh "$DB_FILE"
+  else
+    cmake --build "$BUILD_DIR" -j"$(nproc)" --target velmorak-sql
+    "$BUILD_DIR/tools/sqlconsole/velmorak-sql" --create-demo "$DB_FILE"
+  fi
+fi
+
+# A free port on the loopback for the update web server.
+PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')"
+
+# conf.ini: the terminal's own section names the update server; every other
+# line (and the DB_SETTING values the terminal rewrites at each start) stays.
+python3 - "$RUN_DIR/conf.ini" "127.0.0.1:$PORT" <<'PY'
+import os, sys
+path, server = sys.argv[1], sys.argv[2]
+lines = []
+if os.path.exists(path):
+    with open(path, encoding="utf-8", newline="") as f:
+        lines = f.read().splitlines()
+out, section, done, seen = [], None, False, False
+for line in lines:
+    s = line.strip()
+    if s.startswith("[") and "]" in s:
+        if section == "terminal" and not done:
+            out.append("UPDATESERVER=" + server); done = True
+        section = s[1:s.index("]")].strip().lower()
+        seen = seen or section == "terminal"
+    elif section == "terminal" and "=" in s and s.split("=", 1)[0].strip().lower() == "updateserver":
+        if not done:
+            out.append("UPDATESERVER=" + server); done = True
+        continue
+    out.append(line)
+if not done:
+    if not seen:
+        out.append("[TERMINAL]")
+    out.append("UPDATESERVER=" + server)
+with open(path, "w", encoding="utf-8", newline="") as f:
+    f.write("\r\n".join(out) + "\r\n")
+PY
+
+# The installed version equals the published one: no update.
+cp demo/www/Velmorak/Velmorak_pnversion.txt "$RUN_DIR/Velmorak_pnversion.txt"
+
+python3 -m http.server --bind 127.0.0.1 --directory "$ROOT/demo/www" "$PORT" >"$RUN_DIR/update-server.log" 2>&1 &
+HTTP_PID=$!
+cleanup() { kill "$HTTP_PID" 2>/dev/null || true; wait "$HTTP_PID" 2>/dev/null || true; }
+trap cleanup EXIT
+# Wait until it answers (the terminal gives up after 10 seconds).
+for _ in $(seq 1 50); do
+  if python3 -c "import urllib.request,sys; urllib.request.urlopen('http://127.0.0.1:$PORT/Velmorak/Velmorak_pnversion.txt', timeout=1)" 2>/dev/null; then
+    break
+  fi
+  sleep 0.1
+done
+echo "Update server: http://127.0.0.1:$PORT/ (demo/www)"
+
+BIN="$BUILD_DIR/src/app/velmorak"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  SHOT="${VEL_SCREENSHOT:-$ROOT/screenshots/home.png}"
+  mkdir -p "$(dirname "$SHOT")"
+  echo "No display: running under Xvfb; the home screen is saved to $SHOT"
+  status=0
+  xvfb-run -a -s "-screen 0 1920x1080x24" \
+    "$BIN" --program-folder "$RUN_DIR" --screenshot "$SHOT" "$@" || status=$?
+  if [ "$status" -eq 0 ] && [ -f "$SHOT" ]; then
+    echo "Home screen picture: $SHOT"
+  else
+    echo "The terminal ended with status $status (see the message above and $RUN_DIR/*.err)." >&2
+  fi
+  exit "$status"
+fi
+
+status=0
+"$BIN" --program-folder "$RUN_DIR" "$@" || status=$?
+exit "$status"

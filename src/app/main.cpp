@@ -4,12 +4,15 @@
 // Options:
 //   --program-folder DIR   where conf.ini, the version file and the logs live
 //   --screenshot FILE      save a picture of the home screen a few seconds
-//                          after it appeared, then quit (for headless runs)
+//                          after it appeared, then quit (for headless runs:
+//                          message boxes are logged and answered by default)
 
+#include "common/messagebox.h"
 #include "common/programfolder.h"
 #include "startup/singleinstance.h"
 #include "startup/splash.h"
 #include "startup/startup.h"
+#include "ui/housestyle.h"
 #include "ui/widgetmessagesink.h"
 
 #include <QApplication>
@@ -57,8 +60,19 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velmorak"));
     const QStringList args = QApplication::arguments();
     vel::applyProgramFolderOption(args);
-    vel::ui::installWidgetMessageSink();
     const QString screenshotFile = optionValue(args, QStringLiteral("--screenshot"));
+    if (screenshotFile.isEmpty()) {
+        vel::ui::installWidgetMessageSink();
+    } else {
+        // Nobody is there to answer a box in a headless run: boxes go to the
+        // log and take their first answer, and the run cannot hang.
+        vel::setMessageSink(nullptr);
+        QTimer::singleShot(120000, &app, [] {
+            std::fprintf(stderr, "no home screen within two minutes\n");
+            QCoreApplication::exit(1);
+        });
+    }
+    vel::ui::applyHouseStyle(app);
 
     // Until the home screen stands, closing the start-up window must not end
     // the program on its own: the start-up decides how it ends.

@@ -2,6 +2,7 @@
 #include "singleinstance.h"
 
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
+#include "ui/forms.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -190,7 +191,7 @@ StartupDecision FrmSplash::Timer1_Timer()
     }
     // The home screen is shown before this window goes, so the program
     // never stands without a window.
-    m_home = m_homeLoader ? m_homeLoader() : frm_S_jakupjisi_list_Velmorak::instance();
+    m_home = m_homeLoader ? m_homeLoader() : vel::ui::form<frm_S_jakupjisi_list_Velmorak>();
     m_home->show();
     close();
     emit finished(StartupDecision::Continue);

@@ -3,15 +3,8 @@
 
 #include "common/messagebox.h"
 #include "db/dbhelpers.h"
-#if __has_include("startup/config.h")
 #include "startup/config.h"
-#else
-// Stand-ins until the configuration module lands.
-namespace {
-void gsWriteConfig() {}
-void gsReadConfig() {}
-}
-#endif
+#include "startup/enginesetup.h"
 
 #include <QDebug>
 
@@ -59,6 +52,9 @@ StartupDecision loadConfiguration()
 {
     gsWriteConfig();
     gsReadConfig();
+    // The terminal's own section: which engine the connection opens and
+    // where the update server is.
+    installEngineFactoryFromConfig();
     return StartupDecision::Continue;
 }
 

@@ -35,7 +35,8 @@ inline QString connectingText() { return QStringLiteral("DataBase에 연결중�
 // "이미 실행중입니다." (notice, information icon) and End.
 StartupDecision guardSingleInstance(SingleInstanceGuard &guard);
 
-// 2. gsWriteConfig, then gsReadConfig (and the terminal's own settings).
+// 2. gsWriteConfig, then gsReadConfig; then the terminal's own settings
+// ([TERMINAL]) and, from them, the engine every later connection opens.
 StartupDecision loadConfiguration();
 
 // 4. (after the one-second timer) gfDBConnect; when it fails, the "에러" box

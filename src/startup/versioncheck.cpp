@@ -1,7 +1,7 @@
 #include "versioncheck.h"
 
 #include "common/programfolder.h"
-#include "db/dbhelpers.h"
+#include "startup/config.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -193,7 +193,7 @@ bool startUpdater()
 VersionCheckSettings versionCheckSettingsFromConfig(int timeoutMs)
 {
     VersionCheckSettings s;
-    s.serverBase = updateServerBase(QString(), vel::db::connectSettings().IMIP);
+    s.serverBase = updateServerBase(terminalSettings().UPDATESERVER, config().IMIP);
     s.timeoutMs = timeoutMs;
     return s;
 }
