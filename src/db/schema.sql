@@ -194,7 +194,11 @@ CREATE TABLE B_JAKUPJISI_MASTER (
     last_time       VARCHAR(10)   COLLATE TSQL,
     user_id         VARCHAR(20)   COLLATE TSQL
 );
--- The open-order list: everything not completed plus what was completed today.
+-- The open-order list: everything not completed plus what was completed today,
+-- in work-order order. Its status test (end_yn <> '3') cannot seek, so the list
+-- walks this index in SEQ order and skips years of completed orders on the
+-- index entries alone, without reading their rows.
+CREATE INDEX IX_B_JAKUPJISI_MASTER_list ON B_JAKUPJISI_MASTER (SEQ, end_yn, end_date, order_qty);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_end ON B_JAKUPJISI_MASTER (end_yn, end_date);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_manage ON B_JAKUPJISI_MASTER (Manage_No);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_prodno ON B_JAKUPJISI_MASTER (PROD_NO);

@@ -400,6 +400,9 @@ private Q_SLOTS:
                                         << QStringLiteral("sqlite_autoindex_B_JAKUPJISI_MASTER_SUB_1");
         QTest::newRow("orders completed today") << QStringLiteral("SELECT * FROM B_JAKUPJISI_MASTER WHERE end_yn = '3' AND end_date = '2026-12-12'")
                                                 << QStringLiteral("IX_B_JAKUPJISI_MASTER_end");
+        QTest::newRow("open-order list") << QStringLiteral("SELECT SEQ, Jisi_Date FROM B_JAKUPJISI_MASTER WHERE (end_yn <> '3' OR (end_yn = '3' AND end_date = '2026-12-12')) "
+                                                          "AND order_qty <> 0 ORDER BY SEQ")
+                                         << QStringLiteral("IX_B_JAKUPJISI_MASTER_list");
         QTest::newRow("open orders") << QStringLiteral("SELECT * FROM B_JAKUPJISI_MASTER WHERE end_yn < '3'")
                                      << QStringLiteral("IX_B_JAKUPJISI_MASTER_end");
         QTest::newRow("stints of a step") << QStringLiteral("SELECT * FROM P_SANGSAN_USER WHERE Seq_sub = 'W-01' ORDER BY Idx")
