@@ -39,12 +39,12 @@ QVariant SpreadModel::data(const QModelIndex &index, int role) const
         const CellFormat f = format(col, row);
         if (f.type == CellTypeCheckBox)
             return QVariant();
-        return cellText(f, cellAt(col, row)->value);
+        return cellText(f, *valueAt(col, row));
     }
     case Qt::EditRole:
     case ValueTextRole: {
         const CellFormat f = format(col, row);
-        const QVariant &v = cellAt(col, row)->value;
+        const QVariant &v = *valueAt(col, row);
         // Editors start from the unformatted number; other types from their text.
         return isNumericType(f.type) || role == ValueTextRole ? cellValueText(f, v) : cellText(f, v);
     }
@@ -90,11 +90,11 @@ bool SpreadModel::setData(const QModelIndex &index, const QVariant &value, int r
                                                              : parseCellValue(f, value);
     if (!parsed)
         return false;
-    Cell *c = cellAt(col, row);
-    const QString beforeValue = cellValueText(f, c->value);
-    const QString beforeText = cellText(f, c->value);
-    c->value = *parsed;
-    if (cellValueText(f, c->value) == beforeValue && cellText(f, c->value) == beforeText)
+    QVariant *v = valueRef(col, row);
+    const QString beforeValue = cellValueText(f, *v);
+    const QString beforeText = cellText(f, *v);
+    *v = *parsed;
+    if (cellValueText(f, *v) == beforeValue && cellText(f, *v) == beforeText)
         return true; // nothing the user could see or read has changed
     emit dataChanged(index, index);
     emit cellEdited(col, row);
@@ -144,13 +144,17 @@ void SpreadModel::setMaxRows(int rows)
         return;
     if (rows > m_rows) {
         beginInsertRows(QModelIndex(), m_rows, rows - 1);
-        m_cells.resize(qsizetype(rows) * m_cols);
+        m_values.resize(qsizetype(rows) * m_cols);
+        if (!m_styles.isEmpty())
+            m_styles.resize(qsizetype(rows) * m_cols);
         m_rowHeaders.resize(rows);
         m_rows = rows;
         endInsertRows();
     } else {
         beginRemoveRows(QModelIndex(), rows, m_rows - 1);
-        m_cells.resize(qsizetype(rows) * m_cols);
+        m_values.resize(qsizetype(rows) * m_cols);
+        if (!m_styles.isEmpty())
+            m_styles.resize(qsizetype(rows) * m_cols);
         m_rowHeaders.resize(rows);
         m_rows = rows;
         endRemoveRows();
@@ -159,12 +163,9 @@ void SpreadModel::setMaxRows(int rows)
 
 void SpreadModel::rebuildCells(int newCols)
 {
-    QList<Cell> cells(qsizetype(m_rows) * newCols);
-    const int keep = qMin(m_cols, newCols);
-    for (int r = 0; r < m_rows; ++r)
-        for (int c = 0; c < keep; ++c)
-            cells[qsizetype(r) * newCols + c] = std::move(m_cells[qsizetype(r) * m_cols + c]);
-    m_cells = std::move(cells);
+    m_values = restride(m_values, m_rows, m_cols, newCols);
+    if (!m_styles.isEmpty())
+        m_styles = restride(m_styles, m_rows, m_cols, newCols);
 }
 
 void SpreadModel::setMaxCols(int cols)
@@ -194,7 +195,9 @@ void SpreadModel::insertGridRows(int row, int count)
     if (count <= 0 || row < 1 || row > m_rows + 1)
         return;
     beginInsertRows(QModelIndex(), row - 1, row - 2 + count);
-    m_cells.insert(qsizetype(row - 1) * m_cols, qsizetype(count) * m_cols, Cell{});
+    m_values.insert(qsizetype(row - 1) * m_cols, qsizetype(count) * m_cols, QVariant());
+    if (!m_styles.isEmpty())
+        m_styles.insert(qsizetype(row - 1) * m_cols, qsizetype(count) * m_cols, Style{});
     m_rowHeaders.insert(row - 1, count, QString());
     m_rows += count;
     endInsertRows();
@@ -208,7 +211,9 @@ void SpreadModel::removeGridRows(int row, int count)
     if (count <= 0)
         return;
     beginRemoveRows(QModelIndex(), row - 1, row - 2 + count);
-    m_cells.remove(qsizetype(row - 1) * m_cols, qsizetype(count) * m_cols);
+    m_values.remove(qsizetype(row - 1) * m_cols, qsizetype(count) * m_cols);
+    if (!m_styles.isEmpty())
+        m_styles.remove(qsizetype(row - 1) * m_cols, qsizetype(count) * m_cols);
     m_rowHeaders.remove(row - 1, count);
     m_rows -= count;
     endRemoveRows();
@@ -216,18 +221,60 @@ void SpreadModel::removeGridRows(int row, int count)
 
 // ---- addressing helpers --------------------------------------------------
 
-SpreadModel::Cell *SpreadModel::cellAt(int col, int row)
+template <typename T>
+QList<T> SpreadModel::restride(const QList<T> &from, int rows, int oldCols, int newCols)
 {
-    if (col < 1 || col > m_cols || row < 1 || row > m_rows)
-        return nullptr;
-    return &m_cells[qsizetype(row - 1) * m_cols + (col - 1)];
+    QList<T> to(qsizetype(rows) * newCols);
+    const int keep = qMin(oldCols, newCols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < keep; ++c)
+            to[qsizetype(r) * newCols + c] = from.at(qsizetype(r) * oldCols + c);
+    return to;
 }
 
-const SpreadModel::Cell *SpreadModel::cellAt(int col, int row) const
+qsizetype SpreadModel::offsetOf(int col, int row) const
 {
     if (col < 1 || col > m_cols || row < 1 || row > m_rows)
-        return nullptr;
-    return &m_cells.at(qsizetype(row - 1) * m_cols + (col - 1));
+        return -1;
+    return qsizetype(row - 1) * m_cols + (col - 1);
+}
+
+const QVariant *SpreadModel::valueAt(int col, int row) const
+{
+    const qsizetype i = offsetOf(col, row);
+    return i < 0 ? nullptr : &m_values.at(i);
+}
+
+QVariant *SpreadModel::valueRef(int col, int row)
+{
+    const qsizetype i = offsetOf(col, row);
+    return i < 0 ? nullptr : &m_values[i];
+}
+
+const SpreadModel::Style *SpreadModel::cellStyle(int col, int row) const
+{
+    const qsizetype i = offsetOf(col, row);
+    return i < 0 || m_styles.isEmpty() ? nullptr : &m_styles.at(i);
+}
+
+SpreadModel::Style &SpreadModel::cellStyleRef(int col, int row)
+{
+    if (m_styles.isEmpty())
+        m_styles.resize(qsizetype(m_rows) * m_cols);
+    return m_styles[offsetOf(col, row)];
+}
+
+void SpreadModel::clearCellBits(int col, quint8 bit)
+{
+    if (m_styles.isEmpty())
+        return;
+    if (col == -1) {
+        for (Style &s : m_styles)
+            s.mask &= ~bit;
+        return;
+    }
+    for (int r = 1; r <= m_rows; ++r)
+        m_styles[offsetOf(col, r)].mask &= ~bit;
 }
 
 // Turns (from, to) into a 1-based inclusive range inside 1..max. -1 as `from`
@@ -283,22 +330,22 @@ QString SpreadModel::text(int col, int row) const
         return headerText(col, 0);
     if (col == 0 && row >= 1)
         return rowHeaderText(row);
-    const Cell *c = cellAt(col, row);
-    return c ? cellText(format(col, row), c->value) : QString();
+    const QVariant *v = valueAt(col, row);
+    return v ? cellText(format(col, row), *v) : QString();
 }
 
 QString SpreadModel::valueText(int col, int row) const
 {
     if (row == 0 || col == 0)
         return text(col, row);
-    const Cell *c = cellAt(col, row);
-    return c ? cellValueText(format(col, row), c->value) : QString();
+    const QVariant *v = valueAt(col, row);
+    return v ? cellValueText(format(col, row), *v) : QString();
 }
 
 QVariant SpreadModel::rawValue(int col, int row) const
 {
-    const Cell *c = cellAt(col, row);
-    return c ? c->value : QVariant();
+    const QVariant *v = valueAt(col, row);
+    return v ? *v : QVariant();
 }
 
 bool SpreadModel::setText(int col, int row, const QString &text)
@@ -327,7 +374,7 @@ bool SpreadModel::setText(int col, int row, const QString &text)
         for (int c = col; c <= col2; ++c) {
             const auto parsed = parseCellInput(format(c, r), text);
             if (parsed)
-                cellAt(c, r)->value = *parsed;
+                *valueRef(c, r) = *parsed;
             else
                 all = false;
         }
@@ -347,7 +394,7 @@ bool SpreadModel::setValue(int col, int row, const QVariant &value)
         for (int c = col; c <= col2; ++c) {
             const auto parsed = parseCellValue(format(c, r), value);
             if (parsed)
-                cellAt(c, r)->value = *parsed;
+                *valueRef(c, r) = *parsed;
             else
                 all = false;
         }
@@ -367,8 +414,7 @@ void SpreadModel::applyStyle(int col, int col2, int row, int row2, quint8 bit, S
         m_sheet.mask |= bit;
         for (Column &c : m_columns)
             c.style.mask &= ~bit;
-        for (Cell &c : m_cells)
-            c.style.mask &= ~bit;
+        clearCellBits(-1, bit);
         changed(-1, -1, -1, -1);
         return;
     }
@@ -378,8 +424,7 @@ void SpreadModel::applyStyle(int col, int col2, int row, int row2, quint8 bit, S
         for (int c = col; c <= col2; ++c) {
             set(m_columns[c].style);
             m_columns[c].style.mask |= bit;
-            for (int r = 1; r <= m_rows; ++r)
-                cellAt(c, r)->style.mask &= ~bit;
+            clearCellBits(c, bit);
         }
         changed(col, col2, -1, -1);
         return;
@@ -388,7 +433,7 @@ void SpreadModel::applyStyle(int col, int col2, int row, int row2, quint8 bit, S
         return;
     for (int r = row; r <= row2; ++r)
         for (int c = col; c <= col2; ++c) {
-            Style &s = cellAt(c, r)->style;
+            Style &s = cellStyleRef(c, r);
             set(s);
             s.mask |= bit;
         }
@@ -424,8 +469,8 @@ void SpreadModel::setVAlign(int col, int col2, int row, int row2, int align)
 
 const SpreadModel::Style *SpreadModel::resolve(int col, int row, quint8 bit) const
 {
-    if (const Cell *c = cellAt(col, row); c && (c->style.mask & bit))
-        return &c->style;
+    if (const Style *s = cellStyle(col, row); s && (s->mask & bit))
+        return s;
     if (col >= 1 && col <= m_cols && (m_columns.at(col).style.mask & bit))
         return &m_columns.at(col).style;
     if (m_sheet.mask & bit)
@@ -514,8 +559,8 @@ void SpreadModel::applyFormat(int col, int col2, int row, int row2, const std::f
         derive(m_sheet, &m_sheet);
         for (Column &c : m_columns)
             deriveOwn(c.style);
-        for (Cell &c : m_cells)
-            deriveOwn(c.style);
+        for (Style &s : m_styles)
+            deriveOwn(s);
         changed(-1, -1, -1, -1);
         return;
     }
@@ -525,8 +570,9 @@ void SpreadModel::applyFormat(int col, int col2, int row, int row2, const std::f
         for (int c = col; c <= col2; ++c) {
             Style &s = m_columns[c].style;
             derive(s, (s.mask & HasFormat) ? &s : &m_sheet);
-            for (int r = 1; r <= m_rows; ++r)
-                deriveOwn(cellAt(c, r)->style);
+            if (!m_styles.isEmpty())
+                for (int r = 1; r <= m_rows; ++r)
+                    deriveOwn(m_styles[offsetOf(c, r)]);
         }
         changed(col, col2, -1, -1);
         return;
@@ -537,7 +583,7 @@ void SpreadModel::applyFormat(int col, int col2, int row, int row2, const std::f
         for (int c = col; c <= col2; ++c) {
             const Style *from = resolve(c, r, HasFormat);
             Style copy = from ? *from : Style{};
-            derive(cellAt(c, r)->style, &copy);
+            derive(cellStyleRef(c, r), &copy);
         }
     changed(col, col2, row, row2);
 }
@@ -709,17 +755,17 @@ void SpreadModel::bind(const vel::db::ResultSet &rs)
     beginResetModel();
     const int rows = rs.rowCount();
     const int stride = rs.columnCount();
-    const int fields = qMin(stride, m_cols);
-    QList<Cell> cells(qsizetype(rows) * m_cols);
-    const QVariant *src = rs.cells.constData();
-    Cell *dst = cells.data();
-    for (int r = 0; r < rows; ++r) {
-        const QVariant *from = src + qsizetype(r) * stride;
-        Cell *to = dst + qsizetype(r) * m_cols;
-        for (int c = 0; c < fields; ++c)
-            to[c].value = from[c];
+    if (stride == m_cols) {
+        m_values = rs.cells; // shared with the result set: the fill copies nothing
+    } else {
+        const int fields = qMin(stride, m_cols);
+        QList<QVariant> values(qsizetype(rows) * m_cols);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < fields; ++c)
+                values[qsizetype(r) * m_cols + c] = rs.cells.at(qsizetype(r) * stride + c);
+        m_values = std::move(values);
     }
-    m_cells = std::move(cells);
+    m_styles.clear();
     m_rowHeaders = QStringList();
     m_rowHeaders.resize(rows);
     m_rows = rows;
@@ -747,13 +793,13 @@ void SpreadModel::sortByColumn(int col, Qt::SortOrder order)
     QList<Key> keys(m_rows);
     for (int r = 1; r <= m_rows; ++r) {
         const CellFormat f = format(col, r);
-        const QString v = cellValueText(f, cellAt(col, r)->value);
+        const QString v = cellValueText(f, *valueAt(col, r));
         Key &k = keys[r - 1];
         k.empty = v.isEmpty();
         const auto n = numeric ? parseNumber(v) : std::nullopt;
         k.number = n ? *n : 0;
         if (!n)
-            k.text = cellText(f, cellAt(col, r)->value);
+            k.text = cellText(f, *valueAt(col, r));
     }
     QList<int> orderOf(m_rows);
     std::iota(orderOf.begin(), orderOf.end(), 0);
@@ -768,19 +814,25 @@ void SpreadModel::sortByColumn(int col, Qt::SortOrder order)
     });
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    QList<Cell> cells;
-    cells.reserve(m_cells.size());
+    QList<QVariant> values;
+    values.reserve(m_values.size());
+    QList<Style> styles;
+    styles.reserve(m_styles.size());
     QStringList headers;
     headers.reserve(m_rows);
     QList<int> newRowOf(m_rows);
     for (int i = 0; i < m_rows; ++i) {
         const int old = orderOf.at(i);
         newRowOf[old] = i;
-        for (int c = 0; c < m_cols; ++c)
-            cells.append(std::move(m_cells[qsizetype(old) * m_cols + c]));
+        for (int c = 0; c < m_cols; ++c) {
+            values.append(m_values.at(qsizetype(old) * m_cols + c));
+            if (!m_styles.isEmpty())
+                styles.append(m_styles.at(qsizetype(old) * m_cols + c));
+        }
         headers.append(m_rowHeaders.at(old));
     }
-    m_cells = std::move(cells);
+    m_values = std::move(values);
+    m_styles = std::move(styles);
     m_rowHeaders = std::move(headers);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;

@@ -159,10 +159,6 @@ private:
         bool locked = false;
         qint8 hAlign = 0, vAlign = 0;
     };
-    struct Cell {
-        QVariant value;
-        Style style;
-    };
     struct Column {
         QString id, tag;
         double width = 8.43;
@@ -177,15 +173,25 @@ private:
     const Style *resolve(int col, int row, quint8 bit) const;
     int internFormat(const CellFormat &format);
     const CellFormat &formatAt(qint16 index) const;
-    Cell *cellAt(int col, int row);
-    const Cell *cellAt(int col, int row) const;
+    qsizetype offsetOf(int col, int row) const;   // -1 outside the data area
+    const QVariant *valueAt(int col, int row) const;
+    QVariant *valueRef(int col, int row);
+    const Style *cellStyle(int col, int row) const; // nullptr when the cell has no style of its own
+    Style &cellStyleRef(int col, int row);
+    void clearCellBits(int col, quint8 bit);        // col -1: every column
     bool normaliseRange(int &from, int &to, int max) const;
     void changed(int col, int col2, int row, int row2);
     void rebuildCells(int newCols);
+    template <typename T>
+    static QList<T> restride(const QList<T> &from, int rows, int oldCols, int newCols);
 
     int m_rows = 0;
     int m_cols = 0;
-    QList<Cell> m_cells;           // m_rows * m_cols, row-major
+    // Values and per-cell styles, m_rows * m_cols each, row-major. The values
+    // of a fill are the result set's own list (shared, not copied); styles are
+    // allocated on the first write of a cell's own property.
+    QList<QVariant> m_values;
+    QList<Style> m_styles;
     QList<Column> m_columns;       // index 0 unused (row-header column keeps only its width)
     Style m_sheet;
     QList<CellFormat> m_formats;   // interned; index 0 is the default edit format
