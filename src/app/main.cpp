@@ -9,9 +9,11 @@
 
 #include "common/messagebox.h"
 #include "common/programfolder.h"
+#include "db/dbhelpers.h"
 #include "startup/singleinstance.h"
 #include "startup/splash.h"
 #include "startup/startup.h"
+#include "ui/forms.h"
 #include "ui/housestyle.h"
 #include "ui/widgetmessagesink.h"
 
@@ -98,5 +100,13 @@ int main(int argc, char *argv[])
         }
     });
     splash.show();
-    return app.exec();
+    const int code = app.exec();
+
+    // The screens and the shared database objects go while the application
+    // still stands, not in the unordered clean-up after main returns.
+    vel::ui::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    gRs.reset();
+    gCon.reset();
+    return code;
 }

@@ -76,7 +76,7 @@ QPixmap FrmSplash::productPicture(const QSize &size)
     p.setBrush(QColor(255, 255, 255, 28));
     p.drawPath(gearPath(QPointF(505, 120), 92, 76, 14, 30));
     p.setBrush(QColor(255, 128, 0, 60));
-    p.drawPath(gearPath(QPointF(405, 250), 58, 47, 10, 18));
+    p.drawPath(gearPath(QPointF(388, 96), 50, 40, 10, 16));
 
     // The panel terminal: a touch screen on a stand, showing a work-order
     // list and a bar chart.

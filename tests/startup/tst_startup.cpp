@@ -9,6 +9,8 @@
 #include "common/clock.h"
 #include "db/dbhelpers.h"
 #include "db/errorlog.h"
+#include "db/schemainit.h"
+#include "db/sqliteengine.h"
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
 #include "startup/config.h"
 #include "startup/singleinstance.h"
@@ -48,6 +50,7 @@ class RecordingEngine : public vel::db::Engine {
 public:
     RecordingEngine(std::unique_ptr<vel::db::Engine> inner, QStringList *log, QString failOn)
         : m_inner(std::move(inner)), m_log(log), m_failOn(std::move(failOn)) {}
+    vel::db::Engine *inner() const { return m_inner.get(); }
     QString kind() const override { return m_inner->kind(); }
     bool open(vel::db::DbError &err) override { return m_inner->open(err); }
     void close() override { m_inner->close(); }
@@ -172,6 +175,10 @@ void TstStartup::prepare(vel::test::TestFolder &folder, TinyHttpServer &server, 
     writeFile(folder.file(QStringLiteral("Velmorak_pnversion.txt")), "3\r\n");
     writeFile(folder.file(QStringLiteral("conf.ini")),
               "[TERMINAL]\r\nUPDATESERVER=127.0.0.1:" + QByteArray::number(server.port()) + "\r\n" + terminal);
+    // The embedded database at DBFILE's default place, with the schema and
+    // no rows: the home screen opens on empty lists.
+    vel::db::DbError err;
+    QVERIFY2(vel::db::createSchema(folder.file(QStringLiteral("velmorak.db")), err), qPrintable(err.description));
 }
 
 void TstStartup::recordEngine(QString failOn)
@@ -361,8 +368,11 @@ void TstStartup::startsAndOpensHomeScreen()
     // The connection is open and the server-time query went out as built.
     QVERIFY(gCon);
     QCOMPARE(gCon->State(), int(vel::db::Connection::adStateOpen));
-    QCOMPARE(gCon->engine()->kind(), QStringLiteral("SQLITE"));
-    QVERIFY(QFile::exists(folder.file(QStringLiteral("velmorak.db"))));   // DBFILE's default
+    // The engine conf.ini chose: the embedded file at DBFILE's default place.
+    auto *embedded = dynamic_cast<vel::db::SqliteEngine *>(static_cast<RecordingEngine *>(gCon->engine())->inner());
+    QVERIFY(embedded);
+    QCOMPARE(QFileInfo(embedded->path()).canonicalFilePath(),
+             QFileInfo(folder.file(QStringLiteral("velmorak.db"))).canonicalFilePath());
     QVERIFY(m_sent.contains(QStringLiteral(
         "\nselect convert(char(10),getdate(),120) As SDATE,\nconvert(char(8),getdate(),114) as STIME")));
     QVERIFY(gRs);
@@ -444,7 +454,7 @@ void TstStartup::serverTimeQueryFailureContinues()
     SingleInstanceGuard guard;
     FrmSplash splash(guard);
     QCOMPARE(splash.Form_Load(), StartupDecision::Continue);
-    recordEngine(QStringLiteral("getdate()"));
+    recordEngine(QStringLiteral("convert(char(8),getdate(),114) as STIME"));
     splash.show();
     QCOMPARE(splash.Timer1_Timer(), StartupDecision::Continue);
 
