@@ -15,6 +15,8 @@
 #include "testfolder.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QScroller>
@@ -606,6 +608,76 @@ private Q_SLOTS:
         QCOMPARE(m_view->activeCol(), col);
     }
 
+    void editorsByType_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("date") << "날짜" << "2026-12-24";
+        QTest::newRow("time") << "시간" << "13:45";
+        QTest::newRow("edit") << "텍스트" << "수정함";
+    }
+    void editorsByType()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, text);
+        layOutAllTypes(*m_spread, 2);
+        show();
+        const int col = m_view->colFromId(id);
+        m_spread->SetFocus(col, 1);
+        QSignalSpy changed(m_view, &SpreadView::cellChanged);
+        m_view->edit(m_view->model()->index(0, col - 1));
+        QVERIFY(m_view->isEditing());
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor);
+        if (auto *date = qobject_cast<QDateEdit *>(editor))
+            date->setDate(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")));
+        else if (auto *time = qobject_cast<QTimeEdit *>(editor))
+            time->setTime(QTime::fromString(text, QStringLiteral("HH:mm")));
+        else if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setText(text);
+        else
+            QFAIL("no editor of the cell's type");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!m_view->isEditing());
+        QCOMPARE(m_spread->TextWithColID(id, 1), text);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void lockedCellsOpenNoEditor()
+    {
+        layOutAllTypes(*m_spread, 1);
+        m_view->spreadModel()->setLocked(-1, -1, -1, -1, true);
+        show();
+        for (int c = 1; c <= m_view->maxCols(); ++c) {
+            m_view->edit(m_view->model()->index(0, c - 1));
+            QVERIFY2(!m_view->isEditing(), qPrintable(m_spread->GetColID(c)));
+        }
+    }
+
+    void dragIsAScrollGestureNotATouch()
+    {
+        layOut(*m_spread, workOrderColumns());
+        m_view->setMaxRows(300);
+        show();
+        QSignalSpy clicked(m_view, &SpreadView::cellClicked);
+        QWidget *vp = m_view->viewport();
+        QScroller *scroller = QScroller::scroller(vp);
+        QSignalSpy states(scroller, &QScroller::stateChanged);
+        QPoint p(vp->width() / 2, vp->height() - 20);
+        QTest::mousePress(vp, Qt::LeftButton, {}, p);
+        QCOMPARE(scroller->state(), QScroller::Pressed);
+        for (int i = 0; i < 15; ++i) {
+            p.ry() -= 20;
+            QTest::mouseMove(vp, p);
+        }
+        QCOMPARE(scroller->state(), QScroller::Dragging);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, p);
+        scroller->stop();
+        QVERIFY(states.count() >= 2);
+        // The finger that dragged touched no cell.
+        QCOMPARE(clicked.count(), 0);
+    }
+
     void activeRowFollowsFillsAndFocus()
     {
         layOut(*m_spread, workOrderColumns());
@@ -667,6 +739,32 @@ private Q_SLOTS:
         m_spread->SetColor(1, 1, 1, 1, Qt::red);
         QVERIFY(!m_view->reDraw());
         m_view->setReDraw(true);
+    }
+
+    void insertedAndRemovedRowsKeepTheirStylesAndHeaders()
+    {
+        layOutAllTypes(*m_spread, 3);
+        SpreadModel *m = m_view->spreadModel();
+        for (int r = 1; r <= 3; ++r)
+            m_spread->TextWithColID(QStringLiteral("텍스트"), r, QStringLiteral("행%1").arg(r));
+        m_spread->SetColor(-1, -1, 3, 3, Qt::green);
+        m_view->setText(0, 2, QStringLiteral("√"));
+        m->insertGridRows(2, 1);
+        m_view->setText(0, 2, QStringLiteral("☞"));
+        QCOMPARE(m_view->maxRows(), 4);
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("텍스트"), 2), QString());
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("텍스트"), 3), QStringLiteral("행2"));
+        QCOMPARE(m->rowHeaderText(2), QStringLiteral("☞"));
+        QCOMPARE(m->rowHeaderText(3), QStringLiteral("√"));
+        QCOMPARE(m->backColor(1, 4), QColor(Qt::green));
+        QCOMPARE(m->backColor(1, 2), palette::editableCell());
+        m->removeGridRows(1, 2);
+        QCOMPARE(m_view->maxRows(), 2);
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("텍스트"), 1), QStringLiteral("행2"));
+        QCOMPARE(m->rowHeaderText(1), QStringLiteral("√"));
+        QCOMPARE(m->backColor(1, 2), QColor(Qt::green));
+        QCOMPARE(m_view->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("√"));
+        QCOMPARE(m_view->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
     }
 
     void touchSizes()
