@@ -6,6 +6,7 @@
 
 #include "gridfixture.h"
 
+#include "grid/cellformat.h"
 #include "grid/clsspread.h"
 #include "grid/spreadheader.h"
 #include "grid/spreadmodel.h"
@@ -15,6 +16,7 @@
 #include "common/busycursor.h"
 #include "common/clock.h"
 #include "db/dbhelpers.h"
+#include "db/demodata.h"
 #include "db/sqliteengine.h"
 #include "recordingmessagesink.h"
 #include "testfolder.h"
@@ -284,6 +286,87 @@ private Q_SLOTS:
         QVERIFY(logged.contains(QStringLiteral("ERR NO(-2147467259)")));
         QVERIFY(logged.contains(QStringLiteral("ERR LOCATION : frm_S_dayReport_Velmorak / ")));
         QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 2);
+    }
+
+    // The home screen's work-order list statement, built line by line as the
+    // screen builds it, on the demo plant: the grid holds what the query gives.
+    void homeScreenListOnTheDemoPlant()
+    {
+        gRs.reset();
+        gCon.reset();
+        const QString demo = m_folder->file("demo.db");
+        DbError err;
+        QVERIFY2(createDemoDatabase(demo, err), qPrintable(err.description));
+        setEngineFactory([demo](const Connection &) -> std::unique_ptr<Engine> {
+            return std::make_unique<SqliteEngine>(demo);
+        });
+        QVERIFY(gfDBConnect());
+
+        const QString today = vel::now().toString(QStringLiteral("yyyy-MM-dd"));
+        const QStringList lines = {
+            "SELECT",
+            "        ISNULL(B_JAK.SEQ,'') as [작업지시번호],",
+            "        P_PS.Manage_No as [관리번호],",
+            "        P_PS.Order_Date as [수주일자],",
+            "        P_PS.customer_code as [거래처코드],",
+            "        B_C.customer_Name as [거래처],",
+            "        P_PS.order_no as [수주번호],",
+            "        P_PS.Job_Order_No as [Job_Order_No],",
+            "        P_PS.Project_Code as [프로젝트 코드],",
+            "        P_PS.Project_Name as [프로젝트명],",
+            "        B_JAK.product_code as [품번코드],",
+            "        B_PM.type As [구분],",
+            "        B_CA.car_name As [기종],",
+            "        B_PM.pumbun as [품번],",
+            "        B_PM.product_name as [품명],",
+            "        B_PM.unit_code as [단위],",
+            "        ISNULL(B_JAK.Jisi_Date,'" + today + "') as [지시일자],",
+            "        P_PS.Demand_su as [요청수량],",
+            "        ISNULL(B_JAK.order_qty,P_PS.Demand_su)  as [지시수량],",
+            "        ISNULL(B_JAK.QTY,0) as [생산수량],",
+            "        B_JAK.bigo as [비고]",
+            "from B_JAKUPJISI_MASTER B_JAK",
+            "Join P_PRODUCT_SUJU P_PS On P_PS.Manage_No = B_JAK.Manage_No",
+            "Join B_PRODUCT_MASTER B_PM  On B_PM.product_code = B_JAK.product_code",
+            "Join B_CAR B_CA On B_CA.car_code = B_PM.car_code",
+            "Join B_CUSTOMER B_C On B_C.customer_code = P_PS.customer_code",
+            "WHERE (B_JAK.end_yn <> '3' or (B_JAK.end_yn = '3' And B_JAK.end_date = '" + today + "'))",
+            "and b_jak.order_qty <> '0' and (B_JAK.QTY/ISNULL(B_JAK.order_qty,P_PS.Demand_su)) <>'1'",
+            " ORDER BY [작업지시번호]",
+        };
+        QString sql;
+        for (const QString &line : lines)
+            sql += QLatin1Char('\n') + line;
+
+        ResultSet expected;
+        QVERIFY2(gCon->Query(sql, expected, err), qPrintable(err.description));
+        QVERIFY(expected.rowCount() > 0);
+        QCOMPARE(expected.columnCount(), 20);
+
+        const int n = m_spread->SetbindRS(sql, QStringLiteral("frm_S_jakupjisi_list_Velmorak"));
+        QCOMPARE(n, expected.rowCount());
+        QVERIFY(m_sink->shown().isEmpty());
+        const auto &cols = gridtest::workOrderColumns();
+        for (int r = 1; r <= n; ++r) {
+            for (int c = 1; c <= 20; ++c) {
+                const QVariant raw = expected.at(r - 1, c - 1);
+                const QString id = QString::fromUtf8(cols.at(c - 1).id);
+                if (cols.at(c - 1).type == CellTypeNumber) {
+                    const QString plain = raw.isNull() ? QStringLiteral("0") : plainNumber(raw.toDouble());
+                    QCOMPARE(m_spread->ValueWithColID(id, r), plain);
+                    QCOMPARE(m_spread->TextWithColID(id, r),
+                             raw.isNull() ? QString() : formatNumber(raw.toDouble(), 0, true));
+                } else if (cols.at(c - 1).type == CellTypeEdit) {
+                    QCOMPARE(m_spread->TextWithColID(id, r), variantText(raw));
+                }
+            }
+        }
+        m_view->resize(1900, 600);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+        const QString dir = QStringLiteral(VELMORAK_SOURCE_DIR "/screenshots");
+        QDir().mkpath(dir);
+        QVERIFY(m_view->grab().save(dir + QStringLiteral("/grid-home-demo.png")));
     }
 
     void screenshotWithKoreanHeaders()
