@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(f.exec(), int(QDialog::Rejected));   // closed by the driver
         const QStringList errors = ModalDriver::errors();
         QCOMPARE(errors.size(), 1);
-        QVERIFY2(errors.first().contains(QStringLiteral("but frm_MSG_001")), qPrintable(errors.first()));
+        QCOMPARE(errors.first(), QStringLiteral("expected frmKey2, but frm_MSG_001 \"frm_MSG_001\" is open"));
         QVERIFY(!ModalDriver::finish());
     }
 
@@ -79,6 +79,17 @@ private slots:
         QCOMPARE(ModalDriver::errors().size(), 1);
         QVERIFY(ModalDriver::errors().first().contains(QStringLiteral("still open")));
         QCOMPARE(frm_MSG_002::AA, QStringLiteral("unchanged"));
+    }
+
+    void closesAndReportsAnUnexpectedDialog()
+    {
+        ModalDriver::watch();
+        ModalDriver::setStrayTimeout(50);
+        frm_MSG_001 f;
+        f.Lb_msg->setText(QStringLiteral("nobody answers"));
+        QCOMPARE(f.exec(), int(QDialog::Rejected));
+        QCOMPARE(ModalDriver::errors().size(), 1);
+        QVERIFY(ModalDriver::errors().first().contains(QStringLiteral("unexpected dialog frm_MSG_001")));
     }
 
     void failsOnAMissingOrHiddenButton()

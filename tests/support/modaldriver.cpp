@@ -38,6 +38,7 @@ struct State {
     QTimer *poller = nullptr;
     int running = 0;            // actions started, not yet returned
     bool report = true;
+    int strayTimeoutMs = ModalDriver::kDefaultTimeoutMs;
 };
 
 State &state()
@@ -164,7 +165,7 @@ void poll()
             s.stray = Watched();
             s.stray.dialog = modal;
             s.stray.since.start();
-        } else if (s.stray.since.elapsed() > ModalDriver::kDefaultTimeoutMs) {
+        } else if (s.stray.since.elapsed() > s.strayTimeoutMs) {
             fail(QStringLiteral("unexpected dialog %1 was left open").arg(describe(modal)));
             s.stray = Watched();
             forceClose(modal);
@@ -189,6 +190,10 @@ void ModalDriver::schedule(const QString &what, std::function<QWidget *(QWidget 
     state().queue.enqueue(std::move(e));
     ensurePoller();
 }
+
+void ModalDriver::watch() { ensurePoller(); }
+
+void ModalDriver::setStrayTimeout(int ms) { state().strayTimeoutMs = ms; }
 
 void ModalDriver::onNextNamed(const QString &objectName, std::function<void(QWidget *)> action, int timeoutMs)
 {
@@ -239,6 +244,7 @@ void ModalDriver::reset()
     s.driven.clear();
     s.stray = Watched();
     s.errors.clear();
+    s.strayTimeoutMs = ModalDriver::kDefaultTimeoutMs;
 }
 
 QAbstractButton *findButton(QWidget *dialog, const QString &key)

@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <typeinfo>
 
 class QAbstractButton;
 
@@ -34,7 +35,7 @@ public:
     static void onNext(std::function<void(T *)> action, int timeoutMs = kDefaultTimeoutMs)
     {
         schedule(
-            QString::fromLatin1(typeid(T).name()),
+            typeName<T>(),
             [](QWidget *w) -> QWidget * { return dynamic_cast<T *>(w) ? w : nullptr; },
             [action](QWidget *w) { action(dynamic_cast<T *>(w)); }, timeoutMs);
     }
@@ -57,7 +58,23 @@ public:
     // own tests switch it off to check the failures it records.
     static void setReportFailures(bool on);
 
+    // Starts watching for modal dialogs without scheduling anything: a dialog
+    // that opens unexpectedly is then closed (and reported) after the
+    // default time-out instead of hanging the test. onNext starts it too.
+    static void watch();
+    // How long an unexpected dialog may stay open (default kDefaultTimeoutMs).
+    static void setStrayTimeout(int ms);
+
 private:
+    template <class T>
+    static QString typeName()
+    {
+        if constexpr (requires { T::staticMetaObject; })
+            return QString::fromLatin1(T::staticMetaObject.className());
+        else
+            return QString::fromLatin1(typeid(T).name());
+    }
+
     static void schedule(const QString &what, std::function<QWidget *(QWidget *)> match,
                          std::function<void(QWidget *)> action, int timeoutMs);
 };
