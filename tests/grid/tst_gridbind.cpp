@@ -174,7 +174,7 @@ private Q_SLOTS:
     {
         fillFixture(3);
         const int n = m_spread->SetbindRS(listQuery(), QStringLiteral("frm_S_jakupjisi_list_Velmorak"));
-        QCOMPARE(n, 3);
+        QVERIFY2(n == 3, qPrintable(m_sink->texts().join(QLatin1Char('|'))));
         QCOMPARE(m_view->maxRows(), 3);
         QCOMPARE(m_spread->TextWithColID(QStringLiteral("작업지시번호"), 2), QStringLiteral("W20261200002"));
         QCOMPARE(m_spread->TextWithColID(QStringLiteral("거래처"), 1), QStringLiteral("대한정밀(주)"));
