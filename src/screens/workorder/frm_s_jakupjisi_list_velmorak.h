@@ -18,6 +18,9 @@ class QLabel;
 namespace vel::grid {
 class SpreadView;
 }
+namespace vel::screens::workorder {
+struct StartValues;
+}
 namespace vel::ui {
 class TouchButton;
 class FlatEdit;
@@ -81,7 +84,8 @@ private:
     void lsSpreadInit();
     void lsJakupjisiQuery();
     void lsStepQuery(const QString &workOrder);
-    void lsSangsanInsert(const QString &recordNumber);
+    // Queues the new record and the two status updates in gSqlArr.
+    void lsSangsanInsert(const vel::screens::workorder::StartValues &v);
 
     // The work order whose steps are in ss2, as it was listed when touched.
     // A job is always started or reopened for this order, never for a
