@@ -106,6 +106,18 @@ private slots:
         QTest::newRow("bit = 'False'") << "SELECT COUNT(*) FROM T_VAL WHERE b = 'True'" << num(1);
         QTest::newRow("between") << "SELECT COUNT(*) FROM T_MANY WHERE v BETWEEN '2' AND 4" << num(2);
         QTest::newRow("like is case-insensitive") << "SELECT COUNT(*) FROM T_MANY WHERE note LIKE '%E%'" << num(2);
+        QTest::newRow("like class") << "SELECT COUNT(*) FROM T_VAL WHERE txt LIKE '[a]%'" << num(1);
+        QTest::newRow("like negated class") << "SELECT COUNT(*) FROM T_VAL WHERE txt LIKE '[^a]%'" << num(0);
+        QTest::newRow("like range ignores case") << "SELECT CASE WHEN 'xB' LIKE '%[a-c]' THEN 1 ELSE 0 END" << num(1);
+        QTest::newRow("like digit class") << "SELECT CASE WHEN 'A1' LIKE '_[0-9]' THEN 1 ELSE 0 END" << num(1);
+        QTest::newRow("like underscore") << "SELECT COUNT(*) FROM T_VAL WHERE txt LIKE 'A_C'" << num(1);
+        QTest::newRow("like whole text") << "SELECT COUNT(*) FROM T_VAL WHERE txt LIKE 'ab'" << num(0);
+        QTest::newRow("like value's trailing blanks") << "SELECT CASE WHEN 'abc  ' LIKE 'abc' THEN 1 ELSE 0 END" << num(1);
+        QTest::newRow("like pattern's trailing blank") << "SELECT CASE WHEN 'abc' LIKE 'abc ' THEN 1 ELSE 0 END" << num(0);
+        QTest::newRow("like escape") << "SELECT CASE WHEN '10%' LIKE '10!%' ESCAPE '!' THEN 1 ELSE 0 END" << num(1);
+        QTest::newRow("like escape, no match") << "SELECT CASE WHEN '100' LIKE '10!%' ESCAPE '!' THEN 1 ELSE 0 END" << num(0);
+        QTest::newRow("not like") << "SELECT COUNT(*) FROM T_MANY WHERE note NOT LIKE 'o%'" << num(2);
+        QTest::newRow("like korean") << "SELECT CASE WHEN N'선진행재고-01' LIKE '%선진행재고%' THEN 1 ELSE 0 END" << num(1);
 
         // CASE: mixed result types take the highest type
         QTest::newRow("case numeric then, text else") << "SELECT CASE WHEN 1=1 THEN num ELSE '0' END FROM T_VAL" << dbl(12);
@@ -255,7 +267,6 @@ private slots:
         QTest::newRow("variable") << "SELECT @x" << "Unsupported T-SQL: variable @x";
         QTest::newRow("unknown function") << "SELECT SOUNDEX('a')" << "Unsupported T-SQL: function SOUNDEX";
         QTest::newRow("window function") << "SELECT ROW_NUMBER() OVER (ORDER BY id) FROM T_VAL" << "Unsupported T-SQL: window function ROW_NUMBER(...) OVER";
-        QTest::newRow("like class") << "SELECT COUNT(*) FROM T_VAL WHERE txt LIKE '[a]%'" << "Unsupported T-SQL: LIKE pattern with a [ ] character class";
         QTest::newRow("for xml") << "SELECT txt FROM T_VAL FOR XML PATH" << "Unsupported T-SQL: FOR XML";
         QTest::newRow("transaction in text") << "BEGIN TRAN UPDATE T_VAL SET i = 1" << "Unsupported T-SQL: BEGIN TRANSACTION inside a statement text (the connection manages transactions)";
         QTest::newRow("compound assignment") << "UPDATE T_VAL SET i += 1" << "Unsupported T-SQL: compound assignment +=";
@@ -273,6 +284,49 @@ private slots:
         QString error;
         QVERIFY2(!m_db->exec(sql, &error), qPrintable(translated(sql)));
         QCOMPARE(error, message);
+    }
+
+    // Texts that differ only in their strings share a translation; where the
+    // translation depends on a string's value, each value gets its own.
+    void shapesShareTranslations_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QVariantList>("expected");
+        QTest::newRow("plain values") << QStringList{"SELECT COUNT(*) FROM T_MANY WHERE grp = 'a'", "SELECT COUNT(*) FROM T_MANY WHERE grp = 'B'",
+                                                     "SELECT COUNT(*) FROM T_MANY WHERE grp = 'zz'", "SELECT COUNT(*) FROM T_MANY WHERE grp = 'it''s'"}
+                                      << QVariantList{2LL, 2LL, 0LL, 0LL};
+        QTest::newRow("folded into numbers") << QStringList{"SELECT COUNT(*) FROM T_MANY WHERE v > '2'", "SELECT COUNT(*) FROM T_MANY WHERE v > '4'",
+                                                            "SELECT COUNT(*) FROM T_MANY WHERE v > ''"}
+                                             << QVariantList{2LL, 1LL, 4LL};
+        QTest::newRow("prefix ranges") << QStringList{"SELECT COUNT(*) FROM T_MANY WHERE LEFT(note,2) = '12'", "SELECT COUNT(*) FROM T_MANY WHERE LEFT(note,2) = 'tw'",
+                                                      "SELECT COUNT(*) FROM T_MANY WHERE LEFT(note,2) = 'on'"}
+                                       << QVariantList{0LL, 1LL, 1LL};
+        QTest::newRow("like patterns") << QStringList{"SELECT COUNT(*) FROM T_MANY WHERE note LIKE '%e%'", "SELECT COUNT(*) FROM T_MANY WHERE note LIKE '[ot]%'",
+                                                      "SELECT COUNT(*) FROM T_MANY WHERE note LIKE 'x%'"}
+                                       << QVariantList{2LL, 2LL, 0LL};
+        QTest::newRow("texts with markers") << QStringList{QString::fromUtf8("SELECT '\uE0001\uE001' + 'b'"), QString::fromUtf8("SELECT 'a' + 'b'")}
+                                            << QVariantList{QString::fromUtf8("\uE0001\uE001b"), QStringLiteral("ab")};
+        QTest::newRow("string aliases") << QStringList{"SELECT 1 'first'", "SELECT 2 'second'"} << QVariantList{1LL, 2LL};
+    }
+
+    void shapesShareTranslations()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QVariantList, expected);
+        m_db->run(QStringLiteral("DELETE FROM T_MANY"));
+        m_db->run(QStringLiteral("INSERT INTO T_MANY (grp, v, note) VALUES ('a', 1, 'one'), ('a', 2, 'two'), ('B', 4, NULL), ('b', 8, 'eight')"));
+        for (int round = 0; round < 2; ++round) {
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                ResultSet rs;
+                QString error;
+                QVERIFY2(m_db->query(texts[i], rs, &error), qPrintable(error));
+                QCOMPARE(rs.at(0, 0), expected[i]);
+                if (texts[i].contains(QLatin1String("'first'")))
+                    QCOMPARE(rs.names.first(), QStringLiteral("first"));
+                if (texts[i].contains(QLatin1String("'second'")))
+                    QCOMPARE(rs.names.first(), QStringLiteral("second"));
+            }
+        }
     }
 
     // Conversions on stored values follow the column's declared type.

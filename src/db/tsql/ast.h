@@ -49,6 +49,7 @@ struct Expr {
     bool negated = false;
     bool distinct = false;
     bool national = false;
+    int ordinal = -1;          // StrLit: the string's place in the text (-1: made by the translator)
     std::vector<Expr *> args;
     Expr *operand = nullptr;   // CASE operand
     Expr *elseExpr = nullptr;  // CASE ELSE

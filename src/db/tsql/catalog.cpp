@@ -136,10 +136,28 @@ const char *SqlType::name() const
     }
 }
 
+size_t caseHash(QStringView name)
+{
+    size_t h = 1469598103934665603ull;
+    for (QChar c : name) {
+        char16_t u = c.unicode();
+        if (u >= 'A' && u <= 'Z')
+            u = char16_t(u + 32);
+        h ^= u;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 const ColumnInfo *TableInfo::column(const QString &n) const
 {
-    auto it = byName.constFind(n.toLower());
-    return it == byName.constEnd() ? nullptr : &columns[size_t(it.value())];
+    const size_t h = caseHash(n);
+    for (auto it = byName.constFind(h); it != byName.constEnd() && it.key() == h; ++it) {
+        const ColumnInfo &c = columns[size_t(it.value())];
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
 }
 
 const TableInfo &Catalog::table(const QString &name, bool temp)
@@ -149,7 +167,7 @@ const TableInfo &Catalog::table(const QString &name, bool temp)
     if (it != m_tables.end())
         return it.value();
     TableInfo info;
-    info.name = name;
+    info.name = QString(name.constData(), name.size());   // `name` may point into a statement text
     info.temp = temp;
     if (m_db) {
         const char *schema = temp ? "temp" : "main";
@@ -179,7 +197,8 @@ const TableInfo &Catalog::table(const QString &name, bool temp)
                 c.tsqlCollated = collSeq && sqlite3_stricmp(collSeq, "TSQL") == 0;
                 c.identity = pk && c.type.kind == SqlType::Int && declType && sqlite3_stricmp(declType, "INTEGER") == 0;
             }
-            info.byName.insert(c.name.toLower(), int(i));
+            c.quoted = QLatin1Char('"') + QString(c.name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+            info.byName.insert(caseHash(c.name), int(i));
         }
     }
     return m_tables.insert(key, info).value();

@@ -46,17 +46,21 @@ struct SqlType {
 
 struct ColumnInfo {
     QString name;            // as declared
+    QString quoted;          // "name", ready for SQL text
     SqlType type;
     bool tsqlCollated = false;
     bool identity = false;
 };
+
+// A hash of a name that ignores ASCII case, as SQLite matches names.
+size_t caseHash(QStringView name);
 
 struct TableInfo {
     bool exists = false;
     bool temp = false;
     QString name;
     std::vector<ColumnInfo> columns;
-    QHash<QString, int> byName;   // lower-case name -> index
+    QMultiHash<size_t, int> byName;   // caseHash(name) -> index
 
     const ColumnInfo *column(const QString &name) const;
 };

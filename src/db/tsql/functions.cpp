@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vel::tsql {
 namespace {
@@ -464,6 +466,147 @@ void fnCharIndex(sqlite3_context *c, int argc, sqlite3_value **a)
     sqlite3_result_int64(c, k < 0 ? 0 : k + 1);
 }
 
+
+// ---- LIKE ---------------------------------------------------------------
+
+// A compiled LIKE pattern: '%' runs, and single-character matchers.
+struct LikePattern {
+    struct Item {
+        enum Kind { Percent, AnyOne, Literal, Class };
+        explicit Item(Kind k) : kind(k) {}
+        Kind kind;
+        char16_t ch = 0;
+        bool negate = false;
+        std::vector<std::pair<char16_t, char16_t>> ranges;
+    };
+    std::vector<Item> items;
+};
+
+char16_t foldAscii(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; }
+
+LikePattern compileLike(const QString &p, char16_t escape, bool hasEscape)
+{
+    LikePattern out;
+    const qsizetype n = p.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p.at(i).unicode();
+        LikePattern::Item it(LikePattern::Item::Literal);
+        if (hasEscape && c == escape && i + 1 < n) {
+            it.ch = foldAscii(p.at(++i).unicode());
+        } else if (c == '%') {
+            if (out.items.empty() || out.items.back().kind != LikePattern::Item::Percent)
+                out.items.emplace_back(LikePattern::Item::Percent);
+            continue;
+        } else if (c == '_') {
+            it.kind = LikePattern::Item::AnyOne;
+        } else if (c == '[') {
+            const qsizetype close = p.indexOf(QLatin1Char(']'), i + 2);
+            if (close < 0) {
+                it.ch = c;   // no closing bracket: a plain '['
+            } else {
+                it.kind = LikePattern::Item::Class;
+                qsizetype j = i + 1;
+                if (p.at(j) == QLatin1Char('^')) {
+                    it.negate = true;
+                    ++j;
+                }
+                for (; j < close; ++j) {
+                    const char16_t a = p.at(j).unicode();
+                    if (j + 2 < close && p.at(j + 1) == QLatin1Char('-')) {
+                        it.ranges.emplace_back(a, p.at(j + 2).unicode());
+                        j += 2;
+                    } else {
+                        it.ranges.emplace_back(a, a);
+                    }
+                }
+                i = close;
+            }
+        } else {
+            it.ch = foldAscii(c);
+        }
+        out.items.push_back(it);
+    }
+    return out;
+}
+
+bool itemMatches(const LikePattern::Item &it, char16_t c)
+{
+    switch (it.kind) {
+    case LikePattern::Item::AnyOne: return true;
+    case LikePattern::Item::Literal: return foldAscii(c) == it.ch;
+    case LikePattern::Item::Class: {
+        const char16_t lower = foldAscii(c);
+        const char16_t upper = c >= 'a' && c <= 'z' ? char16_t(c - 32) : c;
+        bool in = false;
+        for (const auto &r : it.ranges)
+            if ((lower >= r.first && lower <= r.second) || (upper >= r.first && upper <= r.second) || (c >= r.first && c <= r.second))
+                in = true;
+        return in != it.negate;
+    }
+    case LikePattern::Item::Percent: break;
+    }
+    return false;
+}
+
+bool likeMatch(const LikePattern &p, QStringView s)
+{
+    size_t pi = 0;
+    qsizetype si = 0;
+    size_t starP = size_t(-1);
+    qsizetype starS = 0;
+    const size_t pn = p.items.size();
+    while (si < s.size()) {
+        if (pi < pn && p.items[pi].kind == LikePattern::Item::Percent) {
+            starP = pi++;
+            starS = si;
+        } else if (pi < pn && itemMatches(p.items[pi], s.at(si).unicode())) {
+            ++pi;
+            ++si;
+        } else if (starP != size_t(-1)) {
+            pi = starP + 1;
+            si = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (pi < pn && p.items[pi].kind == LikePattern::Item::Percent)
+        ++pi;
+    return pi == pn;
+}
+
+void deletePattern(void *p) { delete static_cast<LikePattern *>(p); }
+
+// tsql_like(value, pattern[, escape])
+void fnLike(sqlite3_context *c, int argc, sqlite3_value **a)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(a[i]) == SQLITE_NULL)
+            return sqlite3_result_null(c);
+    auto *pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(c, 1));
+    if (!pattern) {
+        char16_t esc = 0;
+        if (argc > 2) {
+            const QString e = stringOf(a[2]);
+            if (e.size() != 1)
+                return error(c, QStringLiteral("The invalid escape character \"%1\" was specified in a LIKE predicate.").arg(e));
+            esc = e.at(0).unicode();
+        }
+        pattern = new LikePattern(compileLike(stringOf(a[1]), esc, argc > 2));
+        sqlite3_set_auxdata(c, 1, pattern, deletePattern);
+        pattern = static_cast<LikePattern *>(sqlite3_get_auxdata(c, 1));
+        if (!pattern)
+            return sqlite3_result_error_nomem(c);
+    }
+    const QString v = stringOf(a[0]);
+    if (likeMatch(*pattern, v))
+        return sqlite3_result_int(c, 1);
+    // blanks at the end of the value do not count
+    QStringView trimmed(v);
+    while (!trimmed.isEmpty() && trimmed.back() == QLatin1Char(' '))
+        trimmed.chop(1);
+    sqlite3_result_int(c, trimmed.size() != v.size() && likeMatch(*pattern, trimmed) ? 1 : 0);
+}
+
 // ROUND(x, n[, truncate]) half away from zero; n may be negative.
 void fnRound(sqlite3_context *c, int argc, sqlite3_value **a)
 {
@@ -693,7 +836,7 @@ bool registerFunctions(sqlite3 *db, NowFunction now, QString *errorText)
     static const Def pure[] = {
         {"tsql_dstr", 2, fnDStr},         {"tsql_fstr", 1, fnFStr},       {"tsql_str", 1, fnStr},
         {"tsql_isnumeric", 1, fnIsNumeric}, {"tsql_replace", 3, fnReplace}, {"tsql_charindex", 2, fnCharIndex},
-        {"tsql_charindex", 3, fnCharIndex},
+        {"tsql_charindex", 3, fnCharIndex}, {"tsql_like", 2, fnLike},    {"tsql_like", 3, fnLike},
     };
     for (const Def &d : raising) {
         rc = sqlite3_create_function_v2(db, d.name, d.args, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, d.fn, nullptr, nullptr, nullptr);

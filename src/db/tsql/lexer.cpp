@@ -1,5 +1,9 @@
 #include "lexer.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 namespace vel::tsql {
 
 bool Token::isWord(const char *upper) const
@@ -19,6 +23,41 @@ bool Token::isWord(const char *upper) const
             return false;
     }
     return upper[i] == 0;
+}
+
+namespace {
+
+// Sorted, for binary search.
+const char *const kReserved[] = {
+    "ADD", "ALL", "ALTER", "AND", "ANY", "APPLY", "AS", "ASC", "BEGIN", "BETWEEN", "BY", "CASE", "COMMIT", "CREATE",
+    "CROSS", "DECLARE", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "END", "ESCAPE", "EXCEPT", "EXEC", "EXECUTE",
+    "EXISTS", "FOR", "FROM", "FULL", "GO", "GROUP", "HAVING", "IF", "IN", "INNER", "INSERT", "INTERSECT", "INTO", "IS",
+    "JOIN", "LEFT", "LIKE", "NOT", "NULL", "ON", "OPTION", "OR", "ORDER", "OUTER", "OVER", "PIVOT", "PRINT", "RETURN",
+    "RIGHT", "ROLLBACK", "SELECT", "SET", "SOME", "TABLE", "THEN", "TOP", "TRUNCATE", "UNION", "UNPIVOT", "UPDATE",
+    "USE", "VALUES", "WHEN", "WHERE", "WHILE", "WITH",
+};
+
+} // namespace
+
+bool isReservedWord(QStringView word)
+{
+    char buf[16];
+    const qsizetype n = word.size();
+    if (n == 0 || n >= qsizetype(sizeof buf))
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t c = word.at(i).unicode();
+        if (c >= 'a' && c <= 'z')
+            c = char16_t(c - 32);
+        else if (!(c >= 'A' && c <= 'Z'))
+            return false;
+        buf[i] = char(c);
+    }
+    buf[n] = 0;
+    const char *const *b = std::begin(kReserved);
+    const char *const *e = std::end(kReserved);
+    const char *const *it = std::lower_bound(b, e, buf, [](const char *x, const char *y) { return std::strcmp(x, y) < 0; });
+    return it != e && std::strcmp(*it, buf) == 0;
 }
 
 namespace {
@@ -50,6 +89,7 @@ bool tokenize(const QString &sql, QList<Token> &tokens, QString &error)
     const QChar *s = sql.constData();
     const int n = int(sql.size());
     int i = 0;
+    int strings = 0;
     while (i < n) {
         const QChar c = s[i];
         const char16_t u = c.unicode();
@@ -113,7 +153,9 @@ bool tokenize(const QString &sql, QList<Token> &tokens, QString &error)
             }
             t.kind = Token::String;
             t.text = v;
-            tokens.append(t);
+            t.ordinal = strings++;
+            t.end = i;
+            tokens.append(std::move(t));
             continue;
         }
         if (u == '[' || u == '"') {
@@ -140,7 +182,7 @@ bool tokenize(const QString &sql, QList<Token> &tokens, QString &error)
             }
             t.kind = Token::QuotedName;
             t.text = v;
-            tokens.append(t);
+            tokens.append(std::move(t));
             continue;
         }
         if (isDigit(c) || (u == '.' && i + 1 < n && isDigit(s[i + 1]))) {
@@ -163,8 +205,8 @@ bool tokenize(const QString &sql, QList<Token> &tokens, QString &error)
                 }
             }
             t.kind = Token::Number;
-            t.text = sql.mid(start, i - start);
-            tokens.append(t);
+            t.text = QString::fromRawData(s + start, i - start);
+            tokens.append(std::move(t));
             continue;
         }
         if (isNameStart(c)) {
@@ -172,8 +214,9 @@ bool tokenize(const QString &sql, QList<Token> &tokens, QString &error)
             while (i < n && isNamePart(s[i]))
                 ++i;
             t.kind = Token::Word;
-            t.text = sql.mid(start, i - start);
-            tokens.append(t);
+            t.text = QString::fromRawData(s + start, i - start);
+            t.reserved = isReservedWord(t.text);
+            tokens.append(std::move(t));
             continue;
         }
         t.kind = Token::Op;
@@ -182,7 +225,7 @@ bool tokenize(const QString &sql, QList<Token> &tokens, QString &error)
         if (i + 1 < n) {
             for (const char *op : two) {
                 if (s[i] == QLatin1Char(op[0]) && s[i + 1] == QLatin1Char(op[1])) {
-                    t.text = QString::fromLatin1(op, 2);
+                    t.text = QString::fromRawData(s + i, 2);
                     i += 2;
                     matched = true;
                     break;
@@ -191,14 +234,14 @@ bool tokenize(const QString &sql, QList<Token> &tokens, QString &error)
         }
         if (!matched) {
             if (QStringLiteral("(),.;+-*/%=<>&|^~!:").contains(c)) {
-                t.text = QString(c);
+                t.text = QString::fromRawData(s + i, 1);
                 ++i;
             } else {
                 error = QStringLiteral("Incorrect syntax near '%1'.").arg(c);
                 return false;
             }
         }
-        tokens.append(t);
+        tokens.append(std::move(t));
     }
     Token end;
     end.pos = n;

@@ -21,12 +21,22 @@ struct Token {
     QString text;
     int pos = 0;          // offset in the statement text
     bool national = false; // N'...'
+    bool reserved = false; // a Word that is a T-SQL reserved word (never a name or alias)
+    int ordinal = -1;      // String: its place among the strings of the text (0, 1, ...)
+    int end = 0;           // String: offset just after its closing quote
 
     bool isWord(const char *upper) const;   // Word equal to `upper`, ignoring case
     bool isOp(const char *op) const { return kind == Op && text == QLatin1String(op); }
 };
 
-// Splits `sql` into tokens (the last one is End). False with `error` set on an
+// Whether an upper- or lower-case word is one of the reserved words that end
+// an expression or a name list (FROM, WHERE, JOIN, ...).
+bool isReservedWord(QStringView word);
+
+// Splits `sql` into tokens (the last one is End). Names, numbers and
+// operators refer to the characters of `sql` (no copies): `sql` must outlive
+// the tokens and everything made from their texts, or those texts must be
+// copied (QString(text.constData(), text.size())) before they are kept. False with `error` set on an
 // unterminated string, name or comment, or on a character T-SQL does not know.
 bool tokenize(const QString &sql, QList<Token> &tokens, QString &error);
 

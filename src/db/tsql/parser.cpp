@@ -1,6 +1,7 @@
 #include "parser.h"
 
-#include <QSet>
+#include "textfmt.h"
+
 
 namespace vel::tsql {
 namespace {
@@ -11,36 +12,11 @@ struct ParseError {
 
 // Words that end an expression or a name list, so they are never taken as
 // an alias.
-bool isReserved(const Token &t)
-{
-    if (t.kind != Token::Word)
-        return false;
-    static const QSet<QString> words = {
-        QStringLiteral("ADD"), QStringLiteral("ALL"), QStringLiteral("ALTER"), QStringLiteral("AND"),
-        QStringLiteral("ANY"), QStringLiteral("APPLY"), QStringLiteral("AS"), QStringLiteral("ASC"),
-        QStringLiteral("BEGIN"), QStringLiteral("BETWEEN"), QStringLiteral("BY"), QStringLiteral("CASE"),
-        QStringLiteral("COMMIT"), QStringLiteral("CREATE"), QStringLiteral("CROSS"), QStringLiteral("DECLARE"),
-        QStringLiteral("DELETE"), QStringLiteral("DESC"), QStringLiteral("DISTINCT"), QStringLiteral("DROP"),
-        QStringLiteral("ELSE"), QStringLiteral("END"), QStringLiteral("ESCAPE"), QStringLiteral("EXCEPT"),
-        QStringLiteral("EXEC"), QStringLiteral("EXECUTE"), QStringLiteral("EXISTS"), QStringLiteral("FOR"),
-        QStringLiteral("FROM"), QStringLiteral("FULL"), QStringLiteral("GO"), QStringLiteral("GROUP"),
-        QStringLiteral("HAVING"), QStringLiteral("IF"), QStringLiteral("IN"), QStringLiteral("INNER"),
-        QStringLiteral("INSERT"), QStringLiteral("INTERSECT"), QStringLiteral("INTO"), QStringLiteral("IS"),
-        QStringLiteral("JOIN"), QStringLiteral("LEFT"), QStringLiteral("LIKE"), QStringLiteral("NOT"),
-        QStringLiteral("NULL"), QStringLiteral("ON"), QStringLiteral("OPTION"), QStringLiteral("OR"),
-        QStringLiteral("ORDER"), QStringLiteral("OUTER"), QStringLiteral("OVER"), QStringLiteral("PIVOT"),
-        QStringLiteral("PRINT"), QStringLiteral("RETURN"), QStringLiteral("RIGHT"), QStringLiteral("ROLLBACK"),
-        QStringLiteral("SELECT"), QStringLiteral("SET"), QStringLiteral("SOME"), QStringLiteral("TABLE"),
-        QStringLiteral("THEN"), QStringLiteral("TOP"), QStringLiteral("TRUNCATE"), QStringLiteral("UNION"),
-        QStringLiteral("UNPIVOT"), QStringLiteral("UPDATE"), QStringLiteral("USE"), QStringLiteral("VALUES"),
-        QStringLiteral("WHEN"), QStringLiteral("WHERE"), QStringLiteral("WHILE"), QStringLiteral("WITH"),
-    };
-    return words.contains(t.text.toUpper());
-}
+bool isReserved(const Token &t) { return t.kind == Token::Word && t.reserved; }
 
 class Parser {
 public:
-    Parser(const QList<Token> &tokens, Arena &arena) : m_t(tokens), m_a(arena) {}
+    Parser(const QList<Token> &tokens, Arena &arena, bool &stringAsName) : m_t(tokens), m_a(arena), m_stringAsName(stringAsName) {}
 
     void parseAll(std::vector<Stmt *> &out)
     {
@@ -56,6 +32,7 @@ public:
 private:
     const QList<Token> &m_t;
     Arena &m_a;
+    bool &m_stringAsName;
     qsizetype m_i = 0;
 
     const Token &peek(qsizetype ahead = 0) const
@@ -72,11 +49,11 @@ private:
         QString near = t.text;
         if (t.kind == Token::String)
             near = QLatin1Char('\'') + t.text + QLatin1Char('\'');
-        throw ParseError{QStringLiteral("Incorrect syntax near '%1'.").arg(near)};
+        throw ParseError{fmt(u"Incorrect syntax near '%1'.", {sv(near)})};
     }
     [[noreturn]] void unsupported(const QString &what) const
     {
-        throw ParseError{QStringLiteral("Unsupported T-SQL: %1").arg(what)};
+        throw ParseError{fmt(u"Unsupported T-SQL: %1", {sv(what)})};
     }
 
     bool acceptWord(const char *w)
@@ -115,7 +92,7 @@ private:
         const Token &t = peek();
         if (t.kind == Token::QuotedName || t.kind == Token::Word) {
             if (t.kind == Token::Word && t.text.startsWith(QLatin1Char('@')))
-                unsupported(QStringLiteral("variable %1").arg(t.text));
+                unsupported(fmt(u"variable %1", {sv(t.text)}));
             ++m_i;
             return t.text;
         }
@@ -181,7 +158,7 @@ private:
                                                 "RETURN", "RAISERROR", "THROW", "WAITFOR", "GRANT", "DENY"};
             for (const char *k : known)
                 if (t.isWord(k))
-                    unsupported(QStringLiteral("%1 statement").arg(t.text.toUpper()));
+                    unsupported(fmt(u"%1 statement", {sv(t.text.toUpper())}));
         }
         syntax(t);
     }
@@ -232,7 +209,7 @@ private:
             else if (h.isOp(")"))
                 --depth;
             else if (depth == 1 && h.kind == Token::Word && !isHint(h))
-                unsupported(QStringLiteral("table hint %1").arg(h.text));
+                unsupported(fmt(u"table hint %1", {sv(h.text)}));
         }
     }
     static bool isHint(const Token &t)
@@ -259,6 +236,7 @@ private:
         acceptWord("AS");
         const Token &t = peek();
         if (t.kind == Token::String) {   // 'alias' is accepted in select lists
+            m_stringAsName = true;
             ++m_i;
             return t.text;
         }
@@ -283,7 +261,7 @@ private:
             return r;
         }
         if (peek().kind == Token::Word && peek(1).isOp("(") && !isReserved(peek()) && !isHint(peek(2)))
-            unsupported(QStringLiteral("table-valued function %1").arg(peek().text));
+            unsupported(fmt(u"table-valued function %1", {sv(peek().text)}));
         r = tableName();
         skipTableHints();
         if (aliasFollows()) {
@@ -329,7 +307,7 @@ private:
                 ++m_i;
                 acceptWord("OUTER");
                 if (peek().isWord("LOOP") || peek().isWord("HASH") || peek().isWord("MERGE"))
-                    unsupported(QStringLiteral("join hint %1").arg(peek().text));
+                    unsupported(fmt(u"join hint %1", {sv(peek().text)}));
                 expectWord("JOIN");
             } else {
                 break;
@@ -368,7 +346,7 @@ private:
         if (peek().isWord("OPTION"))
             unsupported(QStringLiteral("OPTION clause"));
         if (peek().isWord("FOR") && (peek(1).isWord("XML") || peek(1).isWord("JSON") || peek(1).isWord("BROWSE")))
-            unsupported(QStringLiteral("FOR %1").arg(peek(1).text.toUpper()));
+            unsupported(fmt(u"FOR %1", {sv(peek(1).text.toUpper())}));
         return s;
     }
 
@@ -443,7 +421,7 @@ private:
                 s->groupBy.push_back(expression());
             } while (acceptOp(","));
             if (peek().isWord("WITH"))
-                unsupported(QStringLiteral("GROUP BY ... WITH %1").arg(peek(1).text));
+                unsupported(fmt(u"GROUP BY ... WITH %1", {sv(peek(1).text)}));
         }
         if (acceptWord("HAVING"))
             s->having = expression();
@@ -533,7 +511,7 @@ private:
             }
             if (peek().kind == Token::Op && peek().text.size() == 2 && peek().text.endsWith(QLatin1Char('=')) && !peek().isOp("<=")
                 && !peek().isOp(">=") && !peek().isOp("!="))
-                unsupported(QStringLiteral("compound assignment %1").arg(peek().text));
+                unsupported(fmt(u"compound assignment %1", {sv(peek().text)}));
             expectOp("=");
             it.value = expression();
             s->sets.push_back(it);
@@ -596,7 +574,7 @@ private:
         if (peek().isWord("INDEX") || peek().isWord("UNIQUE") || peek().isWord("CLUSTERED") || peek().isWord("NONCLUSTERED"))
             return createIndex(pos);
         if (!peek().isWord("TABLE"))
-            unsupported(QStringLiteral("CREATE %1").arg(peek().text.toUpper()));
+            unsupported(fmt(u"CREATE %1", {sv(peek().text.toUpper())}));
         ++m_i;
         Stmt *s = m_a.stmt();
         s->kind = Stmt::CreateTable;
@@ -666,7 +644,7 @@ private:
         } while (acceptOp(","));
         expectOp(")");
         if (peek().isWord("INCLUDE") || peek().isWord("WHERE") || peek().isWord("WITH"))
-            unsupported(QStringLiteral("CREATE INDEX ... %1").arg(peek().text.toUpper()));
+            unsupported(fmt(u"CREATE INDEX ... %1", {sv(peek().text.toUpper())}));
         return s;
     }
 
@@ -675,7 +653,7 @@ private:
         const int pos = peek().pos;
         expectWord("DROP");
         if (!peek().isWord("TABLE"))
-            unsupported(QStringLiteral("DROP %1").arg(peek().text.toUpper()));
+            unsupported(fmt(u"DROP %1", {sv(peek().text.toUpper())}));
         ++m_i;
         Stmt *s = m_a.stmt();
         s->kind = Stmt::DropTable;
@@ -701,7 +679,7 @@ private:
         if (t.name == QLatin1String("DOUBLE") && acceptWord("PRECISION"))
             t.name = QStringLiteral("FLOAT");
         if (t.name == QLatin1String("CHARACTER") || t.name == QLatin1String("NATIONAL"))
-            unsupported(QStringLiteral("type %1").arg(w.text));
+            unsupported(fmt(u"type %1", {sv(w.text)}));
         if (acceptOp("(")) {
             if (acceptWord("MAX")) {
                 t.max = true;
@@ -783,7 +761,7 @@ private:
                     || t.text == QLatin1String(">=") || t.text == QLatin1String("!<") || t.text == QLatin1String("!>"))) {
                 ++m_i;
                 if (peek().isWord("ALL") || peek().isWord("ANY") || peek().isWord("SOME"))
-                    unsupported(QStringLiteral("comparison with %1 (subquery)").arg(peek().text.toUpper()));
+                    unsupported(fmt(u"comparison with %1 (subquery)", {sv(peek().text.toUpper())}));
                 Expr *e = make(Expr::Binary, t.pos);
                 e->text = t.text == QLatin1String("!=") ? QStringLiteral("<>")
                         : t.text == QLatin1String("!<") ? QStringLiteral(">=")
@@ -935,6 +913,7 @@ private:
             Expr *e = make(Expr::StrLit, t.pos);
             e->text = t.text;
             e->national = t.national;
+            e->ordinal = t.ordinal;
             return e;
         }
         case Token::Op:
@@ -962,8 +941,8 @@ private:
         if (t.kind == Token::Word) {
             if (t.text.startsWith(QLatin1Char('@'))) {
                 if (t.text.startsWith(QLatin1String("@@")))
-                    unsupported(QStringLiteral("system function %1").arg(t.text.toUpper()));
-                unsupported(QStringLiteral("variable %1").arg(t.text));
+                    unsupported(fmt(u"system function %1", {sv(t.text.toUpper())}));
+                unsupported(fmt(u"variable %1", {sv(t.text)}));
             }
             if (t.isWord("NULL")) {
                 ++m_i;
@@ -1026,7 +1005,7 @@ private:
         }
         if (peek().isOp("(") ) {
             // schema-qualified function such as dbo.fn(...)
-            unsupported(QStringLiteral("user-defined function %1").arg(e->text));
+            unsupported(fmt(u"user-defined function %1", {sv(e->text)}));
         }
         return e;
     }
@@ -1053,9 +1032,9 @@ private:
     Expr *finishFunction(Expr *e)
     {
         if (peek().isWord("OVER"))
-            unsupported(QStringLiteral("window function %1(...) OVER").arg(e->text));
+            unsupported(fmt(u"window function %1(...) OVER", {sv(e->text)}));
         if (peek().isWord("WITHIN"))
-            unsupported(QStringLiteral("%1(...) WITHIN GROUP").arg(e->text));
+            unsupported(fmt(u"%1(...) WITHIN GROUP", {sv(e->text)}));
         return e;
     }
 
@@ -1082,19 +1061,24 @@ private:
 
 } // namespace
 
-bool parse(const QString &sql, ParseResult &result, QString &error)
+bool parse(const QList<Token> &tokens, ParseResult &result, QString &error)
 {
-    QList<Token> tokens;
-    if (!tokenize(sql, tokens, error))
-        return false;
     try {
-        Parser p(tokens, result.arena);
+        Parser p(tokens, result.arena, result.stringAsName);
         p.parseAll(result.statements);
     } catch (const ParseError &e) {
         error = e.message;
         return false;
     }
     return true;
+}
+
+bool parse(const QString &sql, ParseResult &result, QString &error)
+{
+    QList<Token> tokens;
+    if (!tokenize(sql, tokens, error))
+        return false;
+    return parse(tokens, result, error);
 }
 
 } // namespace vel::tsql

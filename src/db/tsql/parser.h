@@ -11,10 +11,13 @@ namespace vel::tsql {
 struct ParseResult {
     Arena arena;
     std::vector<Stmt *> statements;
+    bool stringAsName = false;   // a 'string' was used as an alias: the text's shape depends on it
 };
 
 // Parses every statement of `sql`. False with `error` set ("Incorrect syntax
 // near ..." or "Unsupported T-SQL: ...") when the text cannot be handled.
 bool parse(const QString &sql, ParseResult &result, QString &error);
+// The same on tokens made by tokenize() (which must outlive the result).
+bool parse(const QList<Token> &tokens, ParseResult &result, QString &error);
 
 } // namespace vel::tsql

@@ -1,6 +1,9 @@
+#define QT_USE_QSTRINGBUILDER
 #include "translator.h"
 
+#include "lexer.h"
 #include "parser.h"
+#include "textfmt.h"
 #include "values.h"
 
 #include <sqlite3.h>
@@ -16,22 +19,41 @@ struct TranslateError {
 
 [[noreturn]] void unsupported(const QString &what)
 {
-    throw TranslateError{QStringLiteral("Unsupported T-SQL: %1").arg(what)};
+    throw TranslateError{fmt(u"Unsupported T-SQL: %1", {sv(what)})};
 }
 [[noreturn]] void fail(const QString &message) { throw TranslateError{message}; }
 
 QString quoteName(const QString &n)
 {
-    QString q = n;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    QString q;
+    q.reserve(n.size() + 2);
+    q += QLatin1Char('"');
+    if (n.contains(QLatin1Char('"')))
+        q += QString(n).replace(QLatin1Char('"'), QLatin1String("\"\""));
+    else
+        q += n;
+    q += QLatin1Char('"');
+    return q;
 }
 
 QString quoteString(const QString &s)
 {
-    QString q = s;
-    q.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + q + QLatin1Char('\'');
+    QString q;
+    q.reserve(s.size() + 2);
+    q += QLatin1Char('\'');
+    if (s.contains(QLatin1Char('\'')))
+        q += QString(s).replace(QLatin1Char('\''), QLatin1String("''"));
+    else
+        q += s;
+    q += QLatin1Char('\'');
+    return q;
+}
+
+// Where the n-th string of the text goes in a translation that does not
+// depend on its value: U+E000, n, U+E001 (private-use characters).
+QString placeholder(int ordinal)
+{
+    return QChar(0xE000) + QString::number(ordinal) + QChar(0xE001);
 }
 
 // The largest character there is: an upper bound for every text that starts
@@ -50,6 +72,7 @@ struct OutCol {
 
 struct Source {
     QString key;                      // qualifier that names it (alias or table name), lower case
+    QString quotedKey;                // the same, quoted for SQL text
     const TableInfo *table = nullptr; // base table
     std::vector<OutCol> cols;         // derived table
     bool derived = false;
@@ -70,6 +93,7 @@ struct Em {
     const Expr *lit = nullptr;   // a literal (for folding conversions at translation time)
     bool column = false;         // a plain column reference
     bool collated = false;       // ... declared COLLATE TSQL
+    QString name;                // ... its declared name
 };
 
 bool isLiteral(const Em &e, Expr::Kind k) { return e.lit && e.lit->kind == k; }
@@ -105,7 +129,7 @@ SqlType literalType(const Expr *e)
         return SqlType::decimal(prec, scale);
     }
     case Expr::FloatLit: return SqlType::of(SqlType::Float);
-    case Expr::StrLit: return SqlType::text(int(e->text.size()));
+    case Expr::StrLit: return SqlType::text();   // its length is not part of the text's shape
     default: return SqlType();
     }
 }
@@ -148,13 +172,14 @@ SqlType arithType(const QString &op, const SqlType &l, const SqlType &r)
     return SqlType::decimal(p, s);
 }
 
-qsizetype charCount(const QString &s) { return s.size(); }
-
 class Emitter {
 public:
     explicit Emitter(Catalog &catalog) : m_cat(catalog) {}
 
     bool sawMissingTable = false;
+    // Strings of the text whose value the translation depends on (it folded
+    // or inspected them); the others are placeholders in the output.
+    std::vector<int> dependsOn;
 
     void statement(const Stmt *s, Script &out)
     {
@@ -179,7 +204,7 @@ public:
             Scope empty;
             Step test;
             test.kind = Step::JumpIfFalse;
-            test.sql = QStringLiteral("SELECT CASE WHEN %1 THEN 1 ELSE 0 END").arg(expr(s->cond, empty).sql);
+            test.sql = fmt(u"SELECT CASE WHEN %1 THEN 1 ELSE 0 END", {sv(expr(s->cond, empty).sql)});
             const qsizetype testIndex = out.steps.size();
             out.steps.append(test);
             for (const Stmt *b : s->body)
@@ -223,7 +248,7 @@ public:
             out.changesSchema = true;
             break;
         case Stmt::Truncate:
-            out.steps.append(sqlStep(QStringLiteral("DELETE FROM %1").arg(tableSql(s->table))));
+            out.steps.append(sqlStep(fmt(u"DELETE FROM %1", {sv(tableSql(s->table))})));
             break;
         }
     }
@@ -231,6 +256,15 @@ public:
 private:
     Catalog &m_cat;
     Arena m_arena;   // literals made while folding conversions
+
+    // The value of a string literal: the translation now depends on it.
+    const QString &litText(const Expr *e)
+    {
+        if (e->kind == Expr::StrLit && e->ordinal >= 0
+            && std::find(dependsOn.begin(), dependsOn.end(), e->ordinal) == dependsOn.end())
+            dependsOn.push_back(e->ordinal);
+        return e->text;
+    }
 
     static Step sqlStep(const QString &sql)
     {
@@ -266,6 +300,7 @@ private:
                 if (c.name == QLatin1String("*"))
                     src.opaque = true;
             src.key = t.alias.toLower();
+            src.quotedKey = quoteName(t.alias);
             sql += QStringLiteral(" AS ") + quoteName(t.alias);
             return src;
         }
@@ -273,6 +308,7 @@ private:
         src.table = &info;
         src.opaque = !info.exists;
         src.key = (t.alias.isEmpty() ? t.name : t.alias).toLower();
+        src.quotedKey = quoteName(t.alias.isEmpty() ? t.name : t.alias);
         sql = tableSql(t);
         if (!t.alias.isEmpty())
             sql += QStringLiteral(" AS ") + quoteName(t.alias);
@@ -307,20 +343,31 @@ private:
         SqlType type;
         bool collated = false;
         QString name;
+        QString quoted;                 // the column's name, quoted
+        const Source *source = nullptr; // where it was found (or the source the qualifier names)
     };
 
     static bool lookIn(const Source &s, const QString &name, Resolved &r)
     {
         if (s.table) {
             if (const ColumnInfo *c = s.table->column(name)) {
-                r = {true, c->type, c->tsqlCollated, c->name};
+                r.found = true;
+                r.type = c->type;
+                r.collated = c->tsqlCollated;
+                r.name = c->name;
+                r.quoted = c->quoted;
+                r.source = &s;
                 return true;
             }
             return false;
         }
         for (const OutCol &c : s.cols) {
             if (c.name.compare(name, Qt::CaseInsensitive) == 0) {
-                r = {true, c.type, c.collated, c.name};
+                r.found = true;
+                r.type = c.type;
+                r.collated = c.collated;
+                r.name = c.name;
+                r.source = &s;
                 return true;
             }
         }
@@ -330,15 +377,16 @@ private:
     Resolved resolve(const QString &qual, const QString &name, const Scope &scope) const
     {
         Resolved r;
-        const QString q = qual.toLower();
         for (const Scope *sc = &scope; sc; sc = sc->parent) {
             for (const Source &s : sc->sources) {
-                if (!q.isEmpty() && s.key != q)
+                if (!qual.isEmpty() && s.key.compare(qual, Qt::CaseInsensitive) != 0)
                     continue;
                 if (lookIn(s, name, r))
                     return r;
-                if (!q.isEmpty())
+                if (!qual.isEmpty()) {
+                    r.source = &s;
                     return r;   // the qualifier names this source; the column is unknown to us
+                }
             }
         }
         return r;
@@ -354,6 +402,7 @@ private:
                     out.sql = quoteName(c.name);
                     out.type = c.type;
                     out.collated = c.collated;
+                    out.name = c.name;
                     return out;
                 }
             }
@@ -361,8 +410,12 @@ private:
         const Resolved r = resolve(e->qual, e->text, scope);
         out.type = r.type;
         out.collated = r.collated;
-        const QString name = r.found ? r.name : e->text;
-        out.sql = e->qual.isEmpty() ? quoteName(name) : quoteName(e->qual) + QLatin1Char('.') + quoteName(name);
+        out.name = r.found ? r.name : QString(e->text.constData(), e->text.size());
+        const QString col = !r.quoted.isEmpty() ? r.quoted : quoteName(out.name);
+        if (e->qual.isEmpty())
+            out.sql = col;
+        else
+            out.sql = (r.source ? r.source->quotedKey : quoteName(e->qual)) + QLatin1Char('.') + col;
         return out;
     }
 
@@ -375,7 +428,7 @@ private:
         out.type = literalType(e);
         switch (e->kind) {
         case Expr::NullLit: out.sql = QStringLiteral("NULL"); break;
-        case Expr::StrLit: out.sql = quoteString(e->text); break;
+        case Expr::StrLit: out.sql = e->ordinal >= 0 ? placeholder(e->ordinal) : quoteString(e->text); break;
         default: out.sql = e->text; break;
         }
         return out;
@@ -409,7 +462,7 @@ private:
         if (e.type.kind == SqlType::Text)
             return e;
         if (e.lit && (e.lit->kind == Expr::IntLit || e.lit->kind == Expr::DecLit))
-            return madeLiteral(Expr::StrLit, e.lit->text, SqlType::text(int(e.lit->text.size())));
+            return madeLiteral(Expr::StrLit, e.lit->text, SqlType::text());
         if (e.lit && e.lit->kind == Expr::FloatLit) {
             const QString t = QString::fromLatin1(floatToText(e.lit->text.toDouble()));
             return madeLiteral(Expr::StrLit, t, SqlType::text(int(t.size())));
@@ -419,20 +472,20 @@ private:
         case SqlType::Int:
         case SqlType::BigInt: {
             Em out;
-            out.sql = QStringLiteral("CAST(%1 AS TEXT)").arg(e.sql);
+            out.sql = fmt(u"CAST(%1 AS TEXT)", {sv(e.sql)});
             out.type = SqlType::text(e.type.kind == SqlType::BigInt ? 20 : 12);
             return out;
         }
         case SqlType::Decimal: {
             Em out;
-            out.sql = QStringLiteral("tsql_dstr(%1, %2)").arg(e.sql).arg(e.type.decScale());
+            out.sql = fmt(u"tsql_dstr(%1, %2)", {sv(e.sql), sv(e.type.decScale())});
             out.type = SqlType::text(e.type.decPrecision() + 2);
             return out;
         }
         case SqlType::Float: return call("tsql_fstr", e, SqlType::text(30));
         case SqlType::DateTime: {
             Em out;
-            out.sql = QStringLiteral("tsql_dtstr(%1, 0)").arg(e.sql);
+            out.sql = fmt(u"tsql_dtstr(%1, 0)", {sv(e.sql)});
             out.type = SqlType::text(19);
             return out;
         }
@@ -448,7 +501,7 @@ private:
             return n;
         }
         if (isLiteral(e, Expr::StrLit)) {
-            const QByteArray v = e.lit->text.toUtf8();
+            const QByteArray v = litText(e.lit).toUtf8();
             const std::string_view sv(v.constData(), size_t(v.size()));
             switch (t.kind) {
             case SqlType::Int:
@@ -467,7 +520,7 @@ private:
             case SqlType::Decimal: {
                 double d = 0;
                 if (textToDecimal(sv, d)) {
-                    QString s = e.lit->text.trimmed();
+                    QString s = litText(e.lit).trimmed();
                     if (s.startsWith(QLatin1Char('+')))
                         s.remove(0, 1);
                     if (s.startsWith(QLatin1Char('.')))
@@ -531,7 +584,7 @@ private:
             return n;
         }
         if (isLiteral(e, Expr::StrLit)) {
-            const QByteArray v = e.lit->text.toUtf8();
+            const QByteArray v = litText(e.lit).toUtf8();
             QDateTime dt;
             if (textToDateTime(std::string_view(v.constData(), size_t(v.size())), dt))
                 return madeLiteral(Expr::StrLit, QString::fromLatin1(canonicalDateTime(dt)), t);
@@ -571,22 +624,15 @@ private:
                 }
             }
             Em out;
-            out.sql = QStringLiteral("tsql_dec(%1, %2, %3)").arg(e.sql).arg(p).arg(s);
+            out.sql = fmt(u"tsql_dec(%1, %2, %3)", {sv(e.sql), sv(p), sv(s)});
             out.type = t;
             return out;
         }
         if (t.kind == SqlType::Text && t.length >= 0) {
             if (!e.lit && e.type.kind == SqlType::Text && e.type.length >= 0 && e.type.length <= t.length)
                 return e;
-            if (isLiteral(e, Expr::StrLit)) {
-                QString v = e.lit->text;
-                while (v.size() > t.length && v.endsWith(QLatin1Char(' ')))
-                    v.chop(1);
-                if (charCount(v) <= t.length)
-                    return madeLiteral(Expr::StrLit, v, t);
-            }
             Em out;
-            out.sql = QStringLiteral("tsql_vchk(%1, %2)").arg(e.sql).arg(t.length);
+            out.sql = fmt(u"tsql_vchk(%1, %2)", {sv(e.sql), sv(t.length)});
             out.type = t;
             return out;
         }
@@ -610,7 +656,7 @@ private:
         case Expr::Binary: return binary(e, scope);
         case Expr::IsNull: {
             Em out;
-            out.sql = QStringLiteral("(%1 IS %2NULL)").arg(expr(e->args[0], scope).sql, e->negated ? QStringLiteral("NOT ") : QString());
+            out.sql = fmt(u"(%1 IS %2NULL)", {sv(expr(e->args[0], scope).sql), sv(e->negated ? QStringLiteral("NOT ") : QString())});
             out.type = SqlType::of(SqlType::Int);
             return out;
         }
@@ -621,9 +667,9 @@ private:
             Em a = compare(QStringLiteral(">="), v, lo);
             Em b = compare(QStringLiteral("<="), v, hi);
             Em out;
-            out.sql = QStringLiteral("(%1%2 AND %3)").arg(e->negated ? QStringLiteral("NOT ") : QString(), a.sql, b.sql);
+            out.sql = fmt(u"(%1%2 AND %3)", {sv(e->negated ? QStringLiteral("NOT ") : QString()), sv(a.sql), sv(b.sql)});
             if (e->negated)
-                out.sql = QStringLiteral("(NOT (%1 AND %2))").arg(a.sql, b.sql);
+                out.sql = fmt(u"(NOT (%1 AND %2))", {sv(a.sql), sv(b.sql)});
             out.type = SqlType::of(SqlType::Int);
             return out;
         }
@@ -649,7 +695,7 @@ private:
             if (text && !(left.column && left.collated))
                 l += QStringLiteral(" COLLATE TSQL");
             Em out;
-            out.sql = QStringLiteral("(%1 %2IN (%3))").arg(l, e->negated ? QStringLiteral("NOT ") : QString(), list);
+            out.sql = fmt(u"(%1 %2IN (%3))", {sv(l), sv(e->negated ? QStringLiteral("NOT ") : QString()), sv(list)});
             out.type = SqlType::of(SqlType::Int);
             return out;
         }
@@ -666,28 +712,28 @@ private:
             if (st.kind == SqlType::Text && v.type.isNumeric() == false && !(v.column && v.collated))
                 l += QStringLiteral(" COLLATE TSQL");
             Em out;
-            out.sql = QStringLiteral("(%1 %2IN (%3))").arg(l, e->negated ? QStringLiteral("NOT ") : QString(), sub);
+            out.sql = fmt(u"(%1 %2IN (%3))", {sv(l), sv(e->negated ? QStringLiteral("NOT ") : QString()), sv(sub)});
             out.type = SqlType::of(SqlType::Int);
             return out;
         }
         case Expr::Exists: {
             Em out;
-            out.sql = QStringLiteral("EXISTS (%1)").arg(select(e->select, &scope, nullptr, nullptr));
+            out.sql = fmt(u"EXISTS (%1)", {sv(select(e->select, &scope, nullptr, nullptr))});
             out.type = SqlType::of(SqlType::Int);
             return out;
         }
         case Expr::Like: {
+            // SQL Server's LIKE: case-insensitive, [a-f] and [^...] classes,
+            // blanks at the end of the value not counted.
             Em v = toText(expr(e->args[0], scope));
             Em p = toText(expr(e->args[1], scope));
-            if (isLiteral(p, Expr::StrLit) && p.lit->text.contains(QLatin1Char('[')))
-                unsupported(QStringLiteral("LIKE pattern with a [ ] character class"));
-            if (!isLiteral(p, Expr::StrLit))
-                unsupported(QStringLiteral("LIKE with a pattern that is not a literal"));
             Em out;
-            out.sql = QStringLiteral("(%1 %2LIKE %3").arg(v.sql, e->negated ? QStringLiteral("NOT ") : QString(), p.sql);
             if (e->args.size() > 2)
-                out.sql += QStringLiteral(" ESCAPE ") + toText(expr(e->args[2], scope)).sql;
-            out.sql += QLatin1Char(')');
+                out.sql = fmt(u"tsql_like(%1, %2, %3)", {sv(v.sql), sv(p.sql), sv(toText(expr(e->args[2], scope)).sql)});
+            else
+                out.sql = fmt(u"tsql_like(%1, %2)", {sv(v.sql), sv(p.sql)});
+            if (e->negated)
+                out.sql = QStringLiteral("(NOT ") + out.sql + QLatin1Char(')');
             out.type = SqlType::of(SqlType::Int);
             return out;
         }
@@ -713,14 +759,14 @@ private:
         const Em a = expr(e->args[0], scope);
         Em out;
         if (e->text == QLatin1String("NOT")) {
-            out.sql = QStringLiteral("(NOT %1)").arg(a.sql);
+            out.sql = fmt(u"(NOT %1)", {sv(a.sql)});
             out.type = SqlType::of(SqlType::Int);
             return out;
         }
         Em v = a;
         if (a.type.kind == SqlType::Text)
-            unsupported(QStringLiteral("unary %1 on text").arg(e->text));
-        out.sql = QStringLiteral("(%1%2)").arg(e->text, v.sql);
+            unsupported(fmt(u"unary %1 on text", {sv(e->text)}));
+        out.sql = fmt(u"(%1%2)", {sv(e->text), sv(v.sql)});
         out.type = v.type;
         return out;
     }
@@ -730,7 +776,7 @@ private:
         const QString &op = e->text;
         if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
             Em out;
-            out.sql = QStringLiteral("(%1 %2 %3)").arg(expr(e->args[0], scope).sql, op, expr(e->args[1], scope).sql);
+            out.sql = fmt(u"(%1 %2 %3)", {sv(expr(e->args[0], scope).sql), sv(op), sv(expr(e->args[1], scope).sql)});
             out.type = SqlType::of(SqlType::Int);
             return out;
         }
@@ -757,7 +803,7 @@ private:
         const Expr *len = fn->args[1];
         if (col->kind != Expr::Column || len->kind != Expr::IntLit)
             return false;
-        const QString &v = lit->text;
+        const QString &v = litText(lit);
         if (v.isEmpty() || v.size() != len->text.toInt())
             return false;
         for (QChar c : v)
@@ -766,7 +812,7 @@ private:
         const Em c = column(col, scope, false);
         if (c.type.kind != SqlType::Text)
             return false;
-        out.sql = QStringLiteral("(%1 >= %2 AND %1 < %3)").arg(c.sql, quoteString(v), quoteString(v + maxChar()));
+        out.sql = fmt(u"(%1 >= %2 AND %1 < %3)", {sv(c.sql), sv(quoteString(v)), sv(quoteString(v + maxChar()))});
         out.type = SqlType::of(SqlType::Int);
         return true;
     }
@@ -791,7 +837,7 @@ private:
                 ls += QStringLiteral(" COLLATE TSQL");
         }
         Em out;
-        out.sql = QStringLiteral("(%1 %2 %3)").arg(ls, op, r.sql);
+        out.sql = fmt(u"(%1 %2 %3)", {sv(ls), sv(op), sv(r.sql)});
         out.type = SqlType::of(SqlType::Int);
         return out;
     }
@@ -805,12 +851,12 @@ private:
         if (op == QLatin1String("+")) {
             const bool lText = l.type.kind == SqlType::Text, rText = r.type.kind == SqlType::Text;
             if ((lText || lNull) && (rText || rNull)) {
-                out.sql = QStringLiteral("(%1 || %2)").arg(l.sql, r.sql);
+                out.sql = fmt(u"(%1 || %2)", {sv(l.sql), sv(r.sql)});
                 out.type = SqlType::text(l.type.length >= 0 && r.type.length >= 0 ? l.type.length + r.type.length : -1);
                 return out;
             }
             if (!l.type.isNumeric() && !r.type.isNumeric() && !lNull && !rNull) {
-                out.sql = QStringLiteral("tsql_add(%1, %2)").arg(l.sql, r.sql);
+                out.sql = fmt(u"tsql_add(%1, %2)", {sv(l.sql), sv(r.sql)});
                 out.type = SqlType();
                 return out;
             }
@@ -818,8 +864,8 @@ private:
         if (op == QLatin1String("&") || op == QLatin1String("|") || op == QLatin1String("^")) {
             const Em a = toNumber(l, SqlType::of(SqlType::BigInt));
             const Em b = toNumber(r, SqlType::of(SqlType::BigInt));
-            out.sql = op == QLatin1String("^") ? QStringLiteral("((%1 | %2) - (%1 & %2))").arg(a.sql, b.sql)
-                                               : QStringLiteral("(%1 %2 %3)").arg(a.sql, op, b.sql);
+            out.sql = op == QLatin1String("^") ? fmt(u"((%1 | %2) - (%1 & %2))", {sv(a.sql), sv(b.sql)})
+                                               : fmt(u"(%1 %2 %3)", {sv(a.sql), sv(op), sv(b.sql)});
             out.type = higher(l.type, r.type).isIntegral() ? higher(l.type, r.type) : SqlType::of(SqlType::Int);
             return out;
         }
@@ -827,7 +873,7 @@ private:
             static const QHash<QString, QString> names = {
                 {QStringLiteral("-"), QStringLiteral("subtract")}, {QStringLiteral("*"), QStringLiteral("multiply")},
                 {QStringLiteral("/"), QStringLiteral("divide")}, {QStringLiteral("%"), QStringLiteral("modulo")}};
-            fail(QStringLiteral("The data types varchar and varchar are incompatible in the %1 operator.").arg(names.value(op)));
+            fail(fmt(u"The data types varchar and varchar are incompatible in the %1 operator.", {sv(names.value(op))}));
         }
         // A text operand converts to the number type of the other one.
         SqlType numType;
@@ -846,11 +892,11 @@ private:
         const bool known = l.type.isNumeric() && r.type.isNumeric();
         if (op == QLatin1String("/")) {
             const char *fn = !known ? "tsql_rdiv" : (l.type.isIntegral() && r.type.isIntegral()) ? "tsql_idiv" : "tsql_div";
-            out.sql = QStringLiteral("%1(%2, %3)").arg(QLatin1String(fn), l.sql, r.sql);
+            out.sql = fmt(u"%1(%2, %3)", {sv(QLatin1String(fn)), sv(l.sql), sv(r.sql)});
         } else if (op == QLatin1String("%")) {
-            out.sql = QStringLiteral("tsql_mod(%1, %2)").arg(l.sql, r.sql);
+            out.sql = fmt(u"tsql_mod(%1, %2)", {sv(l.sql), sv(r.sql)});
         } else {
-            out.sql = QStringLiteral("(%1 %2 %3)").arg(l.sql, op, r.sql);
+            out.sql = fmt(u"(%1 %2 %3)", {sv(l.sql), sv(op), sv(r.sql)});
         }
         out.type = known ? numType : (numType.known() ? numType : SqlType());
         return out;
@@ -889,7 +935,7 @@ private:
         Em out;
         out.sql = QStringLiteral("(CASE");
         for (size_t i = 0; i < conds.size(); ++i)
-            out.sql += QStringLiteral(" WHEN %1 THEN %2").arg(conds[i].sql, convert(results[i], t).sql);
+            out.sql += fmt(u" WHEN %1 THEN %2", {sv(conds[i].sql), sv(convert(results[i], t).sql)});
         if (e->elseExpr)
             out.sql += QStringLiteral(" ELSE ") + convert(elseEm, t).sql;
         out.sql += QStringLiteral(" END)");
@@ -909,7 +955,7 @@ private:
         bool ok = false;
         SqlType t = SqlType::fromTypeName(tn, ok);
         if (!ok)
-            unsupported(QStringLiteral("conversion to %1").arg(tn.name));
+            unsupported(fmt(u"conversion to %1", {sv(tn.name)}));
         int style = -1;
         if (styleExpr) {
             Em s = expr(styleExpr, scope);
@@ -929,7 +975,7 @@ private:
             if (tn.name == QLatin1String("DATE")) {
                 Em d = toDateTime(v);
                 Em out;
-                out.sql = QStringLiteral("substr(%1, 1, 10)").arg(d.sql);
+                out.sql = fmt(u"substr(%1, 1, 10)", {sv(d.sql)});
                 out.type = SqlType::text(10);
                 return out;
             }
@@ -940,8 +986,8 @@ private:
             if (v.type.kind == SqlType::DateTime || (style >= 0 && isDateish(v))) {
                 const int st = style < 0 ? 0 : style;
                 if (!isKnownDateStyle(st))
-                    unsupported(QStringLiteral("CONVERT style %1").arg(st));
-                text.sql = QStringLiteral("tsql_dtstr(%1, %2)").arg(v.sql).arg(st);
+                    unsupported(fmt(u"CONVERT style %1", {sv(st)}));
+                text.sql = fmt(u"tsql_dtstr(%1, %2)", {sv(v.sql), sv(st)});
                 text.type = SqlType::text();
             } else {
                 text = toText(v);
@@ -957,16 +1003,16 @@ private:
             out.collated = false;
             if (len >= 0) {
                 if (isLiteral(text, Expr::StrLit) && fitMode == 0) {
-                    out = madeLiteral(Expr::StrLit, text.lit->text.left(len), SqlType::text(len));
+                    out = madeLiteral(Expr::StrLit, litText(text.lit).left(len), SqlType::text(len));
                 } else if (fitMode != 0) {
-                    out.sql = QStringLiteral("tsql_fit(%1, %2, %3)").arg(text.sql).arg(len).arg(fitMode);
+                    out.sql = fmt(u"tsql_fit(%1, %2, %3)", {sv(text.sql), sv(len), sv(fitMode)});
                     out.lit = nullptr;
                 } else {
-                    out.sql = QStringLiteral("substr(%1, 1, %2)").arg(text.sql).arg(len);
+                    out.sql = fmt(u"substr(%1, 1, %2)", {sv(text.sql), sv(len)});
                     out.lit = nullptr;
                 }
                 if (fixedChar) {
-                    out.sql = QStringLiteral("substr(%1 || %2, 1, %3)").arg(out.sql, quoteString(QString(len, QLatin1Char(' ')))).arg(len);
+                    out.sql = fmt(u"substr(%1 || %2, 1, %3)", {sv(out.sql), sv(quoteString(QString(len, QLatin1Char(' ')))), sv(len)});
                     out.lit = nullptr;
                 }
             }
@@ -984,7 +1030,7 @@ private:
                 }
             }
             Em out;
-            out.sql = QStringLiteral("tsql_dec(%1, %2, %3)").arg(n.sql).arg(p).arg(s);
+            out.sql = fmt(u"tsql_dec(%1, %2, %3)", {sv(n.sql), sv(p), sv(s)});
             out.type = t;
             return out;
         }
@@ -1006,8 +1052,8 @@ private:
     {
         if (e->args.size() < lo || e->args.size() > hi) {
             if (lo == hi)
-                fail(QStringLiteral("The %1 function requires %2 argument(s).").arg(e->text.toLower()).arg(lo));
-            fail(QStringLiteral("The %1 function requires %2 to %3 arguments.").arg(e->text.toLower()).arg(lo).arg(hi));
+                fail(fmt(u"The %1 function requires %2 argument(s).", {sv(e->text.toLower()), sv(lo)}));
+            fail(fmt(u"The %1 function requires %2 to %3 arguments.", {sv(e->text.toLower()), sv(lo), sv(hi)}));
         }
     }
 
@@ -1016,7 +1062,7 @@ private:
         if (e->kind == Expr::Column && e->qual.isEmpty())
             return e->text;
         if (e->kind == Expr::StrLit)
-            return e->text;
+            return litText(e);
         unsupported(QStringLiteral("date part that is not a name"));
     }
 
@@ -1031,7 +1077,7 @@ private:
             const QString d = e->distinct ? QStringLiteral("DISTINCT ") : QString();
             out.sql = e->args[0]->kind == Expr::Star && e->args[0]->qual.isEmpty()
                           ? QStringLiteral("count(*)")
-                          : QStringLiteral("count(%1%2)").arg(d, arg(0).sql);
+                          : fmt(u"count(%1%2)", {sv(d), sv(arg(0).sql)});
             out.type = SqlType::of(n == QLatin1String("COUNT") ? SqlType::Int : SqlType::BigInt);
             return out;
         }
@@ -1041,17 +1087,17 @@ private:
             const QString d = e->distinct ? QStringLiteral("DISTINCT ") : QString();
             if (n == QLatin1String("SUM") || n == QLatin1String("AVG")) {
                 if (a.type.kind == SqlType::Text || a.type.kind == SqlType::DateTime)
-                    fail(QStringLiteral("Operand data type %1 is invalid for %2 operator.").arg(QLatin1String(a.type.name()), n.toLower()));
+                    fail(fmt(u"Operand data type %1 is invalid for %2 operator.", {sv(QLatin1String(a.type.name())), sv(n.toLower())}));
                 if (n == QLatin1String("SUM")) {
-                    out.sql = QStringLiteral("sum(%1%2)").arg(d, a.sql);
+                    out.sql = fmt(u"sum(%1%2)", {sv(d), sv(a.sql)});
                     out.type = a.type.kind == SqlType::Decimal ? SqlType::decimal(38, a.type.decScale())
                              : a.type.kind == SqlType::Bit     ? SqlType::of(SqlType::Int)
                                                                : a.type;
                 } else if (a.type.isIntegral()) {
-                    out.sql = QStringLiteral("CAST(avg(%1%2) AS INTEGER)").arg(d, a.sql);
+                    out.sql = fmt(u"CAST(avg(%1%2) AS INTEGER)", {sv(d), sv(a.sql)});
                     out.type = SqlType::of(a.type.kind == SqlType::BigInt ? SqlType::BigInt : SqlType::Int);
                 } else {
-                    out.sql = QStringLiteral("avg(%1%2)").arg(d, a.sql);
+                    out.sql = fmt(u"avg(%1%2)", {sv(d), sv(a.sql)});
                     out.type = a.type.kind == SqlType::Decimal ? SqlType::decimal(38, std::max(6, a.type.decScale())) : a.type;
                 }
                 return out;
@@ -1059,26 +1105,23 @@ private:
             QString as = a.sql;
             if (a.type.kind == SqlType::Text && !(a.column && a.collated))
                 as += QStringLiteral(" COLLATE TSQL");
-            out.sql = QStringLiteral("%1(%2%3)").arg(n.toLower(), d, as);
+            out.sql = fmt(u"%1(%2%3)", {sv(n.toLower()), sv(d), sv(as)});
             out.type = a.type;
             return out;
         }
         if (e->distinct)
-            fail(QStringLiteral("The function %1 is not an aggregate; DISTINCT is not allowed.").arg(n));
+            fail(fmt(u"The function %1 is not an aggregate; DISTINCT is not allowed.", {sv(n)}));
         if (n == QLatin1String("ISNULL")) {
             argCount(e, 2, 2);
             Em a = arg(0), b = arg(1);
             SqlType t = isNullLit(a) ? b.type : a.type;
             Em bc = convert(b, t);
             if (t.kind == SqlType::Text && t.length >= 0 && bc.type.kind == SqlType::Text) {
-                if (isLiteral(bc, Expr::StrLit)) {
-                    if (bc.lit->text.size() > t.length)
-                        bc = madeLiteral(Expr::StrLit, bc.lit->text.left(t.length), t);
-                } else if (bc.type.length < 0 || bc.type.length > t.length) {
-                    bc.sql = QStringLiteral("substr(%1, 1, %2)").arg(bc.sql).arg(t.length);
+                if (bc.type.length < 0 || bc.type.length > t.length) {
+                    bc.sql = fmt(u"substr(%1, 1, %2)", {sv(bc.sql), sv(t.length)});
                 }
             }
-            out.sql = QStringLiteral("ifnull(%1, %2)").arg(a.sql, bc.sql);
+            out.sql = fmt(u"ifnull(%1, %2)", {sv(a.sql), sv(bc.sql)});
             out.type = t;
             return out;
         }
@@ -1100,7 +1143,7 @@ private:
             QStringList parts;
             for (const Em &a : args)
                 parts << convert(a, t).sql;
-            out.sql = QStringLiteral("coalesce(%1)").arg(parts.join(QStringLiteral(", ")));
+            out.sql = fmt(u"coalesce(%1)", {sv(parts.join(QStringLiteral(", ")))});
             out.type = t.kind == SqlType::Null ? SqlType() : t;
             return out;
         }
@@ -1108,7 +1151,7 @@ private:
             argCount(e, 2, 2);
             Em a = arg(0), b = arg(1);
             const Em c = compare(QStringLiteral("="), a, b);
-            out.sql = QStringLiteral("(CASE WHEN %1 THEN NULL ELSE %2 END)").arg(c.sql, a.sql);
+            out.sql = fmt(u"(CASE WHEN %1 THEN NULL ELSE %2 END)", {sv(c.sql), sv(a.sql)});
             out.type = a.type;
             return out;
         }
@@ -1116,7 +1159,7 @@ private:
             argCount(e, 3, 3);
             Em c = arg(0), a = arg(1), b = arg(2);
             SqlType t = (a.type.kind == SqlType::Unknown || b.type.kind == SqlType::Unknown) ? SqlType() : higher(a.type, b.type);
-            out.sql = QStringLiteral("(CASE WHEN %1 THEN %2 ELSE %3 END)").arg(c.sql, convert(a, t).sql, convert(b, t).sql);
+            out.sql = fmt(u"(CASE WHEN %1 THEN %2 ELSE %3 END)", {sv(c.sql), sv(convert(a, t).sql), sv(convert(b, t).sql)});
             out.type = t.kind == SqlType::Null ? SqlType() : t;
             return out;
         }
@@ -1128,13 +1171,13 @@ private:
             if (isLiteral(k, Expr::IntLit) && k.lit->text.toLongLong() >= 0) {
                 const qlonglong len = k.lit->text.toLongLong();
                 if (len == 0)
-                    out.sql = QStringLiteral("(CASE WHEN %1 IS NULL THEN NULL ELSE '' END)").arg(s.sql);
+                    out.sql = fmt(u"(CASE WHEN %1 IS NULL THEN NULL ELSE '' END)", {sv(s.sql)});
                 else
-                    out.sql = left ? QStringLiteral("substr(%1, 1, %2)").arg(s.sql).arg(len)
-                                   : QStringLiteral("substr(%1, -%2)").arg(s.sql).arg(len);
+                    out.sql = left ? fmt(u"substr(%1, 1, %2)", {sv(s.sql), sv(len)})
+                                   : fmt(u"substr(%1, -%2)", {sv(s.sql), sv(len)});
                 out.type = SqlType::text(int(len));
             } else {
-                out.sql = QStringLiteral("%1(%2, %3)").arg(left ? QStringLiteral("tsql_left") : QStringLiteral("tsql_right"), s.sql, k.sql);
+                out.sql = fmt(u"%1(%2, %3)", {sv(left ? QStringLiteral("tsql_left") : QStringLiteral("tsql_right")), sv(s.sql), sv(k.sql)});
                 out.type = SqlType::text(s.type.length);
             }
             return out;
@@ -1145,48 +1188,48 @@ private:
             Em a = toNumber(arg(1), SqlType::of(SqlType::Int));
             Em b = toNumber(arg(2), SqlType::of(SqlType::Int));
             if (isLiteral(a, Expr::IntLit) && a.lit->text.toLongLong() >= 1 && isLiteral(b, Expr::IntLit) && b.lit->text.toLongLong() >= 0)
-                out.sql = QStringLiteral("substr(%1, %2, %3)").arg(s.sql, a.sql, b.sql);
+                out.sql = fmt(u"substr(%1, %2, %3)", {sv(s.sql), sv(a.sql), sv(b.sql)});
             else
-                out.sql = QStringLiteral("tsql_substring(%1, %2, %3)").arg(s.sql, a.sql, b.sql);
+                out.sql = fmt(u"tsql_substring(%1, %2, %3)", {sv(s.sql), sv(a.sql), sv(b.sql)});
             out.type = SqlType::text(isLiteral(b, Expr::IntLit) ? b.lit->text.toInt() : s.type.length);
             return out;
         }
         if (n == QLatin1String("LEN")) {
             argCount(e, 1, 1);
-            out.sql = QStringLiteral("length(rtrim(%1, ' '))").arg(toText(arg(0)).sql);
+            out.sql = fmt(u"length(rtrim(%1, ' '))", {sv(toText(arg(0)).sql)});
             out.type = SqlType::of(SqlType::Int);
             return out;
         }
         if (n == QLatin1String("DATALENGTH")) {
             argCount(e, 1, 1);
-            out.sql = QStringLiteral("length(CAST(%1 AS BLOB))").arg(toText(arg(0)).sql);
+            out.sql = fmt(u"length(CAST(%1 AS BLOB))", {sv(toText(arg(0)).sql)});
             out.type = SqlType::of(SqlType::Int);
             return out;
         }
         if (n == QLatin1String("LTRIM") || n == QLatin1String("RTRIM") || n == QLatin1String("TRIM")) {
             argCount(e, 1, 1);
             Em s = toText(arg(0));
-            out.sql = QStringLiteral("%1(%2, ' ')").arg(n.toLower(), s.sql);
+            out.sql = fmt(u"%1(%2, ' ')", {sv(n.toLower()), sv(s.sql)});
             out.type = s.type;
             return out;
         }
         if (n == QLatin1String("UPPER") || n == QLatin1String("LOWER")) {
             argCount(e, 1, 1);
             Em s = toText(arg(0));
-            out.sql = QStringLiteral("%1(%2)").arg(n.toLower(), s.sql);
+            out.sql = fmt(u"%1(%2)", {sv(n.toLower()), sv(s.sql)});
             out.type = s.type;
             return out;
         }
         if (n == QLatin1String("REPLACE")) {
             argCount(e, 3, 3);
-            out.sql = QStringLiteral("tsql_replace(%1, %2, %3)").arg(toText(arg(0)).sql, toText(arg(1)).sql, toText(arg(2)).sql);
+            out.sql = fmt(u"tsql_replace(%1, %2, %3)", {sv(toText(arg(0)).sql), sv(toText(arg(1)).sql), sv(toText(arg(2)).sql)});
             out.type = SqlType::text();
             return out;
         }
         if (n == QLatin1String("CHARINDEX")) {
             argCount(e, 2, 3);
             out.sql = e->args.size() == 2
-                          ? QStringLiteral("tsql_charindex(%1, %2)").arg(toText(arg(0)).sql, toText(arg(1)).sql)
+                          ? fmt(u"tsql_charindex(%1, %2)", {sv(toText(arg(0)).sql), sv(toText(arg(1)).sql)})
                           : QStringLiteral("tsql_charindex(%1, %2, %3)")
                                 .arg(toText(arg(0)).sql, toText(arg(1)).sql, toNumber(arg(2), SqlType::of(SqlType::Int)).sql);
             out.type = SqlType::of(SqlType::Int);
@@ -1197,7 +1240,7 @@ private:
                 fail(QStringLiteral("The concat function requires 2 to 254 arguments."));
             QStringList parts;
             for (size_t i = 0; i < e->args.size(); ++i)
-                parts << QStringLiteral("ifnull(%1, '')").arg(toText(arg(i)).sql);
+                parts << fmt(u"ifnull(%1, '')", {sv(toText(arg(i)).sql)});
             out.sql = QLatin1Char('(') + parts.join(QStringLiteral(" || ")) + QLatin1Char(')');
             out.type = SqlType::text();
             return out;
@@ -1210,7 +1253,7 @@ private:
         }
         if (n == QLatin1String("ISNUMERIC")) {
             argCount(e, 1, 1);
-            out.sql = QStringLiteral("tsql_isnumeric(%1)").arg(arg(0).sql);
+            out.sql = fmt(u"tsql_isnumeric(%1)", {sv(arg(0).sql)});
             out.type = SqlType::of(SqlType::Int);
             return out;
         }
@@ -1219,7 +1262,7 @@ private:
             Em a = arg(0);
             if (!a.type.isNumeric())
                 a = toNumber(a, SqlType::of(SqlType::Float));
-            out.sql = QStringLiteral("abs(%1)").arg(a.sql);
+            out.sql = fmt(u"abs(%1)", {sv(a.sql)});
             out.type = a.type;
             return out;
         }
@@ -1229,15 +1272,15 @@ private:
             if (!a.type.isNumeric())
                 a = toNumber(a, SqlType::of(SqlType::Float));
             const Em k = toNumber(arg(1), SqlType::of(SqlType::Int));
-            out.sql = e->args.size() == 2 ? QStringLiteral("tsql_round(%1, %2)").arg(a.sql, k.sql)
-                                          : QStringLiteral("tsql_round(%1, %2, %3)").arg(a.sql, k.sql, toNumber(arg(2), SqlType::of(SqlType::Int)).sql);
+            out.sql = e->args.size() == 2 ? fmt(u"tsql_round(%1, %2)", {sv(a.sql), sv(k.sql)})
+                                          : fmt(u"tsql_round(%1, %2, %3)", {sv(a.sql), sv(k.sql), sv(toNumber(arg(2), SqlType::of(SqlType::Int)).sql)});
             out.type = a.type;
             return out;
         }
         if (n == QLatin1String("CEILING") || n == QLatin1String("FLOOR")) {
             argCount(e, 1, 1);
             Em a = arg(0);
-            out.sql = QStringLiteral("tsql_%1(%2)").arg(n.toLower(), a.sql);
+            out.sql = fmt(u"tsql_%1(%2)", {sv(n.toLower()), sv(a.sql)});
             out.type = a.type.kind == SqlType::Decimal ? SqlType::decimal(a.type.decPrecision(), 0) : a.type;
             return out;
         }
@@ -1267,7 +1310,7 @@ private:
                 part = n;
                 d = toDateTime(arg(0));
             }
-            out.sql = QStringLiteral("tsql_datepart(%1, %2)").arg(quoteString(part), d.sql);
+            out.sql = fmt(u"tsql_datepart(%1, %2)", {sv(quoteString(part)), sv(d.sql)});
             out.type = SqlType::of(SqlType::Int);
             return out;
         }
@@ -1275,7 +1318,7 @@ private:
             argCount(e, 1, 2);
             if (e->args[0]->kind != Expr::StrLit)
                 unsupported(QStringLiteral("OBJECT_ID of a name that is not a literal"));
-            QString name = e->args[0]->text;
+            QString name = litText(e->args[0]);
             const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
             const QString prefix = dot >= 0 ? name.left(dot).toLower() : QString();
             name = name.mid(dot + 1);
@@ -1286,20 +1329,20 @@ private:
             if (e->args.size() > 1) {
                 if (e->args[1]->kind != Expr::StrLit)
                     unsupported(QStringLiteral("OBJECT_ID with an object type that is not a literal"));
-                const QString ty = e->args[1]->text.trimmed().toUpper();
+                const QString ty = litText(e->args[1]).trimmed().toUpper();
                 if (ty == QLatin1String("U"))
                     types = QStringLiteral("'table'");
                 else if (ty == QLatin1String("V"))
                     types = QStringLiteral("'view'");
                 else
-                    unsupported(QStringLiteral("OBJECT_ID object type '%1'").arg(ty));
+                    unsupported(fmt(u"OBJECT_ID object type '%1'", {sv(ty)}));
             }
             out.sql = QStringLiteral("(SELECT rowid FROM %1.sqlite_master WHERE type IN (%2) AND name = %3 COLLATE NOCASE)")
                           .arg(temp ? QStringLiteral("temp") : QStringLiteral("main"), types, quoteString(name));
             out.type = SqlType::of(SqlType::Int);
             return out;
         }
-        unsupported(QStringLiteral("function %1").arg(n));
+        unsupported(fmt(u"function %1", {sv(n)}));
     }
 
     // ---- SELECT -----------------------------------------------------------
@@ -1347,14 +1390,13 @@ private:
                 continue;
             }
             Em e = expr(it.expr, scope);
-            if (assignTypes && position < assignTypes->size())
-                e = assign(e, (*assignTypes)[position]);
             QString name;
             if (it.hasAlias)
                 name = it.alias;
             else if (it.expr->kind == Expr::Column)
-                name = resolve(it.expr->qual, it.expr->text, scope).found ? resolve(it.expr->qual, it.expr->text, scope).name
-                                                                          : it.expr->text;
+                name = e.name;
+            if (assignTypes && position < assignTypes->size())
+                e = assign(e, (*assignTypes)[position]);
             QString item = e.sql;
             if (s->distinct && e.type.kind == SqlType::Text && !(e.column && e.collated))
                 item += QStringLiteral(" COLLATE TSQL");
@@ -1416,13 +1458,13 @@ private:
         QString sql = selectTerm(s, parent, &cols, assignTypes, scope);
         for (const auto &[op, term] : s->compound) {
             if (term->top)
-                unsupported(QStringLiteral("TOP inside %1").arg(op));
+                unsupported(fmt(u"TOP inside %1", {sv(op)}));
             Scope other;
             std::vector<OutCol> otherCols;
             sql += QLatin1Char(' ') + op + QLatin1Char(' ') + selectTerm(term, parent, &otherCols, assignTypes, other);
         }
         if (!s->compound.empty() && s->top)
-            unsupported(QStringLiteral("TOP with %1").arg(s->compound.front().first));
+            unsupported(fmt(u"TOP with %1", {sv(s->compound.front().first)}));
         if (!s->compound.empty()) {
             // ORDER BY of a compound select names its output columns
             Scope names;
@@ -1460,7 +1502,7 @@ private:
         for (const QString &c : columns) {
             const ColumnInfo *ci = info.column(c);
             if (info.exists && !ci)
-                fail(QStringLiteral("Invalid column name '%1'.").arg(c));
+                fail(fmt(u"Invalid column name '%1'.", {sv(c)}));
             types.push_back(ci ? ci->type : SqlType());
         }
         QString sql = QStringLiteral("INSERT INTO ") + tableSql(s->table);
@@ -1535,6 +1577,7 @@ private:
             src.table = &info;
             src.opaque = !info.exists;
             src.key = target.name.toLower();
+            src.quotedKey = quoteName(target.name);
             scope.sources.push_back(src);
         }
         const QString where = s->where ? expr(s->where, scope).sql : QString();
@@ -1543,13 +1586,13 @@ private:
         for (const SetItem &it : s->sets) {
             const ColumnInfo *ci = info.column(it.column);
             if (info.exists && !ci)
-                fail(QStringLiteral("Invalid column name '%1'.").arg(it.column));
+                fail(fmt(u"Invalid column name '%1'.", {sv(it.column)}));
             Em v = expr(it.value, scope);
             v = assign(v, ci ? ci->type : SqlType());
             const QString col = quoteName(ci ? ci->name : it.column);
             if (joined) {
                 // the value may read the joined tables: take it from the matched row
-                QString sub = QStringLiteral("(SELECT %1 FROM %2 WHERE %3.rowid = %4.rowid").arg(v.sql, fromSql, targetKey, quoteName(outer));
+                QString sub = fmt(u"(SELECT %1 FROM %2 WHERE %3.rowid = %4.rowid", {sv(v.sql), sv(fromSql), sv(targetKey), sv(quoteName(outer))});
                 if (!where.isEmpty())
                     sub += QStringLiteral(" AND ") + where;
                 sub += QStringLiteral(" LIMIT 1)");
@@ -1594,12 +1637,13 @@ private:
             src.table = &info;
             src.opaque = !info.exists;
             src.key = (target.alias.isEmpty() ? target.name : target.alias).toLower();
+            src.quotedKey = quoteName(target.alias.isEmpty() ? target.name : target.alias);
             scope.sources.push_back(src);
         }
         const QString where = s->where ? expr(s->where, scope).sql : QString();
         if (s->from.size() > 1) {
             const QString targetKey = quoteName(target.alias.isEmpty() ? target.name : target.alias);
-            QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT %2.rowid FROM %3").arg(tableSql(target), targetKey, fromSql);
+            QString sql = fmt(u"DELETE FROM %1 WHERE rowid IN (SELECT %2.rowid FROM %3", {sv(tableSql(target)), sv(targetKey), sv(fromSql)});
             if (!where.isEmpty())
                 sql += QStringLiteral(" WHERE ") + where;
             return sql + QLatin1Char(')');
@@ -1619,7 +1663,7 @@ private:
             bool ok = false;
             const SqlType t = SqlType::fromTypeName(c.type, ok);
             if (!ok)
-                unsupported(QStringLiteral("column type %1").arg(c.type.name));
+                unsupported(fmt(u"column type %1", {sv(c.type.name)}));
             QString def = quoteName(c.name) + QLatin1Char(' ');
             if (c.identity) {
                 def += QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
@@ -1630,7 +1674,7 @@ private:
             if (c.type.max)
                 def += QStringLiteral("(MAX)");
             else if (c.type.arg1 >= 0)
-                def += c.type.arg2 >= 0 ? QStringLiteral("(%1,%2)").arg(c.type.arg1).arg(c.type.arg2) : QStringLiteral("(%1)").arg(c.type.arg1);
+                def += c.type.arg2 >= 0 ? fmt(u"(%1,%2)", {sv(c.type.arg1), sv(c.type.arg2)}) : fmt(u"(%1)", {sv(c.type.arg1)});
             if (c.notNull)
                 def += QStringLiteral(" NOT NULL");
             if (c.primaryKey)
@@ -1643,11 +1687,91 @@ private:
                 def += QStringLiteral(" COLLATE TSQL");
             cols << def;
         }
-        return QStringLiteral("CREATE TABLE %1 (%2)").arg(tableSql(s->table), cols.join(QStringLiteral(", ")));
+        return fmt(u"CREATE TABLE %1 (%2)", {sv(tableSql(s->table)), sv(cols.join(QStringLiteral(", ")))});
     }
 };
 
 } // namespace
+
+namespace {
+
+// Fills the placeholders of a translation with the strings of a text.
+QString instantiate(const QString &sql, const std::vector<QString> &strings)
+{
+    if (!sql.contains(QChar(0xE000)))
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 64);
+    const QChar *p = sql.constData();
+    const qsizetype n = sql.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i].unicode() != 0xE000)
+            continue;
+        out.append(p + run, i - run);
+        qsizetype j = i + 1;
+        int ordinal = 0;
+        while (j < n && p[j].unicode() != 0xE001)
+            ordinal = ordinal * 10 + (p[j++].unicode() - '0');
+        out += quoteString(size_t(ordinal) < strings.size() ? strings[size_t(ordinal)] : QString());
+        i = j;
+        run = j + 1;
+    }
+    out.append(p + run, n - run);
+    return out;
+}
+
+std::shared_ptr<const Script> instantiate(const Script &tmpl, const std::vector<QString> &strings)
+{
+    auto out = std::make_shared<Script>(tmpl);
+    for (Step &s : out->steps)
+        s.sql = instantiate(s.sql, strings);
+    return out;
+}
+
+// The text with the contents of its strings left out: texts of one shape
+// differ only in the values of their strings.
+QString shapeOf(const QString &sql, const QList<Token> &tokens, std::vector<QString> &strings, bool &usable)
+{
+    QString key;
+    key.reserve(sql.size());
+    usable = true;
+    qsizetype run = 0;
+    for (const Token &t : tokens) {
+        if (t.kind != Token::String)
+            continue;
+        key.append(sql.constData() + run, t.pos - run);
+        key += QChar(0xE002);
+        run = t.end;
+        if (t.text.contains(QChar(0xE000)))
+            usable = false;
+        strings.push_back(t.text);
+    }
+    key.append(sql.constData() + run, sql.size() - run);
+    return key;
+}
+
+QString dependentValues(const std::vector<int> &ordinals, const std::vector<QString> &strings)
+{
+    QString k;
+    for (int o : ordinals) {
+        k += strings[size_t(o)];
+        k += QChar(0xE001);
+    }
+    return k;
+}
+
+} // namespace
+
+struct Translator::Shape {
+    // Each way the translation of this shape depended on string values:
+    // which strings it read, and the translation for each set of their values.
+    struct Variant {
+        std::vector<int> dependsOn;
+        QHash<QString, std::shared_ptr<const Script>> byValues;
+    };
+    std::vector<Variant> variants;
+};
 
 Translator::Translator(sqlite3 *db) : m_db(db), m_catalog(db) {}
 Translator::~Translator() = default;
@@ -1657,11 +1781,13 @@ void Translator::setDatabase(sqlite3 *db)
     m_db = db;
     m_catalog.setDatabase(db);
     m_cache.clear();
+    m_shapes.clear();
 }
 
 void Translator::clearCache()
 {
     m_cache.clear();
+    m_shapes.clear();
     m_catalog.clear();
 }
 
@@ -1670,17 +1796,58 @@ std::shared_ptr<const Script> Translator::translate(const QString &sql, QString 
     auto it = m_cache.constFind(sql);
     if (it != m_cache.constEnd())
         return it.value();
-    bool cacheable = true;
-    auto script = translateUncached(sql, error);
-    if (!script)
+    error.clear();
+    if (m_cache.size() > 4096)
+        m_cache.clear();
+    if (m_shapes.size() > 1024)
+        m_shapes.clear();
+
+    QList<Token> tokens;
+    if (!tokenize(sql, tokens, error))
+        return nullptr;
+    std::vector<QString> strings;
+    bool usable = true;
+    const QString shape = shapeOf(sql, tokens, strings, usable);
+
+    // A text of a known shape: its strings go into the translation made before.
+    if (usable) {
+        auto sh = m_shapes.constFind(shape);
+        if (sh != m_shapes.constEnd()) {
+            for (const Shape::Variant &v : sh.value()->variants) {
+                auto t = v.byValues.constFind(dependentValues(v.dependsOn, strings));
+                if (t != v.byValues.constEnd()) {
+                    auto script = instantiate(*t.value(), strings);
+                    m_cache.insert(sql, script);
+                    return script;
+                }
+            }
+        }
+    }
+
+    std::vector<int> dependsOn;
+    bool cacheable = false;
+    auto tmpl = translateTokens(tokens, error, dependsOn, cacheable);
+    if (!tmpl)
+        return nullptr;
+    auto script = instantiate(*tmpl, strings);
+    if (!cacheable)
         return script;
-    // A text naming a table that does not exist yet (a temporary table made
-    // later) is translated again next time, with that table's column types.
-    cacheable = !script->changesSchema && !m_lastSawMissingTable;
-    if (cacheable) {
-        if (m_cache.size() > 4096)
-            m_cache.clear();
-        m_cache.insert(sql, script);
+    m_cache.insert(sql, script);
+    if (usable) {
+        std::sort(dependsOn.begin(), dependsOn.end());
+        auto &entry = m_shapes[shape];
+        if (!entry)
+            entry = std::make_shared<Shape>();
+        Shape::Variant *variant = nullptr;
+        for (Shape::Variant &v : entry->variants)
+            if (v.dependsOn == dependsOn)
+                variant = &v;
+        if (!variant) {
+            entry->variants.push_back({dependsOn, {}});
+            variant = &entry->variants.back();
+        }
+        if (variant->byValues.size() < 256)
+            variant->byValues.insert(dependentValues(dependsOn, strings), tmpl);
     }
     return script;
 }
@@ -1688,8 +1855,24 @@ std::shared_ptr<const Script> Translator::translate(const QString &sql, QString 
 std::shared_ptr<const Script> Translator::translateUncached(const QString &sql, QString &error)
 {
     error.clear();
+    QList<Token> tokens;
+    if (!tokenize(sql, tokens, error))
+        return nullptr;
+    std::vector<QString> strings;
+    for (const Token &t : tokens)
+        if (t.kind == Token::String)
+            strings.push_back(t.text);
+    std::vector<int> dependsOn;
+    bool cacheable = false;
+    auto tmpl = translateTokens(tokens, error, dependsOn, cacheable);
+    return tmpl ? instantiate(*tmpl, strings) : nullptr;
+}
+
+std::shared_ptr<Script> Translator::translateTokens(const QList<Token> &tokens, QString &error, std::vector<int> &dependsOn,
+                                                    bool &cacheable)
+{
     ParseResult parsed;
-    if (!parse(sql, parsed, error))
+    if (!parse(tokens, parsed, error))
         return nullptr;
     auto script = std::make_shared<Script>();
     Emitter em(m_catalog);
@@ -1700,7 +1883,18 @@ std::shared_ptr<const Script> Translator::translateUncached(const QString &sql, 
         error = e.message;
         return nullptr;
     }
-    m_lastSawMissingTable = em.sawMissingTable;
+    dependsOn = em.dependsOn;
+    // A text naming a table that does not exist yet (a temporary table made
+    // later) is translated again next time, with that table's column types.
+    cacheable = !script->changesSchema && !em.sawMissingTable && !parsed.stringAsName;
+    if (parsed.stringAsName) {
+        // a 'string' used as an alias: every string is part of the shape
+        dependsOn.clear();
+        for (const Token &t : tokens)
+            if (t.kind == Token::String)
+                dependsOn.push_back(t.ordinal);
+        cacheable = !script->changesSchema && !em.sawMissingTable;
+    }
     return script;
 }
 

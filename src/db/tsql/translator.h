@@ -10,10 +10,13 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 
 namespace vel::tsql {
+
+struct Token;
 
 class Translator {
 public:
@@ -25,6 +28,10 @@ public:
     void setDatabase(sqlite3 *db);
 
     // The translation of `sql`, from the cache when it was seen before.
+    // Texts that differ only in the values of their strings (the same
+    // statement for another work order) share one translation: the values
+    // are put into it, unless the translation depended on them (a folded
+    // conversion, a prefix range).
     // Null (and `error` set) when the text uses something unsupported or is
     // not valid T-SQL.
     std::shared_ptr<const Script> translate(const QString &sql, QString &error);
@@ -37,10 +44,17 @@ public:
     qsizetype cacheSize() const { return m_cache.size(); }
 
 private:
+    struct Shape;
+    // The translation with placeholders for the strings it does not depend on.
+    std::shared_ptr<Script> translateTokens(const QList<Token> &tokens, QString &error, std::vector<int> &dependsOn,
+                                            bool &cacheable);
+
     sqlite3 *m_db = nullptr;
     Catalog m_catalog;
+    // by the whole text
     QHash<QString, std::shared_ptr<const Script>> m_cache;
-    bool m_lastSawMissingTable = false;
+    // by the text without its strings' values (see translate())
+    QHash<QString, std::shared_ptr<Shape>> m_shapes;
 };
 
 } // namespace vel::tsql
