@@ -249,4 +249,93 @@ bool tokenize(const QString &sql, QList<Token> &tokens, QString &error)
     return true;
 }
 
+bool scanStrings(const QString &sql, std::vector<StringSpan> &spans, std::vector<QString> &values)
+{
+    const QChar *s = sql.constData();
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        const char16_t u = s[i].unicode();
+        if (u == '-' && i + 1 < n && s[i + 1].unicode() == '-') {
+            while (i < n && s[i].unicode() != '\n')
+                ++i;
+            continue;
+        }
+        if (u == '/' && i + 1 < n && s[i + 1].unicode() == '*') {
+            int depth = 0;
+            do {
+                if (i + 1 < n && s[i].unicode() == '/' && s[i + 1].unicode() == '*') {
+                    ++depth;
+                    i += 2;
+                } else if (i + 1 < n && s[i].unicode() == '*' && s[i + 1].unicode() == '/') {
+                    --depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            } while (depth > 0 && i < n);
+            if (depth > 0)
+                return false;
+            continue;
+        }
+        if (u == '[' || u == '"') {
+            const char16_t close = u == '[' ? ']' : '"';
+            ++i;
+            while (true) {
+                if (i >= n)
+                    return false;
+                if (s[i].unicode() == close) {
+                    if (i + 1 < n && s[i + 1].unicode() == close) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            continue;
+        }
+        if (u == '\'') {
+            StringSpan span;
+            span.pos = i;
+            // N'...': the N starts the token when nothing of a name is before it
+            if (i > 0 && (s[i - 1].unicode() == 'N' || s[i - 1].unicode() == 'n') && (i < 2 || !isNamePart(s[i - 2])))
+                span.pos = i - 1;
+            ++i;
+            const int start = i;
+            bool doubled = false;
+            while (true) {
+                if (i >= n)
+                    return false;
+                if (s[i].unicode() == '\'') {
+                    if (i + 1 < n && s[i + 1].unicode() == '\'') {
+                        doubled = true;
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            QString v(s + start, i - start);
+            if (doubled)
+                v.replace(QLatin1String("''"), QLatin1String("'"));
+            ++i;
+            span.end = i;
+            spans.push_back(span);
+            values.push_back(std::move(v));
+            continue;
+        }
+        if (isNamePart(s[i])) {
+            // a whole name or number: a quote right after it is a plain string
+            while (i < n && isNamePart(s[i]))
+                ++i;
+            continue;
+        }
+        ++i;
+    }
+    return true;
+}
+
 } // namespace vel::tsql

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 namespace vel::tsql {
 
 struct Token {
@@ -39,5 +41,15 @@ bool isReservedWord(QStringView word);
 // copied (QString(text.constData(), text.size())) before they are kept. False with `error` set on an
 // unterminated string, name or comment, or on a character T-SQL does not know.
 bool tokenize(const QString &sql, QList<Token> &tokens, QString &error);
+
+// The strings of a text, found without tokenizing it all: where each one
+// starts and ends, and its value. They are the same strings, in the same
+// order, as tokenize() finds. False when the text is not well formed (an
+// unterminated string, name or comment); tokenize() then tells what is wrong.
+struct StringSpan {
+    int pos = 0;   // first character (the N of N'...', or the quote)
+    int end = 0;   // just after the closing quote
+};
+bool scanStrings(const QString &sql, std::vector<StringSpan> &spans, std::vector<QString> &values);
 
 } // namespace vel::tsql

@@ -1731,21 +1731,15 @@ std::shared_ptr<const Script> instantiate(const Script &tmpl, const std::vector<
 
 // The text with the contents of its strings left out: texts of one shape
 // differ only in the values of their strings.
-QString shapeOf(const QString &sql, const QList<Token> &tokens, std::vector<QString> &strings, bool &usable)
+QString shapeOf(const QString &sql, const std::vector<StringSpan> &spans)
 {
     QString key;
     key.reserve(sql.size());
-    usable = true;
     qsizetype run = 0;
-    for (const Token &t : tokens) {
-        if (t.kind != Token::String)
-            continue;
+    for (const StringSpan &t : spans) {
         key.append(sql.constData() + run, t.pos - run);
         key += QChar(0xE002);
         run = t.end;
-        if (t.text.contains(QChar(0xE000)))
-            usable = false;
-        strings.push_back(t.text);
     }
     key.append(sql.constData() + run, sql.size() - run);
     return key;
@@ -1802,12 +1796,13 @@ std::shared_ptr<const Script> Translator::translate(const QString &sql, QString 
     if (m_shapes.size() > 1024)
         m_shapes.clear();
 
-    QList<Token> tokens;
-    if (!tokenize(sql, tokens, error))
-        return nullptr;
+    std::vector<StringSpan> spans;
     std::vector<QString> strings;
-    bool usable = true;
-    const QString shape = shapeOf(sql, tokens, strings, usable);
+    bool usable = scanStrings(sql, spans, strings);
+    for (const QString &v : strings)
+        if (v.contains(QChar(0xE000)))
+            usable = false;   // would be taken for a placeholder
+    const QString shape = usable ? shapeOf(sql, spans) : QString();
 
     // A text of a known shape: its strings go into the translation made before.
     if (usable) {
@@ -1824,6 +1819,16 @@ std::shared_ptr<const Script> Translator::translate(const QString &sql, QString 
         }
     }
 
+    QList<Token> tokens;
+    if (!tokenize(sql, tokens, error))
+        return nullptr;
+    std::vector<QString> scanned;
+    scanned.swap(strings);
+    for (const Token &t : tokens)
+        if (t.kind == Token::String)
+            strings.push_back(t.text);
+    if (scanned != strings)
+        usable = false;   // the quick scan must see the strings the tokenizer sees
     std::vector<int> dependsOn;
     bool cacheable = false;
     auto tmpl = translateTokens(tokens, error, dependsOn, cacheable);
