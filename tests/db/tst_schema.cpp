@@ -355,6 +355,10 @@ private Q_SLOTS:
         // written as quoted text come back as numbers that sort as numbers.
         QTest::newRow("quantity decimals") << QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, qty) VALUES ('S', '12.5')")
                                            << QStringLiteral("SELECT qty FROM B_JAKUPJISI_MASTER_SUB") << QVariant(12.5);
+        // A work order planned without a produced quantity starts at 0, so the
+        // list's produced/ordered test does not drop it as Null.
+        QTest::newRow("planned order") << QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (SEQ, order_qty, end_yn) VALUES ('W', 100, '1')")
+                                       << QStringLiteral("SELECT QTY FROM B_JAKUPJISI_MASTER") << QVariant(0.0);
         QTest::newRow("pause flag") << QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Op_Seq_sub, Pause_check) VALUES ('R', '1')")
                                     << QStringLiteral("SELECT Pause_check FROM P_SANGSAN_MASTER") << QVariant(true);
         QTest::newRow("stint order")
