@@ -3,6 +3,7 @@
 
 #include "common/clock.h"
 #include "db/sqliteengine.h"
+#include "db/trace.h"
 #include "testfolder.h"
 
 #include <QTest>
@@ -148,6 +149,21 @@ private slots:
         QVERIFY(!e.execute(QStringLiteral("SELECT * FROM NO_SUCH_TABLE"), nullptr, nullptr, err));
         QCOMPARE(err.number, kErrCommand);
         QVERIFY2(err.description.contains(QLatin1String("NO_SUCH_TABLE")), qPrintable(err.description));
+    }
+
+    // VELMORAK_SQL_TRACE: the text as translated goes into the trace.
+    void traceShowsTranslation()
+    {
+        vel::test::TestFolder folder;
+        const QString traceFile = folder.file(QStringLiteral("trace.txt"));
+        vel::db::setTraceFile(traceFile);
+        SqliteEngine e(folder.file(QStringLiteral("t.db")));
+        DbError err;
+        QVERIFY(e.open(err));
+        QVERIFY(e.execute(QStringLiteral("SELECT ISNULL(NULL, 'x') AS [a]"), nullptr, nullptr, err));
+        vel::db::setTraceFile(QString());
+        const QByteArray text = folder.read(QStringLiteral("trace.txt"));
+        QVERIFY2(text.contains("translated: SELECT ifnull(NULL, 'x') AS \"a\""), text.constData());
     }
 
     void collationIgnoresCaseAndTrailingBlanks()

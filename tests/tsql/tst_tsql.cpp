@@ -3,6 +3,7 @@
 
 #include "common/clock.h"
 #include "db/tsql/functions.h"
+#include "db/tsql/lexer.h"
 #include "db/tsql/translator.h"
 #include "testfolder.h"
 #include "tsqlfixture.h"
@@ -125,6 +126,7 @@ private slots:
         QTest::newRow("case simple") << "SELECT CASE i WHEN 7 THEN 'seven' ELSE 'other' END FROM T_VAL" << str("seven");
         QTest::newRow("case simple text operand") << "SELECT CASE txt WHEN 'ABC' THEN 1 ELSE 2 END FROM T_VAL" << num(1);
         QTest::newRow("case no match no else") << "SELECT CASE i WHEN 1 THEN 'one' END FROM T_VAL" << nullOf(S);
+        QTest::newRow("case branch not taken is not converted") << "SELECT CASE WHEN 1=0 THEN CAST('abc' AS INT) ELSE 5 END" << num(5);
         QTest::newRow("case order qty") << "SELECT CASE WHEN ISNULL(num,0) - ISNULL(i,0) >= 0 then ISNULL(num,0) - ISNULL(i,0) else '0' end FROM T_VAL" << dbl(5);
 
         // CAST and CONVERT
@@ -505,6 +507,38 @@ private slots:
         QCOMPARE(tr.cacheSize(), qsizetype(1));
         auto cold = tr.translateUncached(sql, error);
         QCOMPARE(cold->text(), first->text());
+    }
+
+    // The quick scan for strings finds what the tokenizer finds.
+    void scannerAgreesWithTokenizer_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("national and doubled") << "SELECT N'a', n'b', 'b''c', '' + ''''";
+        QTest::newRow("comments") << "SELECT 1 -- 'x'\n, 'y' /* 'z' /* 'w' */ */ + 'v'";
+        QTest::newRow("names") << "SELECT [it's] AS \"q'\", 'r' AS [a]]'b]";
+        QTest::newRow("quote after a word") << "SELECT abcN'd', 12'e', N'f', x.N'g'";
+        QTest::newRow("korean") << QString::fromUtf8("SELECT '완료' AS [완료여부], N'진행중'");
+    }
+
+    void scannerAgreesWithTokenizer()
+    {
+        QFETCH(QString, sql);
+        QList<vel::tsql::Token> tokens;
+        QString error;
+        QVERIFY2(vel::tsql::tokenize(sql, tokens, error), qPrintable(error));
+        std::vector<QString> fromTokens;
+        std::vector<int> positions;
+        for (const vel::tsql::Token &t : tokens)
+            if (t.kind == vel::tsql::Token::String) {
+                fromTokens.push_back(t.text);
+                positions.push_back(t.pos);
+            }
+        std::vector<vel::tsql::StringSpan> spans;
+        std::vector<QString> values;
+        QVERIFY(vel::tsql::scanStrings(sql, spans, values));
+        QCOMPARE(values, fromTokens);
+        for (size_t i = 0; i < spans.size(); ++i)
+            QCOMPARE(spans[i].pos, positions[i]);
     }
 
     void collationOrder()

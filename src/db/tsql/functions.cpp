@@ -775,7 +775,7 @@ void fnDatePart(sqlite3_context *c, int, sqlite3_value **a)
 void fnGetDate(sqlite3_context *c, int, sqlite3_value **)
 {
     auto *fc = static_cast<FunctionContext *>(sqlite3_user_data(c));
-    const QDateTime t = fc->now ? fc->now() : QDateTime::currentDateTime();
+    const QDateTime t = fc->now ? fc->now().toLocalTime() : QDateTime::currentDateTime();
     resultText(c, canonicalDateTime(t));
 }
 
