@@ -1,0 +1,449 @@
+// The home screen on a plant that has run for years: 20,000 listed work
+// orders with 100,000 steps and 1,000,000 production records.
+//
+//   BM_ListRefresh        "작업 전체조회": query + fill + one paint of the grid
+//   BM_ListRawFetch/<c>   the floor: the same rows through SQLite's own API
+//                         (c = 1: in the list's collated order, 0: binary order)
+//   BM_ListQuery          the list statement through the T-SQL layer alone
+//   BM_StepList           a touch on an order: its steps, coloured
+//   BM_JobStart/<records> "작업시작" on a step, hand-over included, at 1,000
+//                         and at 1,000,000 production records
+//   BM_JobStartDb/<records> the start's statements alone (record check,
+//                         numbering batch, read-back), at both sizes
+// Targets: ListRefresh <= 2 x ListRawFetch; JobStart at 1,000,000 <= 2 x at 1,000.
+//
+// The plant files are made once in /tmp (about a minute for the large one)
+// and reused between runs; delete them to rebuild. Before the measurements
+// the query plans of the start's statements are printed: the record check
+// and the numbering must search an index, never scan the records.
+
+#include "common/clock.h"
+#include "common/messagebox.h"
+#include "common/programfolder.h"
+#include "db/dbhelpers.h"
+#include "db/demodata.h"
+#include "db/schemainit.h"
+#include "db/sqliteengine.h"
+#include "db/tsql/translator.h"
+#include "grid/spreadview.h"
+#include "screens/run/frm_s_dayreport_velmorak.h"
+#include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
+#include "screens/workorder/workorderstatements.h"
+#include "ui/forms.h"
+#include "ui/housestyle.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+
+using namespace vel::db;
+using namespace vel::screens::workorder;
+using Screen = frm_S_jakupjisi_list_Velmorak;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 12), QTime(9, 30, 0));
+const QString kToday = QStringLiteral("2026-12-12");
+constexpr int kListed = 20000;
+
+vel::FixedClock g_clock(kNow);
+QTemporaryDir *g_folder = nullptr;   // program folder (error log)
+
+QString plantPath(qint64 records)
+{
+    return QStringLiteral("/tmp/vel_bench_workorder_%1.db").arg(records);
+}
+
+qint64 countOf(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *st = nullptr;
+    qint64 n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+
+// The plant with `records` production records of history, made once.
+bool ensurePlant(qint64 records)
+{
+    const QString path = plantPath(records);
+    DbError err;
+    if (QFile::exists(path)) {
+        SqliteEngine engine(path);
+        if (engine.open(err)
+            && countOf(engine.handle(), "SELECT COUNT(*) FROM P_SANGSAN_MASTER") >= records
+            && countOf(engine.handle(), "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ LIKE 'WO%'") > 0)
+            return true;
+        engine.close();
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+    }
+    std::fprintf(stderr, "making %s ...\n", qPrintable(path));
+    if (!createSchema(path, err)) {
+        std::fprintf(stderr, "%s\n", qPrintable(err.description));
+        return false;
+    }
+    SqliteEngine engine(path);
+    if (!engine.open(err))
+        return false;
+    PlantSize size;
+    size.historyRecords = records;
+    QString error;
+    if (!generatePlant(engine.handle(), size, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    sqlite3_exec(engine.handle(), "ANALYZE", nullptr, nullptr, nullptr);
+    return true;
+}
+
+bool connectTo(const QString &path)
+{
+    gRs.reset();
+    gCon.reset();
+    setEngineFactory([path](const Connection &) { return std::make_unique<SqliteEngine>(path); });
+    connectSettings().DBNAME = QStringLiteral("VELMORAK");
+    return gfDBConnect();
+}
+
+SqliteEngine *engine() { return static_cast<SqliteEngine *>(gCon->engine()); }
+
+// The home screen on the connected plant, shown at design size.
+Screen *homeScreen()
+{
+    vel::ui::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *s = vel::ui::form<Screen>();
+    s->show();
+    if (!QTest::qWaitForWindowExposed(s))
+        std::fprintf(stderr, "the home screen was not exposed\n");
+    QApplication::processEvents();
+    return s;
+}
+
+// ---- query plans ----------------------------------------------------------------
+
+void printPlans(const QString &label, const QString &tsql)
+{
+    QString error;
+    auto script = engine()->translator().translateUncached(tsql, error);
+    std::fprintf(stderr, "-- %s\n", qPrintable(label));
+    if (!script) {
+        std::fprintf(stderr, "   (not translated: %s)\n", qPrintable(error));
+        return;
+    }
+    for (const auto &step : script->steps) {
+        if (step.sql.isEmpty())
+            continue;
+        std::fprintf(stderr, "   %s\n", qPrintable(QString(step.sql).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        const QByteArray sql = ("EXPLAIN QUERY PLAN " + step.sql).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(engine()->handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "   %s\n", sqlite3_errmsg(engine()->handle()));
+            continue;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW)
+            std::fprintf(stderr, "     plan: %s\n", reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+        sqlite3_finalize(st);
+    }
+}
+
+// A step that is not started and has no record: the start creates one.
+struct Target {
+    QString order;
+    QString step;
+};
+
+Target pickTarget()
+{
+    ResultSet rs;
+    DbError err;
+    gCon->Query(QStringLiteral("SELECT TOP 1 S.SEQ, S.SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB S JOIN B_JAKUPJISI_MASTER M "
+                               "ON M.SEQ = S.SEQ WHERE S.END_YN = '1' AND M.end_yn = '1' AND S.Jakup_Sun = 1 "
+                               "ORDER BY S.SEQ_SUB"),
+                rs, err);
+    if (rs.rowCount() != 1)
+        return {};
+    return {rs.at(0, 0).toString(), rs.at(0, 1).toString()};
+}
+
+// Takes back what a start wrote, so every iteration starts the same step on
+// a table of the same size.
+bool undoStart(const Target &t)
+{
+    DbError err;
+    const QString step = QString(t.step).replace(QLatin1Char('\''), QStringLiteral("''"));
+    const QString order = QString(t.order).replace(QLatin1Char('\''), QStringLiteral("''"));
+    return gCon->Execute(QStringLiteral("DELETE FROM P_SANGSAN_MASTER WHERE Seq_Sub = '%1'").arg(step), nullptr, err)
+        && gCon->Execute(QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = '1' WHERE SEQ_SUB = '%1'").arg(step),
+                         nullptr, err)
+        && gCon->Execute(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '1' WHERE SEQ = '%1'").arg(order),
+                         nullptr, err);
+}
+
+int rowOf(vel::grid::SpreadView *view, const QString &id, const QString &text)
+{
+    const int col = view->colFromId(id);
+    for (int r = 1; r <= view->maxRows(); ++r)
+        if (view->text(col, r) == text)
+            return r;
+    return -1;
+}
+
+// ---- the list ---------------------------------------------------------------------
+
+void BM_ListRefresh(benchmark::State &state)
+{
+    if (!connectTo(plantPath(1000000)))
+        return state.SkipWithError("no plant");
+    Screen *s = homeScreen();
+    for (auto _ : state) {
+        s->btnFind_Click();
+        s->ss->viewport()->repaint();
+        if (s->ss->maxRows() != kListed)
+            state.SkipWithError("wrong row count");
+    }
+    state.counters["rows"] = s->ss->maxRows();
+    vel::ui::unloadAll();
+}
+BENCHMARK(BM_ListRefresh)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The same rows through SQLite's own API: prepare, step, read every field.
+void BM_ListRawFetch(benchmark::State &state)
+{
+    // Arg 1: sorted with the text collation the list's order needs (as the
+    // server sorts); arg 0: SQLite's binary order.
+    const bool collated = state.range(0) == 1;
+    SqliteEngine raw(plantPath(1000000));   // the handle knows the TSQL collation
+    DbError err;
+    if (!raw.open(err))
+        return state.SkipWithError("no plant");
+    const QByteArray sql = QStringLiteral(
+        "SELECT IFNULL(B_JAK.SEQ,''), P_PS.Manage_No, P_PS.Order_Date, P_PS.customer_code, B_C.customer_Name,"
+        " P_PS.order_no, P_PS.Job_Order_No, P_PS.Project_Code, P_PS.Project_Name, B_JAK.product_code, B_PM.type,"
+        " B_CA.car_name, B_PM.pumbun, B_PM.product_name, B_PM.unit_code, IFNULL(B_JAK.Jisi_Date,'%1'),"
+        " P_PS.Demand_su, IFNULL(B_JAK.order_qty,P_PS.Demand_su), IFNULL(B_JAK.QTY,0), B_JAK.bigo"
+        " FROM B_JAKUPJISI_MASTER B_JAK"
+        " JOIN P_PRODUCT_SUJU P_PS ON P_PS.Manage_No = B_JAK.Manage_No"
+        " JOIN B_PRODUCT_MASTER B_PM ON B_PM.product_code = B_JAK.product_code"
+        " JOIN B_CAR B_CA ON B_CA.car_code = B_PM.car_code"
+        " JOIN B_CUSTOMER B_C ON B_C.customer_code = P_PS.customer_code"
+        " WHERE (B_JAK.end_yn <> '3' OR (B_JAK.end_yn = '3' AND B_JAK.end_date = '%1'))"
+        " AND B_JAK.order_qty <> 0 AND (B_JAK.QTY / NULLIF(IFNULL(B_JAK.order_qty,P_PS.Demand_su),0)) <> 1"
+        " ORDER BY 1%2")
+                                .arg(kToday, collated ? QStringLiteral(" COLLATE TSQL") : QString())
+                                .toUtf8();
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(raw.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            return state.SkipWithError(sqlite3_errmsg(raw.handle()));
+        rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 20; ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+            }
+            ++rows;
+        }
+        sqlite3_finalize(st);
+    }
+    state.counters["rows"] = rows;
+    if (rows != kListed)
+        state.SkipWithError("wrong row count");
+}
+BENCHMARK(BM_ListRawFetch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BM_ListQuery(benchmark::State &state)
+{
+    if (!connectTo(plantPath(1000000)))
+        return state.SkipWithError("no plant");
+    sqlWorkOrderList(kToday, QString());
+    const QString sql = gSql;
+    for (auto _ : state) {
+        ResultSet rs;
+        DbError err;
+        if (!gCon->Query(sql, rs, err) || rs.rowCount() != kListed)
+            state.SkipWithError("query failed");
+    }
+}
+BENCHMARK(BM_ListQuery)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// ---- the steps of one order ---------------------------------------------------------
+
+void BM_StepList(benchmark::State &state)
+{
+    if (!connectTo(plantPath(1000000)))
+        return state.SkipWithError("no plant");
+    Screen *s = homeScreen();
+    const int row = s->ss->maxRows() / 2;
+    s->ss->setActiveCell(1, row);
+    for (auto _ : state) {
+        s->ss_Click(1, row);
+        s->ss2->viewport()->repaint();
+    }
+    state.counters["steps"] = s->ss2->maxRows();
+    if (s->ss2->maxRows() != 5)
+        state.SkipWithError("wrong step count");
+    vel::ui::unloadAll();
+}
+BENCHMARK(BM_StepList)->Unit(benchmark::kMillisecond);
+
+// ---- job start ------------------------------------------------------------------------
+
+void BM_JobStart(benchmark::State &state)
+{
+    const qint64 records = state.range(0);
+    if (!connectTo(plantPath(records)))
+        return state.SkipWithError("no plant");
+    const Target t = pickTarget();
+    if (t.step.isEmpty())
+        return state.SkipWithError("no step to start");
+    Screen *s = homeScreen();
+    const int orderRow = rowOf(s->ss, QStringLiteral("작업지시번호"), t.order);
+    if (orderRow < 1)
+        return state.SkipWithError("order not listed");
+    qint64 started = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s->show();
+        s->ss->setActiveCell(1, orderRow);
+        s->ss_Click(1, orderRow);
+        s->ss2->setActiveCell(1, rowOf(s->ss2, QStringLiteral("작업지시세부번호"), t.step));
+        state.ResumeTiming();
+
+        s->btnStart_Click();
+
+        state.PauseTiming();
+        auto *run = vel::ui::loadedForm<frm_S_dayReport_Velmorak>();
+        if (!run || run->lblOp_seq_sub->text().isEmpty())
+            state.SkipWithError("the start failed");
+        else
+            ++started;
+        if (run)
+            run->hide();
+        if (!undoStart(t))
+            state.SkipWithError("undo failed");
+        state.ResumeTiming();
+    }
+    state.counters["started"] = double(started);
+    vel::ui::unloadAll();
+}
+BENCHMARK(BM_JobStart)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The start's statements as the screen sends them, without the screen.
+void BM_JobStartDb(benchmark::State &state)
+{
+    const qint64 records = state.range(0);
+    if (!connectTo(plantPath(records)))
+        return state.SkipWithError("no plant");
+    const Target t = pickTarget();
+    if (t.step.isEmpty())
+        return state.SkipWithError("no step to start");
+    StartValues v;
+    v.workOrder = t.order;
+    v.step = t.step;
+    v.processCode = QStringLiteral("P10");
+    v.productCode = QStringLiteral("P00001");
+    v.workerCode = QStringLiteral("E00001");
+    v.instructionDate = kToday;
+    v.target = 500;
+    v.workers = 1;
+    v.today = kToday;
+    v.dayDigits = QStringLiteral("20261212");
+    v.startTime = QStringLiteral("09:30");
+    v.changeTime = QStringLiteral("093000");
+    for (auto _ : state) {
+        sqlExistingRecord(v.step);
+        if (!gfGetValue(gSql, gCon, QStringLiteral("bench")).toString().isEmpty())
+            state.SkipWithError("the step has a record");
+        gSqlArr = QStringList{QString()};
+        for (int i = 0; i < 3; ++i) {
+            if (i == 0)
+                sqlInsertRecord(v);
+            else if (i == 1)
+                sqlStepInProgress(v.step);
+            else
+                sqlWorkOrderInProgress(v.workOrder);
+            gSqlArr.last() = gSql;
+            gSqlArr.append(QString());
+        }
+        gSqlArr.removeLast();
+        if (!gfExecuteBatchChk(gSqlArr, gCon, QStringLiteral("bench"), 1))
+            state.SkipWithError("the batch failed");
+        sqlExistingRecord(v.step);
+        benchmark::DoNotOptimize(gfGetValue(gSql, gCon, QStringLiteral("bench")));
+
+        state.PauseTiming();
+        if (!undoStart(t))
+            state.SkipWithError("undo failed");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_JobStartDb)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void printStartPlans()
+{
+    if (!connectTo(plantPath(1000000)))
+        return;
+    const Target t = pickTarget();
+    StartValues v;
+    v.workOrder = t.order;
+    v.step = t.step;
+    v.dayDigits = QStringLiteral("20261212");
+    sqlExistingRecord(v.step);
+    printPlans(QStringLiteral("record check"), gSql);
+    sqlInsertRecord(v);
+    printPlans(QStringLiteral("numbered insert"), gSql);
+    sqlStepInProgress(v.step);
+    printPlans(QStringLiteral("step status"), gSql);
+    sqlWorkOrderInProgress(v.workOrder);
+    printPlans(QStringLiteral("work-order status"), gSql);
+    sqlRunningRecord(v.step);
+    printPlans(QStringLiteral("running record (생산작업현황)"), gSql);
+    sqlSteps(v.workOrder);
+    printPlans(QStringLiteral("steps of an order"), gSql);
+    sqlWorkOrderList(kToday, QString());
+    printPlans(QStringLiteral("work-order list"), gSql);
+    std::fprintf(stderr, "-- today's records: %lld, all records: %lld\n",
+                 countOf(engine()->handle(), "SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Op_Seq_sub LIKE '20261212%'"),
+                 countOf(engine()->handle(), "SELECT COUNT(*) FROM P_SANGSAN_MASTER"));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    vel::ui::applyHouseStyle(app);
+    vel::ui::setDisplaySizeOverride(vel::ui::designSize());
+    vel::setMessageSink(nullptr);
+    vel::ScopedClock clock(g_clock);
+    QTemporaryDir folder;
+    g_folder = &folder;
+    vel::setProgramFolder(folder.path());
+
+    if (!ensurePlant(1000) || !ensurePlant(1000000))
+        return 1;
+    printStartPlans();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    vel::ui::unloadAll();
+    gRs.reset();
+    gCon.reset();
+    return 0;
+}
