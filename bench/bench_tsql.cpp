@@ -177,6 +177,20 @@ void BM_ExecuteTranslatedRaw(benchmark::State &state)
 }
 BENCHMARK(BM_ExecuteTranslatedRaw);
 
+// Preparing the translated statement alone (part of every execution).
+void BM_PrepareTranslated(benchmark::State &state)
+{
+    auto &e = *plant().engine;
+    QString error;
+    const QByteArray sql = e.translator().translate(listQuery(), error)->steps.first().sql.toUtf8();
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(e.handle(), sql.constData(), int(sql.size()), &st, nullptr);
+        sqlite3_finalize(st);
+    }
+}
+BENCHMARK(BM_PrepareTranslated);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -162,6 +162,7 @@ void SqliteEngine::close()
 {
     if (!m_db)
         return;
+    dropStatements();
     m_translator->setDatabase(nullptr);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -250,8 +251,10 @@ bool SqliteEngine::runScript(const tsql::Script &script, ResultSet *result, qint
             return false;
         ++pc;
     }
-    if (script.changesSchema)
+    if (script.changesSchema) {
+        dropStatements();
         m_translator->clearCache();
+    }
     return true;
 }
 
@@ -274,20 +277,72 @@ bool SqliteEngine::evaluate(const QString &sql, bool &truth, DbError &err)
     return true;
 }
 
+namespace {
+constexpr int kStatementCacheSize = 64;
+
+bool onlyBlanks(const char *p, const char *end)
+{
+    for (; p < end; ++p)
+        if (*p != ' ' && *p != '\n' && *p != '\r' && *p != '\t' && *p != ';')
+            return false;
+    return true;
+}
+} // namespace
+
+void SqliteEngine::dropStatements()
+{
+    for (const CachedStatement &c : std::as_const(m_statements))
+        sqlite3_finalize(c.stmt);
+    m_statements.clear();
+}
+
+void SqliteEngine::keepStatement(const QString &sql, sqlite3_stmt *stmt)
+{
+    if (m_statements.size() >= kStatementCacheSize) {
+        auto oldest = m_statements.begin();
+        for (auto it = m_statements.begin(); it != m_statements.end(); ++it)
+            if (it->lastUse < oldest->lastUse)
+                oldest = it;
+        sqlite3_finalize(oldest->stmt);
+        m_statements.erase(oldest);
+    }
+    m_statements.insert(sql, CachedStatement{stmt, ++m_uses});
+}
+
 bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool &haveResult, qint64 *rowsAffected,
                                 DbError &err)
 {
     const QByteArray text = step.sql.toUtf8();
     const char *tail = text.constData();
     const char *end = tail + text.size();
+    bool first = true;
     while (tail < end) {
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail) != SQLITE_OK) {
-            setError(err);
-            return false;
+        bool cached = false;
+        if (first) {
+            auto it = m_statements.find(step.sql);
+            if (it != m_statements.end()) {
+                st = it->stmt;
+                it->lastUse = ++m_uses;
+                cached = true;
+                tail = end;
+            }
         }
-        if (!st)
-            continue;   // only blanks or comments left
+        if (!st) {
+            const char *start = tail;
+            if (sqlite3_prepare_v2(m_db, start, int(end - start), &st, &tail) != SQLITE_OK) {
+                setError(err);
+                return false;
+            }
+            if (!st)
+                continue;   // only blanks or comments left
+            // a text that is one statement is kept for the next time
+            if (first && onlyBlanks(tail, end)) {
+                keepStatement(step.sql, st);
+                cached = true;
+            }
+        }
+        first = false;
         const int columns = sqlite3_column_count(st);
         const bool collect = result && !haveResult && columns > 0;
         const bool writing = isWritingStatement(st);
@@ -315,12 +370,18 @@ bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool 
         }
         if (rc != SQLITE_DONE) {
             setError(err);
-            sqlite3_finalize(st);
+            if (cached)
+                sqlite3_reset(st);
+            else
+                sqlite3_finalize(st);
             return false;
         }
         if (writing && rowsAffected)
             *rowsAffected = sqlite3_changes64(m_db);
-        sqlite3_finalize(st);
+        if (cached)
+            sqlite3_reset(st);   // releases its locks; kept for the next run
+        else
+            sqlite3_finalize(st);
         if (collect) {
             // Columns of no known type take the type of their first value;
             // their Nulls carry it.
@@ -362,6 +423,7 @@ bool SqliteEngine::executeRaw(const QString &script, DbError &err)
         sqlite3_free(msg);
         return false;
     }
+    dropStatements();
     m_translator->clearCache();
     return true;
 }

@@ -4,9 +4,12 @@
 
 #include "engine.h"
 
+#include <QHash>
+
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vel::tsql {
 class Translator;
@@ -56,8 +59,19 @@ private:
     bool simple(const char *sql, DbError &err);
     void setError(DbError &err) const;
 
+    // Prepared statements of recent single-statement texts, reused when the
+    // same translated text runs again (a screen refreshing its list).
+    struct CachedStatement {
+        sqlite3_stmt *stmt = nullptr;
+        quint64 lastUse = 0;
+    };
+    void keepStatement(const QString &sql, sqlite3_stmt *stmt);
+    void dropStatements();
+
     QString m_path;
     sqlite3 *m_db = nullptr;
+    QHash<QString, CachedStatement> m_statements;
+    quint64 m_uses = 0;
     int m_busyTimeoutMs = 30000;
     std::unique_ptr<tsql::Translator> m_translator;
 };

@@ -151,6 +151,41 @@ private slots:
         QVERIFY2(err.description.contains(QLatin1String("NO_SUCH_TABLE")), qPrintable(err.description));
     }
 
+    // A statement run again reuses its prepared form, with fresh results,
+    // also after it failed, and fails cleanly once its table is gone.
+    void repeatedStatements()
+    {
+        vel::test::TestFolder folder;
+        const QString path = folder.file(QStringLiteral("t.db"));
+        DbError err;
+        QVERIFY(SqliteEngine::runRawScript(path, QString::fromLatin1(schema()), err));
+        SqliteEngine e(path);
+        QVERIFY(e.open(err));
+        QVERIFY(e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE, CNT) VALUES ('A', 0)"), nullptr, nullptr, err));
+        const QString sql = QStringLiteral("SELECT 10 / CNT FROM T_ITEM");
+        ResultSet rs;
+        QVERIFY(!e.execute(sql, &rs, nullptr, err));
+        QCOMPARE(err.description, QStringLiteral("Divide by zero error encountered."));
+        QVERIFY(e.execute(QStringLiteral("UPDATE T_ITEM SET CNT = 2"), nullptr, nullptr, err));
+        QVERIFY2(e.execute(sql, &rs, nullptr, err), qPrintable(err.description));
+        QCOMPARE(rs.at(0, 0), QVariant(qlonglong(5)));
+        QVERIFY(e.execute(QStringLiteral("UPDATE T_ITEM SET CNT = 5"), nullptr, nullptr, err));
+        QVERIFY(e.execute(sql, &rs, nullptr, err));
+        QCOMPARE(rs.at(0, 0), QVariant(qlonglong(2)));
+        // another connection writes while the statement is kept: no lock is held
+        SqliteEngine other(path);
+        QVERIFY(other.open(err));
+        other.setBusyTimeout(100);
+        QVERIFY(other.beginTransaction(err));
+        QVERIFY(other.execute(QStringLiteral("UPDATE T_ITEM SET CNT = 1"), nullptr, nullptr, err));
+        QVERIFY2(other.commitTransaction(err), qPrintable(err.description));
+        QVERIFY(e.execute(sql, &rs, nullptr, err));
+        QCOMPARE(rs.at(0, 0), QVariant(qlonglong(10)));
+        QVERIFY(e.execute(QStringLiteral("DROP TABLE T_ITEM"), nullptr, nullptr, err));
+        QVERIFY(!e.execute(sql, &rs, nullptr, err));
+        QVERIFY2(err.description.contains(QLatin1String("no such table")), qPrintable(err.description));
+    }
+
     // VELMORAK_SQL_TRACE: the text as translated goes into the trace.
     void traceShowsTranslation()
     {
