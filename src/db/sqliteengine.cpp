@@ -118,6 +118,14 @@ void SqliteEngine::setError(DbError &err) const
 {
     err.number = kErrCommand;
     err.description = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("The database is not open.");
+    // SQL Server's words for a missing table
+    static const QLatin1String noTable("no such table: ");
+    if (err.description.startsWith(noTable)) {
+        QString name = err.description.mid(noTable.size());
+        if (name.startsWith(QLatin1String("temp.")) || name.startsWith(QLatin1String("main.")))
+            name = name.mid(5);
+        err.description = QStringLiteral("Invalid object name '%1'.").arg(name);
+    }
 }
 
 bool SqliteEngine::open(DbError &err)

@@ -148,7 +148,7 @@ private slots:
         QVERIFY(e.open(err));
         QVERIFY(!e.execute(QStringLiteral("SELECT * FROM NO_SUCH_TABLE"), nullptr, nullptr, err));
         QCOMPARE(err.number, kErrCommand);
-        QVERIFY2(err.description.contains(QLatin1String("NO_SUCH_TABLE")), qPrintable(err.description));
+        QCOMPARE(err.description, QStringLiteral("Invalid object name 'NO_SUCH_TABLE'."));
     }
 
     // A statement run again reuses its prepared form, with fresh results,
@@ -183,7 +183,7 @@ private slots:
         QCOMPARE(rs.at(0, 0), QVariant(qlonglong(10)));
         QVERIFY(e.execute(QStringLiteral("DROP TABLE T_ITEM"), nullptr, nullptr, err));
         QVERIFY(!e.execute(sql, &rs, nullptr, err));
-        QVERIFY2(err.description.contains(QLatin1String("no such table")), qPrintable(err.description));
+        QCOMPARE(err.description, QStringLiteral("Invalid object name 'T_ITEM'."));
     }
 
     // VELMORAK_SQL_TRACE: the text as translated goes into the trace.

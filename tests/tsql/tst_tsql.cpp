@@ -262,7 +262,12 @@ private slots:
         QTest::newRow("text to bit") << "UPDATE T_VAL SET b = 'yes'" << "Conversion failed when converting the varchar value 'yes' to data type bit.";
         QTest::newRow("text too long") << "INSERT INTO T_VAL (txt) VALUES ('abcdefghijklmnop')" << "String or binary data would be truncated.";
         QTest::newRow("text minus text") << "SELECT 'a' - 'b'" << "The data types varchar and varchar are incompatible in the subtract operator.";
-        QTest::newRow("unknown column") << "SELECT nothing_here FROM T_VAL" << "no such column: nothing_here";
+        QTest::newRow("unknown column") << "SELECT nothing_here FROM T_VAL" << "Invalid column name 'nothing_here'.";
+        QTest::newRow("unknown qualified column") << "SELECT v.nothing_here FROM T_VAL v" << "Invalid column name 'nothing_here'.";
+        QTest::newRow("unknown qualifier") << "SELECT x.txt FROM T_VAL v" << "The multi-part identifier \"x.txt\" could not be bound.";
+        QTest::newRow("unknown table") << "SELECT a FROM NO_SUCH_TABLE" << "Invalid object name 'NO_SUCH_TABLE'.";
+        QTest::newRow("missing temporary table") << "SELECT a FROM ##NO_SUCH_TEMP" << "Invalid object name '##NO_SUCH_TEMP'.";
+        QTest::newRow("correlated name found outside") << "SELECT COUNT(*) FROM T_VAL v WHERE EXISTS (SELECT 1 FROM T_MANY m WHERE m.nope = v.i)" << "Invalid column name 'nope'.";
         QTest::newRow("syntax") << "SELECT FROM T_VAL" << "Incorrect syntax near 'FROM'.";
         QTest::newRow("open string") << "SELECT 'abc" << "Unclosed quotation mark after the character string 'abc'.";
         QTest::newRow("declare") << "DECLARE @x INT" << "Unsupported T-SQL: DECLARE statement";

@@ -392,6 +392,25 @@ private:
         return r;
     }
 
+    // A name that no table of the statement has is SQL Server's error, not a
+    // guess: unless some table's columns are not known here.
+    static void checkUnknownColumn(const Expr *e, const Resolved &r, const Scope &scope)
+    {
+        bool anySource = false;
+        for (const Scope *sc = &scope; sc; sc = sc->parent) {
+            for (const Source &s : sc->sources) {
+                if (s.opaque)
+                    return;
+                anySource = true;
+            }
+        }
+        if (!anySource)
+            return;
+        if (!e->qual.isEmpty() && !r.source)
+            fail(fmt(u"The multi-part identifier \"%1.%2\" could not be bound.", {sv(e->qual), sv(e->text)}));
+        fail(fmt(u"Invalid column name '%1'.", {sv(e->text)}));
+    }
+
     Em column(const Expr *e, const Scope &scope, bool orderBy)
     {
         Em out;
@@ -408,6 +427,8 @@ private:
             }
         }
         const Resolved r = resolve(e->qual, e->text, scope);
+        if (!r.found)
+            checkUnknownColumn(e, r, scope);
         out.type = r.type;
         out.collated = r.collated;
         out.name = r.found ? r.name : QString(e->text.constData(), e->text.size());
