@@ -91,6 +91,9 @@ private slots:
         QTest::newRow("numeric column / int") << "SELECT num/8 FROM T_VAL" << dbl(1.5);
         QTest::newRow("numeric / numeric stored as integers") << "SELECT num/num FROM T_VAL" << dbl(1);
         QTest::newRow("modulo") << "SELECT 7 % 3" << num(1);
+        QTest::newRow("decimals add exactly") << "SELECT CASE WHEN 0.1 + 0.2 = 0.3 THEN 1 ELSE 0 END" << num(1);
+        QTest::newRow("decimal columns subtract exactly") << "SELECT CASE WHEN CAST(0.3 AS NUMERIC(18,3)) - CAST(0.1 AS NUMERIC(18,3)) - CAST(0.2 AS NUMERIC(18,3)) > 0 THEN 1 ELSE 0 END" << num(0);
+        QTest::newRow("sum of decimals") << "SELECT CASE WHEN SUM(x) = 0.3 THEN 1 ELSE 0 END FROM (SELECT CAST(0.1 AS NUMERIC(18,3)) AS x UNION ALL SELECT CAST(0.2 AS NUMERIC(18,3))) t" << num(1);
 
         // comparisons with text literals convert as SQL Server does
         QTest::newRow("ratio <> '1' compares numbers") << "SELECT CASE WHEN (num/ISNULL(nnum,num)) <> '1' THEN 1 ELSE 0 END FROM T_VAL" << num(0);

@@ -918,6 +918,10 @@ private:
             out.sql = fmt(u"tsql_mod(%1, %2)", {sv(l.sql), sv(r.sql)});
         } else {
             out.sql = fmt(u"(%1 %2 %3)", {sv(l.sql), sv(op), sv(r.sql)});
+            // Decimals are exact on SQL Server; here they are doubles, so the
+            // sum of 0.1 and 0.2 is brought back to the scale of its type.
+            if (known && numType.kind == SqlType::Decimal && numType.decScale() <= 10)
+                out.sql = fmt(u"round(%1, %2)", {sv(out.sql), sv(numType.decScale())});
         }
         out.type = known ? numType : (numType.known() ? numType : SqlType());
         return out;
@@ -1111,6 +1115,8 @@ private:
                     fail(fmt(u"Operand data type %1 is invalid for %2 operator.", {sv(QLatin1String(a.type.name())), sv(n.toLower())}));
                 if (n == QLatin1String("SUM")) {
                     out.sql = fmt(u"sum(%1%2)", {sv(d), sv(a.sql)});
+                    if (a.type.kind == SqlType::Decimal && a.type.decScale() <= 10)
+                        out.sql = fmt(u"round(%1, %2)", {sv(out.sql), sv(a.type.decScale())});
                     out.type = a.type.kind == SqlType::Decimal ? SqlType::decimal(38, a.type.decScale())
                              : a.type.kind == SqlType::Bit     ? SqlType::of(SqlType::Int)
                                                                : a.type;
