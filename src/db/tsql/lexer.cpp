@@ -327,12 +327,6 @@ bool scanStrings(const QString &sql, std::vector<StringSpan> &spans, std::vector
             values.push_back(std::move(v));
             continue;
         }
-        if (isNamePart(s[i])) {
-            // a whole name or number: a quote right after it is a plain string
-            while (i < n && isNamePart(s[i]))
-                ++i;
-            continue;
-        }
         ++i;
     }
     return true;
