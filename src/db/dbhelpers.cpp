@@ -83,7 +83,10 @@ void closeSharedIfOpen()
         gRs->Close();
 }
 
-bool runBatch(const QStringList &statements, ConRef con, const QString &location, int expectedRows)
+// `expectedRows` holds the rows each statement must touch (negative or
+// absent: any); `everyRows`, when not negative, applies to all of them.
+bool runBatch(const QStringList &statements, ConRef con, const QString &location, int everyRows,
+              const QList<int> &expectedRows = {})
 {
     vel::setHourglass(true);
     Connection &c = connectionForUse(con);
@@ -91,11 +94,12 @@ bool runBatch(const QStringList &statements, ConRef con, const QString &location
     bool begun = false;
     if (c.BeginTrans(err)) {
         begun = true;
-        for (const QString &statement : statements) {
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            const int expected = everyRows >= 0 ? everyRows : expectedRows.value(i, -1);
             qint64 affected = -1;
-            if (!c.Execute(statement, &affected, err))
+            if (!c.Execute(statements.at(i), &affected, err))
                 break;
-            if (expectedRows >= 0 && affected != expectedRows) {
+            if (expected >= 0 && affected != expected) {
                 // Silent rollback: the caller shows its own message, the log
                 // gets the location line only.
                 rollbackIfBegun(c, begun);
@@ -184,6 +188,12 @@ bool gfExecuteBatch(const QStringList &statements, ConRef con, const QString &lo
 bool gfExecuteBatchChk(const QStringList &statements, ConRef con, const QString &location, qint16 expectedRows)
 {
     return runBatch(statements, con, location, expectedRows);
+}
+
+bool gfExecuteBatchRows(const QStringList &statements, ConRef con, const QString &location,
+                        const QList<int> &expectedRows)
+{
+    return runBatch(statements, con, location, -1, expectedRows);
 }
 
 RowValues gfGetRow(const QString &sql, ConRef con, const QString &location)

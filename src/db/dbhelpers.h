@@ -46,6 +46,11 @@ bool gfOpenRS(const QString &sql, bool dropAfterOpen = false);
 bool gfExecute(const QString &sql, ConRef con, const QString &location);
 bool gfExecuteBatch(const QStringList &statements, ConRef con, const QString &location);
 bool gfExecuteBatchChk(const QStringList &statements, ConRef con, const QString &location, qint16 expectedRows);
+// As gfExecuteBatchChk, with its own expected row count for each statement
+// (same positions as `statements`); a negative count accepts any number of
+// rows, as do statements past the end of `expectedRows`.
+bool gfExecuteBatchRows(const QStringList &statements, ConRef con, const QString &location,
+                        const QList<int> &expectedRows);
 RowValues gfGetRow(const QString &sql, ConRef con, const QString &location);
 QVariant gfGetValue(const QString &sql, ConRef con, const QString &location);
 bool gfExists(const QString &sql, ConRef con, bool closeAfter, const QString &location);
