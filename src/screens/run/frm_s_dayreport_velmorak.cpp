@@ -1,16 +1,46 @@
 #include "frm_s_dayreport_velmorak.h"
 
+#include "runscreensql.h"
+
+#include "common/apptitle.h"
 #include "common/clock.h"
+#include "common/messagebox.h"
+#include "db/dbhelpers.h"
+#include "dialogs/employeepickerform.h"
+#include "dialogs/frm_msg_001.h"
 #include "dialogs/frm_msg_002.h"
+#include "dialogs/frm_s_bigadong2.h"
+#include "dialogs/frmkey2.h"
+#include "dialogs/timeentryform.h"
+#include "grid/spreadview.h"
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
 #include "screens/workorder/programend.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
 #include "ui/touchbutton.h"
 
-#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QTimer>
+
+using namespace vel::screens::run;
 
 namespace {
+
+const QString kFormName = QStringLiteral("frm_S_dayReport_Velmorak");
+const QString kCaption = QStringLiteral("작업지시목록");
+const QString kSaveFailed = QStringLiteral("저장 실패");
+
+// Grid column IDs.
+const QString kColIdx = QStringLiteral("순서");
+const QString kColEmployeeNo = QStringLiteral("사번");
+const QString kColStartDate = QStringLiteral("시작날짜");
+const QString kColStartTime = QStringLiteral("시작시간");
+const QString kColEndDate = QStringLiteral("종료날짜");
+const QString kColEndTime = QStringLiteral("종료시간");
+
+const QColor kCaptionBack(217, 222, 253);
+const QColor kTouchBack(255, 255, 192);   // boxes that react to a touch
 
 QLabel *hiddenLabel(QWidget *parent, const char *name)
 {
@@ -20,10 +50,13 @@ QLabel *hiddenLabel(QWidget *parent, const char *name)
     return l;
 }
 
-QLabel *panelLabel(QWidget *parent, const QRect &rect, const QColor &back, qreal points, bool bold,
-                   const QString &text = QString())
+template <class L = QLabel>
+L *panelLabel(QWidget *parent, const char *name, const QRect &rect, const QColor &back, qreal points, bool bold,
+              const QString &text = QString())
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new L(text, parent);
+    if (name)
+        l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(rect);
     l->setAlignment(Qt::AlignCenter);
     l->setAutoFillBackground(true);
@@ -33,17 +66,98 @@ QLabel *panelLabel(QWidget *parent, const QRect &rect, const QColor &back, qreal
     l->setPalette(pal);
     l->setFont(vel::ui::houseFont(points, bold));
     l->setFrameShape(QFrame::Box);
+    l->setWordWrap(true);
     return l;
+}
+
+vel::ui::TouchButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &rect)
+{
+    auto *b = new vel::ui::TouchButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(rect);
+    return b;
+}
+
+// A database value as the labels show it: Null as empty text, numbers
+// without a trailing fraction of zeros and without thousands separators.
+QString shown(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return numberText(v.toDouble());
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return v.toString();
+    }
+}
+
+// The record's pause mark read back as a bit column gives it.
+bool isTrue(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    const QString t = v.toString().trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    const auto n = numberFromText(t);
+    return n && *n != 0;
+}
+
+QDateTime dateTimeValue(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    const QString t = v.toString().trimmed();
+    for (const char *f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
+                          "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm"}) {
+        const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return QDateTime();
 }
 
 } // namespace
 
+void TouchLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
 frm_S_dayReport_Velmorak::frm_S_dayReport_Velmorak(QWidget *parent)
     : vel::ui::TouchScreen(parent)
 {
+    setObjectName(kFormName);
+    setWindowTitle(kCaption);
+    buildControls();
+
+    // Screen load: the idle timer's enabled state is the quantity mirror,
+    // on from the start; the grid is laid out once.
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(5000);
+    Timer2->start();
+    m_spr.Spr(ss);
+    lvPauseCheck = false;
+    lsWorkerSpreadInit();
+    clockTick();
+}
+
+frm_S_dayReport_Velmorak::~frm_S_dayReport_Velmorak() = default;
+
+void frm_S_dayReport_Velmorak::buildControls()
+{
     using namespace vel::ui;
-    setObjectName(QStringLiteral("frm_S_dayReport_Velmorak"));
-    setWindowTitle(QStringLiteral("작업지시목록"));
 
     lblseq = hiddenLabel(this, "lblseq");
     lblDemand_Su = hiddenLabel(this, "lblDemand_Su");
@@ -52,62 +166,248 @@ frm_S_dayReport_Velmorak::frm_S_dayReport_Velmorak(QWidget *parent)
     lblProcess_code = hiddenLabel(this, "lblProcess_code");
     lblTotal_OK = hiddenLabel(this, "lblTotal_OK");
     lblTotal_Bad = hiddenLabel(this, "lblTotal_Bad");
+    lblProduct_code = hiddenLabel(this, "lblProduct_code");
+    lblWC_code = hiddenLabel(this, "lblWC_code");
+    lblemployee_no = hiddenLabel(this, "lblemployee_no");
+    lblemployee_no2 = hiddenLabel(this, "lblemployee_no2");
+    lbljuya = hiddenLabel(this, "lbljuya");
+    lblEquipment_code = hiddenLabel(this, "lblEquipment_code");
 
-    // Top bar: the two screen tabs, the clock, minimise and exit.
-    btnJakupJisi = new TouchButton(QStringLiteral("작업지시목록"), this);
-    btnJakupJisi->setObjectName(QStringLiteral("btnJakupJisi"));
-    btnJakupJisi->setGeometry(10, 8, 280, 74);
-    btnDayReport = new TouchButton(QStringLiteral("생산작업현황"), this);
-    btnDayReport->setObjectName(QStringLiteral("btnDayReport"));
-    btnDayReport->setGeometry(300, 8, 280, 74);
+    // 1. Top bar.
+    btnJakupJisi = makeButton(this, "btnJakupJisi", QStringLiteral("작업지시목록"), QRect(10, 8, 280, 74));
+    btnDayReport = makeButton(this, "btnDayReport", QStringLiteral("생산작업현황"), QRect(300, 8, 280, 74));
     btnDayReport->setBackColor(colorFromBgr(33023));
-    lblDate = panelLabel(this, QRect(1060, 8, 250, 74), colors::screenBackground(), 20, true);
-    lblDate->setObjectName(QStringLiteral("lblDate"));
+    lblDate = panelLabel(this, "lblDate", QRect(1060, 8, 250, 74), colors::screenBackground(), 20, true);
     lblDate->setFrameShape(QFrame::NoFrame);
-    lblTime = panelLabel(this, QRect(1310, 8, 200, 74), colors::screenBackground(), 20, true);
-    lblTime->setObjectName(QStringLiteral("lblTime"));
+    lblTime = panelLabel(this, "lblTime", QRect(1310, 8, 200, 74), colors::screenBackground(), 20, true);
     lblTime->setFrameShape(QFrame::NoFrame);
-    fpBtn1 = new TouchButton(QStringLiteral("최소화"), this);
-    fpBtn1->setObjectName(QStringLiteral("fpBtn1"));
-    fpBtn1->setGeometry(1530, 8, 180, 74);
-    btnExit = new TouchButton(QStringLiteral("종료"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setGeometry(1720, 8, 190, 74);
+    fpBtn1 = makeButton(this, "fpBtn1", QStringLiteral("최소화"), QRect(1530, 8, 180, 74));
+    btnExit = makeButton(this, "btnExit", QStringLiteral("종료"), QRect(1720, 8, 190, 74));
     btnExit->setBackColor(colors::cancel());
 
-    lblWC_name = panelLabel(this, QRect(0, 92, kDesignWidth, 100), colors::titleBar(), 34, true);
-    lblWC_name->setObjectName(QStringLiteral("lblWC_name"));
+    // 2. Header band.
+    lblWC_name = panelLabel(this, "lblWC_name", QRect(0, 90, kDesignWidth, 84), colors::titleBar(), 34, true);
     lblWC_name->setFrameShape(QFrame::NoFrame);
 
-    // What the work-order screen handed over, one box per value.
-    static const char *const captions[kShownValues] = {"지시번호", "요청수량", "세부번호", "생산실적번호",
-                                                        "공정코드", "달성율", "불량"};
-    const QColor captionBack(217, 222, 253);
-    for (int i = 0; i < kShownValues; ++i) {
+    // 3. Information panel: four rows of four boxes, a caption beside its
+    // value; the light-yellow values react to a touch.
+    struct Box {
+        const char *caption;
+        const char *name;
+        bool touch;
+    };
+    static const Box boxes[16] = {
+        {"지시 일자", "lblJakupdate", false}, {"작업자1", "lblEmployee_name", true},
+        {"작업자2", "lblEmployee_name2", true}, {"작업 인원", "lblJakupsu", true},
+        {"시작일자", "lblStDate", false},      {"시작시간", "lblStTime", true},
+        {"종료시간", "lblEdTime", true},       {"지시번호", "lbl_jakupjisi_num", false},
+        {"목표", "lblJisi_Cnt", false},        {"경과시간", "lblMin", false},
+        {"도번", "lblPumbun", false},          {"품명", "lblProduct_name", false},
+        {"달성율", "lblJakup_Cnt", false},     {"입력", "lblOk_Cnt", true},
+        {"기종", "lblCar_name", false},        {"규격", "lblStandard", false},
+    };
+    QLabel *values[16] = {};
+    for (int i = 0; i < 16; ++i) {
         const int col = i % 4;
         const int row = i / 4;
-        const QRect box(20 + col * 475, 230 + row * 250, 455, 80);
-        panelLabel(this, box, captionBack, 20, true, QString::fromUtf8(captions[i]));
-        m_values[i] = panelLabel(this, box.translated(0, 84).adjusted(0, 0, 0, 40), Qt::white, 26, true);
-        m_values[i]->setObjectName(QStringLiteral("value%1").arg(i));
+        const QRect box(10 + col * 477, 184 + row * 86, 467, 80);
+        panelLabel(this, nullptr, QRect(box.x(), box.y(), 150, box.height()), kCaptionBack, 19, true,
+                   QString::fromUtf8(boxes[i].caption));
+        const QRect valueRect(box.x() + 150, box.y(), box.width() - 150, box.height());
+        const bool longText = qstrcmp(boxes[i].name, "lblProduct_name") == 0
+                              || qstrcmp(boxes[i].name, "lblStandard") == 0 || qstrcmp(boxes[i].name, "lblPumbun") == 0;
+        const qreal points = longText ? 18 : 24;
+        if (boxes[i].touch)
+            values[i] = panelLabel<TouchLabel>(this, boxes[i].name, valueRect, kTouchBack, points, true);
+        else
+            values[i] = panelLabel(this, boxes[i].name, valueRect, Qt::white, points, true);
     }
-    lbl_jakupjisi_num = m_values[0];
-    lbl_jakupjisi_num->setObjectName(QStringLiteral("lbl_jakupjisi_num"));
+    lblJakupdate = values[0];
+    lblEmployee_name = static_cast<TouchLabel *>(values[1]);
+    lblEmployee_name2 = static_cast<TouchLabel *>(values[2]);
+    lblJakupsu = static_cast<TouchLabel *>(values[3]);
+    lblStDate = values[4];
+    lblStTime = static_cast<TouchLabel *>(values[5]);
+    lblEdTime = static_cast<TouchLabel *>(values[6]);
+    lbl_jakupjisi_num = values[7];
+    lblJisi_Cnt = values[8];
+    lblMin = values[9];
+    lblPumbun = values[10];
+    lblProduct_name = values[11];
+    lblJakup_Cnt = values[12];
+    lblOk_Cnt = static_cast<TouchLabel *>(values[13]);
+    lblCar_name = values[14];
+    lblStandard = values[15];
+    lblJisi_Cnt->setText(QStringLiteral("0"));
+    lblJakup_Cnt->setText(QStringLiteral("0"));
+    lblOk_Cnt->setText(QStringLiteral("0"));
 
-    connect(btnJakupJisi, &QAbstractButton::clicked, this, &frm_S_dayReport_Velmorak::btnJakupJisi_Click);
-    connect(btnExit, &QAbstractButton::clicked, this, &frm_S_dayReport_Velmorak::btnExit_Click);
-    connect(fpBtn1, &QAbstractButton::clicked, this, &frm_S_dayReport_Velmorak::fpBtn1_Click);
-    clockTick();
+    // 4. Worker grid.
+    ss = new vel::grid::SpreadView(this);
+    ss->setObjectName(QStringLiteral("ss"));
+    ss->setGeometry(10, 532, 1900, 392);
+
+    // 5. Bottom bar.
+    btnAddEm = makeButton(this, "btnAddEm", QStringLiteral("작업자 등록"), QRect(10, 936, 466, 96));
+    btnEndUser = makeButton(this, "btnEndUser", QStringLiteral("개인작업종료"), QRect(487, 936, 466, 96));
+    btnBigadong = makeButton(this, "btnBigadong", QStringLiteral("비가동 등록"), QRect(964, 936, 466, 96));
+    btnEnd = makeButton(this, "btnEnd", QStringLiteral("작업종료"), QRect(1441, 936, 469, 96));
+    btnEnd->setBackColor(colors::cancel());
+
+    using Self = frm_S_dayReport_Velmorak;
+    connect(btnJakupJisi, &QAbstractButton::clicked, this, &Self::btnJakupJisi_Click);
+    connect(btnExit, &QAbstractButton::clicked, this, &Self::btnExit_Click);
+    connect(fpBtn1, &QAbstractButton::clicked, this, &Self::fpBtn1_Click);
+    connect(lblOk_Cnt, &TouchLabel::clicked, this, &Self::lblOk_Cnt_Click);
+    connect(lblJakupsu, &TouchLabel::clicked, this, &Self::lblJakupsu_Click);
+    connect(lblEmployee_name, &TouchLabel::clicked, this, &Self::lblEmployee_name_Click);
+    connect(lblEmployee_name2, &TouchLabel::clicked, this, &Self::lblEmployee_name2_Click);
+    connect(lblStTime, &TouchLabel::clicked, this, &Self::lblStTime_Click);
+    connect(lblEdTime, &TouchLabel::clicked, this, &Self::lblEdTime_Click);
+    connect(btnBigadong, &QAbstractButton::clicked, this, &Self::btnBigadong_Click);
+    connect(btnAddEm, &QAbstractButton::clicked, this, &Self::btnAddEm_Click);
+    connect(btnEndUser, &QAbstractButton::clicked, this, &Self::btnEndUser_Click);
+    connect(btnEnd, &QAbstractButton::clicked, this, &Self::btnEnd_Click);
+    connect(ss, &vel::grid::SpreadView::cellClicked, this, &Self::ss_Click);
 }
+
+QLabel *frm_S_dayReport_Velmorak::valueLabel(int i) const
+{
+    QLabel *const handed[kShownValues] = {lblseq,          lblDemand_Su, lblSeq_Sub,  lblOp_seq_sub,
+                                          lblProcess_code, lblTotal_OK,  lblTotal_Bad};
+    return i >= 0 && i < kShownValues ? handed[i] : nullptr;
+}
+
+bool frm_S_dayReport_Velmorak::quantityMirror() const { return Timer2->isActive(); }
+
+bool frm_S_dayReport_Velmorak::jobLoaded() const { return !lblOp_seq_sub->text().isEmpty(); }
+
+void frm_S_dayReport_Velmorak::notice(const QString &text) { frm_MSG_001::showMessage(text, this); }
+
+vel::dialogs::RunScreenContext frm_S_dayReport_Velmorak::context()
+{
+    vel::dialogs::RunScreenContext c;
+    c.screen = this;
+    c.lblOp_seq_sub = lblOp_seq_sub;
+    c.lblSeq_Sub = lblSeq_Sub;
+    c.lblProduct_code = lblProduct_code;
+    c.lblWC_code = lblWC_code;
+    c.lblEquipment_code = lblEquipment_code;
+    c.lblJakupsu = lblJakupsu;
+    c.lblEmployee_name = lblEmployee_name;
+    c.lblemployee_no = lblemployee_no;
+    c.lblEmployee_name2 = lblEmployee_name2;
+    c.lblemployee_no2 = lblemployee_no2;
+    c.lblStTime = lblStTime;
+    c.lblEdTime = lblEdTime;
+    c.AddNo = &AddNo;
+    c.AddName = &AddName;
+    c.lvUserTime = &lvUserTime;
+    return c;
+}
+
+// ---- loading a job -------------------------------------------------------------
 
 void frm_S_dayReport_Velmorak::lsQuery()
 {
-    const QLabel *handed[kShownValues] = {lblseq,          lblDemand_Su, lblSeq_Sub,  lblOp_seq_sub,
-                                          lblProcess_code, lblTotal_OK,  lblTotal_Bad};
-    for (int i = 0; i < kShownValues; ++i)
-        m_values[i]->setText(handed[i]->text());
-    lblWC_name->setText(lblProcess_code->text());
+    const QString today = QLocale::system().toString(vel::now().date(), QLocale::ShortFormat);
+    const QString sql = sqlLoadJob(lblOp_seq_sub->text(), today);
+    const bool found = gfExists(sql, gCon, false, kCaption);
+
+    if (found && gRs && gRs->State() == vel::db::Recordset::adStateOpen) {
+        const auto f = [](const char *name) { return gRs->value(QString::fromUtf8(name)); };
+        lblJakupdate->setText(shown(f("지시일자")));
+        lbljuya->setText(QStringLiteral("주간"));
+        lblEmployee_name->setText(shown(f("작업자")));
+        lblJakupsu->setText(shown(f("작업인원")));
+        lbl_jakupjisi_num->setText(shown(f("작업지시번호")));
+        lblseq->setText(shown(f("작업지시번호")));
+        lblSeq_Sub->setText(shown(f("작업지시세부번호")));
+        lblOp_seq_sub->setText(shown(f("생산실적번호")));
+        lblWC_code->setText(shown(f("공정코드")));
+        lblWC_name->setText(shown(f("공정명")));
+        lblProduct_code->setText(shown(f("품번코드")));
+        lblPumbun->setText(shown(f("품번")));
+        lblProduct_name->setText(shown(f("품명")));
+        lblCar_name->setText(shown(f("기종명")));
+        lblStandard->setText(shown(f("규격")));
+        lblJisi_Cnt->setText(shown(f("지시수량")));
+        lblJakup_Cnt->setText(shown(f("양품수량")));
+        lblOk_Cnt->setText(QStringLiteral("0"));
+        lblStDate->setText(shown(f("시작일자")));
+        lblStTime->setText(shown(f("시작시간")));
+        lblEdTime->setText(shown(f("종료시간")));
+        lblemployee_no->setText(shown(f("작업자번호")));
+        lvPauseTime = numberFromText(shown(f("총정지시간"))).value_or(0);
+        lvPauseCheck = isTrue(f("정지체크"));
+        const QVariant pauseStart = f("정지시간");
+        if (!shown(pauseStart).isEmpty())
+            lvPauseStime = dateTimeValue(pauseStart);
+        gRs->Close();
+        Timer2->start();
+    } else {
+        for (QLabel *l : {static_cast<QLabel *>(lblJakupdate), lbljuya, static_cast<QLabel *>(lblEmployee_name),
+                          static_cast<QLabel *>(lblJakupsu), lbl_jakupjisi_num, lblOp_seq_sub, lblWC_code,
+                          lblProduct_code, lblPumbun, lblProduct_name, lblCar_name, lblStandard, lblStDate,
+                          static_cast<QLabel *>(lblStTime), lblMin, static_cast<QLabel *>(lblEdTime), lblseq,
+                          lblSeq_Sub})
+            l->clear();
+        lblJisi_Cnt->setText(QStringLiteral("0"));
+        lblJakup_Cnt->setText(QStringLiteral("0"));
+        lblOk_Cnt->setText(QStringLiteral("0"));
+        if (gRs && gRs->State() == vel::db::Recordset::adStateOpen)
+            gRs->Close();
+        Timer2->stop();
+    }
+
+    lsWorkerQuery();
+    if (lvPauseCheck)
+        lsPauseResume();
 }
+
+void frm_S_dayReport_Velmorak::lsPauseResume()
+{
+    gSqlArr = QStringList{QString()};
+    // A pause whose start is unknown, or lies ahead of this terminal's clock
+    // (the start comes from the server's clock), adds nothing rather than a
+    // century or a negative span.
+    qint64 paused = 0;
+    if (lvPauseStime.isValid())
+        paused = std::max<qint64>(0, minuteBoundaries(lvPauseStime, vel::now()));
+    lvPauseTime += double(paused);
+    lvPauseCheck = false;
+    gSqlArr = QStringList{sqlPauseResume(roundHalfEven(lvPauseTime), lblOp_seq_sub->text())};
+    if (!gfExecuteBatch(gSqlArr, gCon, kFormName))
+        notice(kSaveFailed);
+}
+
+// ---- clock ---------------------------------------------------------------------
+
+void frm_S_dayReport_Velmorak::clockTick()
+{
+    const QDateTime now = vel::now();
+    lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+    lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
+    if (lblStDate->text().isEmpty())
+        return;
+
+    // Elapsed minutes: up to now, or up to the end time entered (today).
+    if (lblEdTime->text().isEmpty() || lbljuya->text() == QLatin1String("주간")) {
+        if (const auto m = elapsedMinutes(lblStDate->text(), lblStTime->text(), lblEdTime->text(), now))
+            lblMin->setText(QString::number(*m) + QStringLiteral("분"));
+    }
+
+    // Quantity mirror: "입력" follows "달성율" while a job is loaded.
+    if (quantityMirror()) {
+        if (const auto n = numberFromText(lblJakup_Cnt->text()))
+            lblOk_Cnt->setText(QString::number(roundHalfEven(*n)));
+    } else {
+        if (const auto n = numberFromText(lblOk_Cnt->text()))
+            lblJakup_Cnt->setText(QString::number(roundHalfEven(*n)));
+    }
+}
+
+// ---- navigation ----------------------------------------------------------------
 
 void frm_S_dayReport_Velmorak::btnJakupJisi_Click()
 {
@@ -126,9 +426,208 @@ void frm_S_dayReport_Velmorak::btnExit_Click()
 
 void frm_S_dayReport_Velmorak::fpBtn1_Click() { showMinimized(); }
 
-void frm_S_dayReport_Velmorak::clockTick()
+// ---- result entry --------------------------------------------------------------
+
+void frm_S_dayReport_Velmorak::lblOk_Cnt_Click()
 {
+    if (!jobLoaded())
+        return;
+    const QString entry = frmKey2::ask(this);
+    if (entry.isEmpty())
+        return;
+    const auto qty = keypadWholeNumber(entry, kMaxQuantity);
+    if (!qty) {
+        notice(QStringLiteral("수량은 0부터 %1까지 입력할 수 있습니다.").arg(kMaxQuantity));
+        return;
+    }
+    // The entry replaces the quantity (the job's total so far); it is saved
+    // at job end.
+    lblOk_Cnt->setText(QString::number(*qty));
+    lblJakup_Cnt->setText(QString::number(*qty));
+}
+
+void frm_S_dayReport_Velmorak::lblJakupsu_Click()
+{
+    if (!jobLoaded())
+        return;
+    const QString entry = frmKey2::ask(this);
+    if (entry.isEmpty())
+        return;
+    const auto workers = keypadWholeNumber(entry, kMaxWorkers);
+    if (!workers) {
+        notice(QStringLiteral("작업 인원은 0부터 %1까지 입력할 수 있습니다.").arg(kMaxWorkers));
+        return;
+    }
+    lblJakupsu->setText(QString::number(*workers));
+    if (!gfExecute(sqlWorkerCount(*workers, lblOp_seq_sub->text()), gCon, kCaption))
+        notice(kSaveFailed);
+}
+
+void frm_S_dayReport_Velmorak::lblEmployee_name_Click()
+{
+    if (jobLoaded())
+        frm_S_employee::open(context());
+}
+
+void frm_S_dayReport_Velmorak::lblEmployee_name2_Click()
+{
+    if (jobLoaded())
+        frm_S_employee_Sub::open(context());
+}
+
+void frm_S_dayReport_Velmorak::lblStTime_Click()
+{
+    if (jobLoaded())
+        frm_S_starttime::open(context());
+}
+
+void frm_S_dayReport_Velmorak::lblEdTime_Click()
+{
+    if (jobLoaded())
+        frm_S_endtime::open(context());
+}
+
+void frm_S_dayReport_Velmorak::btnBigadong_Click()
+{
+    if (jobLoaded())
+        frm_S_bigadong2::open(context());
+}
+
+// ---- worker list ---------------------------------------------------------------
+
+void frm_S_dayReport_Velmorak::lsWorkerSpreadInit()
+{
+    m_spr.SetInit(0, 8, 35, 0, 20, false, true, true, QStringLiteral("1"), true);
+    struct Column {
+        const char *header;
+        const char *id;
+        double width;
+        bool hidden;
+        int halign;   // 0 left, 2 centre
+    };
+    static const Column columns[8] = {
+        {"순서", "순서", 15, true, 0},           {"사번", "사번", 15, true, 0},
+        {"작업자명", "작업자명", 20, false, 2}, {"시작날짜", "시작날짜", 30, false, 2},
+        {"시작시간", "시작시간", 30, false, 2}, {"종료날짜", "종료날짜", 30, false, 2},
+        {"종료시간", "종료시간", 30, false, 2}, {"작업시간(분)", "작업시간", 30, false, 2},
+    };
+    for (int i = 0; i < 8; ++i) {
+        const Column &c = columns[i];
+        m_spr.SetColType(i + 1, QString::fromUtf8(c.header), QString::fromUtf8(c.id), c.width, QString(), 1, 100, 0,
+                         false, c.halign, 2, c.hidden, true, false, false);
+    }
+}
+
+void frm_S_dayReport_Velmorak::lsWorkerQuery() { m_spr.SetbindRS(sqlWorkerList(lblSeq_Sub->text()), kFormName); }
+
+void frm_S_dayReport_Velmorak::btnAddEm_Click()
+{
+    if (!jobLoaded())
+        return;
+    AddNo.clear();
+    AddName.clear();
+    frm_S_employee2::open(context());
+    if (AddNo.isEmpty())
+        return;
+
+    for (int r = 1; r <= ss->maxRows(); ++r) {
+        if (m_spr.TextWithColID(kColEmployeeNo, r) == AddNo && m_spr.TextWithColID(kColEndDate, r).isEmpty()) {
+            vel::gfMsgBox(QStringLiteral("해당 등록인원의 이전 작업을 완료시켜주세요."), vel::MsgButtons::Ok,
+                          vel::MsgIcon::None, vel::appTitle());
+            return;
+        }
+    }
+
+    // The new stint's Idx comes from the database, not from the grid's row
+    // count: rows on the screen may be sorted, or left over from a failed
+    // insert, and the stints of the step may have been added elsewhere.
+    const QString step = lblSeq_Sub->text();
+    const QVariant next = gfGetValue(sqlNextStintIdx(step), gCon, kCaption);
+    const auto idx = numberFromText(shown(next));
+    if (!idx || *idx < 1) {
+        notice(kSaveFailed);
+        return;
+    }
     const QDateTime now = vel::now();
-    lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
-    lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
+    const QString sql = sqlStintInsert(qint64(*idx), lblseq->text(), step, AddNo,
+                                       now.date().toString(QStringLiteral("yyyy-MM-dd")),
+                                       now.time().toString(QStringLiteral("HH:mm")));
+    const bool saved = gfExecute(sql, gCon, kCaption);
+    // The grid shows what the database holds: the new stint, or nothing new
+    // after a failure.
+    lsWorkerQuery();
+    if (!saved)
+        notice(kSaveFailed);
+}
+
+void frm_S_dayReport_Velmorak::ss_Click(int col, int row)
+{
+    if (!jobLoaded() || row < 1 || row > ss->maxRows() || col < 1)
+        return;
+    if (m_spr.GetColID(col) != kColEndTime || !m_spr.TextWithColID(kColEndDate, row).isEmpty())
+        return;
+    // Only a saved dialog hands over a time; a closed one leaves the cell.
+    if (frm_S_Usertime::open(context()))
+        m_spr.TextWithColID(kColEndTime, row, lvUserTime);
+}
+
+void frm_S_dayReport_Velmorak::btnEndUser_Click()
+{
+    if (!jobLoaded())
+        return;
+    const int r = ss->activeRow();
+    if (r < 1 || r > ss->maxRows())
+        return;
+    // An ended stint is never ended again.
+    if (!m_spr.TextWithColID(kColEndDate, r).isEmpty())
+        return;
+    const auto idx = numberFromText(m_spr.TextWithColID(kColIdx, r));
+    const auto start = dateTimeOf(m_spr.TextWithColID(kColStartDate, r), m_spr.TextWithColID(kColStartTime, r));
+    if (!idx || !start)
+        return;
+
+    const QDateTime now = vel::now();
+    const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString typed = m_spr.TextWithColID(kColEndTime, r);
+    QDateTime end;
+    QString endText;
+    if (typed.isEmpty()) {
+        end = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
+        endText = now.time().toString(QStringLiteral("HH:mm"));
+    } else {
+        const auto e = dateTimeOf(today, typed);
+        if (!e)
+            return;
+        end = *e;
+        endText = e->time().toString(QStringLiteral("HH:mm"));
+    }
+    const qint64 minutes = minuteBoundaries(*start, end);
+    if (minutes < 0) {
+        vel::gfMsgBox(QStringLiteral("작업종료 시간을 확인해주세요."), vel::MsgButtons::Ok, vel::MsgIcon::Critical,
+                      vel::appTitle());
+        return;
+    }
+
+    // Addressed by the stint's own Idx; the statement only takes a stint
+    // that is still open, and must take exactly one.
+    gSqlArr = QStringList{sqlStintEnd(qint64(*idx), lblSeq_Sub->text(), today, endText, minutes)};
+    const bool saved = gfExecuteBatchChk(gSqlArr, gCon, kFormName, 1);
+    lsWorkerQuery();
+    if (!saved)
+        notice(kSaveFailed);
+}
+
+// ---- job end -------------------------------------------------------------------
+
+void frm_S_dayReport_Velmorak::btnEnd_Click()
+{
+    if (lblJakupdate->text().isEmpty() && lbljuya->text().isEmpty() && lblOp_seq_sub->text().isEmpty()
+        && lblProduct_name->text().isEmpty())
+        return;
+    const auto shownQty = numberFromText(lblJakup_Cnt->text());
+    if (!shownQty || *shownQty == 0) {
+        notice(QStringLiteral("생산수량이 0입니다."));
+        return;
+    }
+    // The job end itself comes with the completion postings.
 }

@@ -1,0 +1,73 @@
+#pragma once
+// The statements and the small rules of the production-run screen, kept
+// free of widgets so that they can be checked on their own:
+//  - the statement texts, built one line at a time with a line feed before
+//    each line, every value through gfSqlStr or formatted from a number;
+//  - the clock's elapsed-minute rule (minute boundaries, as a calendar
+//    counts them, not elapsed seconds / 60);
+//  - the conversions the screen applies to what the operator typed.
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace vel::screens::run {
+
+// ---- statements ------------------------------------------------------------
+
+// The job of production record `record`, only while its step is in progress.
+// `today` only appears behind the comment mark, as a reminder of the filter
+// the plant switched off.
+QString sqlLoadJob(const QString &record, const QString &today);
+// Closes the pending pause of `record`: the new total, no pause pending.
+QString sqlPauseResume(qint64 totalMinutes, const QString &record);
+// The number of workers of `record`.
+QString sqlWorkerCount(qint64 workers, const QString &record);
+// The stints of a step, in the order of their Idx, one field per grid column.
+QString sqlWorkerList(const QString &step);
+// The Idx the next stint of `step` takes: one more than the highest so far.
+QString sqlNextStintIdx(const QString &step);
+// A new open stint.
+QString sqlStintInsert(qint64 idx, const QString &order, const QString &step, const QString &employeeNo,
+                       const QString &today, const QString &now);
+// Ends the stint `idx` of `step`, but only while it is still open: a stint
+// that was ended (here or on another terminal) is never written over.
+QString sqlStintEnd(qint64 idx, const QString &step, const QString &today, const QString &endTime,
+                    qint64 minutes);
+
+// ---- rules -----------------------------------------------------------------
+
+// Minute boundaries between two moments: both are cut to the minute and the
+// difference taken in whole minutes (negative when `to` lies before `from`).
+qint64 minuteBoundaries(const QDateTime &from, const QDateTime &to);
+
+// A date "yyyy-mm-dd" and a time "HH:MM" (or "HH:MM:SS") read together;
+// nothing when either cannot be read.
+std::optional<QDateTime> dateTimeOf(const QString &date, const QString &time);
+
+// The elapsed minutes the clock shows: from the start date and time to now,
+// or, when an end time was entered, to that time today. Nothing when the
+// start or the end time cannot be read.
+std::optional<qint64> elapsedMinutes(const QString &startDate, const QString &startTime, const QString &endTime,
+                                     const QDateTime &now);
+
+// A number read from text (C locale, blanks around it allowed, no thousands
+// separators expected but tolerated); nothing when it is not a number.
+std::optional<double> numberFromText(const QString &text);
+// Rounded to a whole number, halves to even (12.5 -> 12, 13.5 -> 14).
+qint64 roundHalfEven(double value);
+// Text of a number as a statement or a label takes it: C locale, no
+// thousands separators, no exponent, no trailing zeros.
+QString numberText(double value);
+
+// What the numeric keypad may give for each value: whole numbers in these
+// ranges, so that nothing overflows the columns or the later conversions.
+inline constexpr qint64 kMaxWorkers = 999;
+inline constexpr qint64 kMaxQuantity = 9999999;
+
+// A keypad entry as a whole number in 0..max; nothing when it is empty, not a
+// whole number or out of range.
+std::optional<qint64> keypadWholeNumber(const QString &entry, qint64 max);
+
+} // namespace vel::screens::run
