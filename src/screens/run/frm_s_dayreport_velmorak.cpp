@@ -582,7 +582,7 @@ void frm_S_dayReport_Velmorak::btnEndUser_Click()
     if (!m_spr.TextWithColID(kColEndDate, r).isEmpty())
         return;
     const auto idx = numberFromText(m_spr.TextWithColID(kColIdx, r));
-    const auto start = dateTimeOf(m_spr.TextWithColID(kColStartDate, r), m_spr.TextWithColID(kColStartTime, r));
+    const auto start = dateAndTime(m_spr.TextWithColID(kColStartDate, r), m_spr.TextWithColID(kColStartTime, r));
     if (!idx || !start)
         return;
 
@@ -595,7 +595,7 @@ void frm_S_dayReport_Velmorak::btnEndUser_Click()
         end = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
         endText = now.time().toString(QStringLiteral("HH:mm"));
     } else {
-        const auto e = dateTimeOf(today, typed);
+        const auto e = dateAndTime(today, typed);
         if (!e)
             return;
         end = *e;
@@ -621,13 +621,36 @@ void frm_S_dayReport_Velmorak::btnEndUser_Click()
 
 void frm_S_dayReport_Velmorak::btnEnd_Click()
 {
-    if (lblJakupdate->text().isEmpty() && lbljuya->text().isEmpty() && lblOp_seq_sub->text().isEmpty()
-        && lblProduct_name->text().isEmpty())
+    JobEndInput in;
+    in.lblJakupdate = lblJakupdate->text();
+    in.lbljuya = lbljuya->text();
+    in.lblOp_seq_sub = lblOp_seq_sub->text();
+    in.lblProduct_name = lblProduct_name->text();
+    in.lblSeq_Sub = lblSeq_Sub->text();
+    in.lbl_jakupjisi_num = lbl_jakupjisi_num->text();
+    in.lblProduct_code = lblProduct_code->text();
+    in.lblDemand_Su = lblDemand_Su->text();
+    in.lblJakup_Cnt = lblJakup_Cnt->text();
+    in.lblOk_Cnt = lblOk_Cnt->text();
+    in.lblJisi_Cnt = lblJisi_Cnt->text();
+    in.lblJakupsu = lblJakupsu->text();
+    in.lblemployee_no = lblemployee_no->text();
+    in.lblStDate = lblStDate->text();
+    in.lblStTime = lblStTime->text();
+    in.lblEdTime = lblEdTime->text();
+
+    // One transaction: the job is taken once, its open stints closed, the
+    // step and the record written, and the order completed when this was
+    // its last unfinished step.
+    const JobEndResult result = lsJobEnd(in, gCon, kFormName);
+    for (const QString &m : result.messages)
+        notice(m);
+    if (!result.backToList())
         return;
-    const auto shownQty = numberFromText(lblJakup_Cnt->text());
-    if (!shownQty || *shownQty == 0) {
-        notice(QStringLiteral("생산수량이 0입니다."));
-        return;
-    }
-    // The job end itself comes with the completion postings.
+
+    auto *list = vel::ui::form<frm_S_jakupjisi_list_Velmorak>();
+    list->lvFocus_num = lbl_jakupjisi_num->text();
+    list->show();
+    list->btnFind_Click();
+    vel::ui::unload(this);
 }

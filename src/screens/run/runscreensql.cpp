@@ -162,44 +162,6 @@ QString sqlStintEnd(qint64 idx, const QString &step, const QString &today, const
     });
 }
 
-qint64 minuteBoundaries(const QDateTime &from, const QDateTime &to)
-{
-    const qint64 days = from.date().daysTo(to.date());
-    const qint64 a = from.time().hour() * 60 + from.time().minute();
-    const qint64 b = to.time().hour() * 60 + to.time().minute();
-    return days * 1440 + (b - a);
-}
-
-std::optional<QDateTime> dateTimeOf(const QString &date, const QString &time)
-{
-    const QDate d = QDate::fromString(date.trimmed(), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        return std::nullopt;
-    const QString t = time.trimmed();
-    QTime tm = QTime::fromString(t, QStringLiteral("HH:mm"));
-    if (!tm.isValid())
-        tm = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
-    if (!tm.isValid())
-        tm = QTime::fromString(t, QStringLiteral("H:mm"));
-    if (!tm.isValid())
-        return std::nullopt;
-    return QDateTime(d, tm);
-}
-
-std::optional<qint64> elapsedMinutes(const QString &startDate, const QString &startTime, const QString &endTime,
-                                     const QDateTime &now)
-{
-    const auto start = dateTimeOf(startDate, startTime);
-    if (!start)
-        return std::nullopt;
-    if (endTime.trimmed().isEmpty())
-        return minuteBoundaries(*start, now);
-    const auto end = dateTimeOf(now.date().toString(QStringLiteral("yyyy-MM-dd")), endTime);
-    if (!end)
-        return std::nullopt;
-    return minuteBoundaries(*start, *end);
-}
-
 std::optional<double> numberFromText(const QString &text)
 {
     QString t = text.trimmed();
@@ -211,11 +173,6 @@ std::optional<double> numberFromText(const QString &text)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
-}
-
-qint64 roundHalfEven(double value)
-{
-    return qint64(std::nearbyint(value));   // the default rounding mode: to nearest, ties to even
 }
 
 QString numberText(double value)

@@ -7,6 +7,8 @@
 //    counts them, not elapsed seconds / 60);
 //  - the conversions the screen applies to what the operator typed.
 
+#include "jobend.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -38,25 +40,13 @@ QString sqlStintEnd(qint64 idx, const QString &step, const QString &today, const
 
 // ---- rules -----------------------------------------------------------------
 
-// Minute boundaries between two moments: both are cut to the minute and the
-// difference taken in whole minutes (negative when `to` lies before `from`).
-qint64 minuteBoundaries(const QDateTime &from, const QDateTime &to);
-
-// A date "yyyy-mm-dd" and a time "HH:MM" (or "HH:MM:SS") read together;
-// nothing when either cannot be read.
-std::optional<QDateTime> dateTimeOf(const QString &date, const QString &time);
-
-// The elapsed minutes the clock shows: from the start date and time to now,
-// or, when an end time was entered, to that time today. Nothing when the
-// start or the end time cannot be read.
-std::optional<qint64> elapsedMinutes(const QString &startDate, const QString &startTime, const QString &endTime,
-                                     const QDateTime &now);
+// The clock's rules (minute boundaries, elapsed minutes, rounding half to
+// even, reading a date and a time) are the job end's own (jobend.h), so
+// that the minutes shown and the minutes saved can never differ.
 
 // A number read from text (C locale, blanks around it allowed, no thousands
 // separators expected but tolerated); nothing when it is not a number.
 std::optional<double> numberFromText(const QString &text);
-// Rounded to a whole number, halves to even (12.5 -> 12, 13.5 -> 14).
-qint64 roundHalfEven(double value);
 // Text of a number as a statement or a label takes it: C locale, no
 // thousands separators, no exponent, no trailing zeros.
 QString numberText(double value);
