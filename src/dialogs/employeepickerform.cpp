@@ -28,11 +28,11 @@ const QString kNameId = QStringLiteral("작업자명");
 EmployeePickerLayout recordLayout()
 {
     EmployeePickerLayout l;
-    l.size = QSize(800, 942);
-    l.title = QRect(16, 16, 768, 56);
-    l.grid = QRect(16, 240, 768, 560);
-    l.save = QRect(372, 816, 200, 110);
-    l.close = QRect(584, 816, 200, 110);
+    l.size = QSize(860, 942);
+    l.title = QRect(16, 16, 828, 56);
+    l.grid = QRect(16, 240, 828, 560);
+    l.save = QRect(432, 816, 200, 110);
+    l.close = QRect(644, 816, 200, 110);
     l.rowHeight = 45;
     l.fontSize = 18;
     l.nameWidth = 25;
@@ -83,6 +83,11 @@ EmployeePickerForm::EmployeePickerForm(QWidget *parent, const QString &formName,
     addSaveClose(layout.save, layout.close);
     connect(cmdSave, &QAbstractButton::clicked, this, &EmployeePickerForm::cmdSave_Click);
     connect(Command14, &QAbstractButton::clicked, this, &EmployeePickerForm::Command14_Click);
+    // The whole touched row lights up, so the operator sees whom he chose.
+    connect(ss, &vel::grid::SpreadView::cellClicked, this, [this](int, int row) {
+        if (row >= 1 && row <= ss->maxRows())
+            ss->selectRow(row - 1);
+    });
 }
 
 EmployeePickerForm::~EmployeePickerForm() = default;
@@ -125,17 +130,17 @@ RecordWorkerPickerForm::RecordWorkerPickerForm(const RunScreenContext &screen, Q
     lblEmployee_no_caption = addCaption(QStringLiteral("Label2"), QStringLiteral("사     번"), QRect(16, 160, 150, 64), 20);
     txtemployee_name = new FlatEdit(this);
     txtemployee_name->setObjectName(QStringLiteral("txtemployee_name"));
-    txtemployee_name->setGeometry(176, 84, 400, 64);
+    txtemployee_name->setGeometry(176, 84, 440, 64);
     txtemployee_name->setFont(vel::ui::houseFont(22));
     txtemployee_no = new FlatEdit(this);
     txtemployee_no->setObjectName(QStringLiteral("txtemployee_no"));
-    txtemployee_no->setGeometry(176, 160, 400, 64);
+    txtemployee_no->setGeometry(176, 160, 440, 64);
     txtemployee_no->setFont(vel::ui::houseFont(22));
 
     cmd_query = new vel::ui::TouchButtonArray(this);
     auto *search = new TouchButton(QStringLiteral("조회"), this);
     search->setObjectName(QStringLiteral("cmd_query(0)"));
-    search->setGeometry(592, 84, 192, 140);
+    search->setGeometry(632, 84, 212, 140);
     search->setBackColor(vel::ui::colors::button());
     search->setFont(vel::ui::houseFont(24, true));
     search->setAutoRepeat(false);

@@ -1,0 +1,555 @@
+// The three worker pickers driven offscreen on a real embedded database:
+// the lists and their filters, the save of the main and the second worker
+// into the production record and onto the run screen, the added-worker
+// choice, and the cases that must change nothing (close, an empty list, a
+// failed write).
+
+#include "modaldriver.h"
+#include "recordingmessagesink.h"
+#include "testfolder.h"
+
+#include "common/clock.h"
+#include "db/dbhelpers.h"
+#include "db/schemainit.h"
+#include "db/sqliteengine.h"
+#include "dialogs/employeepickerform.h"
+#include "dialogs/frm_msg_001.h"
+#include "grid/spreadmodel.h"
+#include "grid/spreadview.h"
+#include "ui/housestyle.h"
+#include "ui/touchbutton.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+using vel::dialogs::EmployeePickerForm;
+using vel::dialogs::RecordWorkerPickerForm;
+using vel::dialogs::RunScreenContext;
+using vel::test::ModalDriver;
+using vel::test::press;
+
+namespace {
+
+const QString kRecord = QStringLiteral("20261212001");
+
+// Employees by name order: 김민수 E01 (04), 김철수 E02 (04), 박지성 E04 (04),
+// 이영희 E03 (01), 최_민 E05 (04), 홍길동 E06 (no department), O'Brien E07 (04).
+const QStringList kFixture = {
+    "INSERT INTO B_DEPT (dept_code, dept_name) VALUES ('01', '관리팀')",
+    "INSERT INTO B_DEPT (dept_code, dept_name) VALUES ('04', '생산팀')",
+    "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES ('E01', '김민수', '04')",
+    "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES ('E02', '김철수', '04')",
+    "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES ('E03', '이영희', '01')",
+    "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES ('E04', '박지성', '04')",
+    "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES ('E05', '최_민', '04')",
+    "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES ('E06', '홍길동', NULL)",
+    "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES ('E07', 'O''Brien', '04')",
+    "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, employee_No, EMPLOYEE_No2, Sdate) "
+    "VALUES ('WO-A', 'WO-A', 'WO-A-02', '20261212001', '20261212001', 'E01', 'E02', '2026-12-12')",
+    "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, employee_No, EMPLOYEE_No2, Sdate) "
+    "VALUES ('WO-B', 'WO-B', 'WO-B-01', '20261212002', '20261212002', 'E03', NULL, '2026-12-12')",
+};
+
+// The run screen's side.
+struct FakeRunScreen {
+    QWidget window;
+    QLabel lblOp_seq_sub{kRecord, &window};
+    QLabel lblEmployee_name{QStringLiteral("김민수"), &window};
+    QLabel lblemployee_no{QStringLiteral("E01"), &window};
+    QLabel lblEmployee_name2{QStringLiteral("김철수"), &window};
+    QLabel lblemployee_no2{QStringLiteral("E02"), &window};
+    QString AddNo = QStringLiteral("old-no");
+    QString AddName = QStringLiteral("old-name");
+
+    RunScreenContext context()
+    {
+        RunScreenContext c;
+        c.screen = &window;
+        c.lblOp_seq_sub = &lblOp_seq_sub;
+        c.lblEmployee_name = &lblEmployee_name;
+        c.lblemployee_no = &lblemployee_no;
+        c.lblEmployee_name2 = &lblEmployee_name2;
+        c.lblemployee_no2 = &lblemployee_no2;
+        c.AddNo = &AddNo;
+        c.AddName = &AddName;
+        return c;
+    }
+    QStringList labels() const
+    {
+        return {lblEmployee_name.text(), lblemployee_no.text(), lblEmployee_name2.text(), lblemployee_no2.text()};
+    }
+};
+
+QStringList column(vel::grid::SpreadView *view, const QString &colId)
+{
+    QStringList out;
+    const int col = view->colFromId(colId);
+    for (int r = 1; r <= view->maxRows(); ++r)
+        out << view->text(col, r);
+    return out;
+}
+
+// A finger on the row showing `employeeNo`.
+bool touchEmployee(EmployeePickerForm *d, const QString &employeeNo)
+{
+    vel::grid::SpreadView *view = d->ss;
+    const int row = int(column(view, QStringLiteral("사번")).indexOf(employeeNo)) + 1;
+    if (row < 1)
+        return false;
+    const int col = view->colFromId(QStringLiteral("작업자명"));
+    view->scrollTo(view->model()->index(row - 1, col - 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(col, row).center());
+    return view->activeRow() == row;
+}
+
+std::unique_ptr<RecordWorkerPickerForm> makeRecordPicker(const QString &name, const RunScreenContext &c)
+{
+    if (name == QLatin1String("frm_S_employee"))
+        return std::make_unique<frm_S_employee>(c);
+    return std::make_unique<frm_S_employee_Sub>(c);
+}
+
+void shoot(QWidget *form, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VELMORAK_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    const QPixmap alone = form->grab();
+    alone.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    QPixmap screen(QSize(1920, 1080));
+    screen.fill(QColor(232, 236, 241));
+    QPainter p(&screen);
+    p.fillRect(screen.rect(), QColor(0, 0, 0, 60));
+    p.drawPixmap(form->pos(), alone);
+    p.end();
+    screen.save(QDir(dir).filePath(name + QStringLiteral("_onscreen.png")));
+}
+
+} // namespace
+
+class tst_WorkerPicker : public QObject {
+    Q_OBJECT
+    std::unique_ptr<vel::test::TestFolder> m_folder;
+    std::unique_ptr<vel::test::RecordingMessageSink> m_sink;
+    std::unique_ptr<FakeRunScreen> m_screen;
+    QString m_db;
+
+    void exec(const QString &sql)
+    {
+        vel::db::DbError err;
+        QVERIFY2(gCon->Execute(sql, nullptr, err), qPrintable(err.description + QStringLiteral(": ") + sql));
+    }
+
+    QStringList recordWorkers(const QString &record = kRecord)
+    {
+        vel::db::ResultSet rs;
+        vel::db::DbError err;
+        if (!gCon->Query(QStringLiteral("SELECT ISNULL(employee_No,'(null)'), ISNULL(EMPLOYEE_No2,'(null)') FROM "
+                                        "P_SANGSAN_MASTER WHERE Op_Seq_sub = '")
+                             + record + QStringLiteral("'"),
+                         rs, err)
+            || rs.rowCount() != 1)
+            return {QStringLiteral("query failed: ") + err.description};
+        return {rs.at(0, 0).toString(), rs.at(0, 1).toString()};
+    }
+
+    // Every column of the records (or of one), to show what changed.
+    QString snapshot(const QString &record = QString())
+    {
+        vel::db::ResultSet rs;
+        vel::db::DbError err;
+        const QString where =
+            record.isEmpty() ? QString() : QStringLiteral(" WHERE Op_Seq_sub = '") + record + QStringLiteral("'");
+        if (!gCon->Query(QStringLiteral("SELECT * FROM P_SANGSAN_MASTER") + where + QStringLiteral(" ORDER BY idx"),
+                         rs, err))
+            return err.description;
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            for (int c = 0; c < rs.columnCount(); ++c)
+                out << rs.at(r, c).toString();
+        return out.join(QLatin1Char('|'));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        vel::ui::applyHouseStyle(*qApp);
+        vel::ui::setDisplaySizeOverride(QSize(1920, 1080));
+    }
+
+    void init()
+    {
+        m_folder = std::make_unique<vel::test::TestFolder>();
+        m_sink = std::make_unique<vel::test::RecordingMessageSink>();
+        m_db = m_folder->file(QStringLiteral("velmorak.db"));
+        vel::db::DbError err;
+        QVERIFY2(vel::db::createSchema(m_db, err), qPrintable(err.description));
+        const QString path = m_db;
+        vel::db::setEngineFactory(
+            [path](const vel::db::Connection &) { return std::make_unique<vel::db::SqliteEngine>(path); });
+        vel::db::connectSettings().DBNAME = QStringLiteral("VELMORAK");
+        QVERIFY(gfDBConnect());
+        for (const QString &s : kFixture)
+            exec(s);
+        m_screen = std::make_unique<FakeRunScreen>();
+    }
+
+    void cleanup()
+    {
+        ModalDriver::reset();
+        m_screen.reset();
+        gRs.reset();
+        gCon.reset();
+        vel::db::setEngineFactory(nullptr);
+        m_sink.reset();
+        m_folder.reset();
+    }
+
+    // Both record pickers list every employee by name; the filters match
+    // any part of the text and narrow together.
+    void filters_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("listed");   // employee numbers, in list order
+        const QStringList all = {"E07", "E01", "E02", "E04", "E03", "E05", "E06"};
+        for (const char *p : {"frm_S_employee", "frm_S_employee_Sub"}) {
+            QTest::addRow("%s all", p) << p << "" << "" << all;
+            QTest::addRow("%s name part", p) << p << "김" << "" << QStringList{"E01", "E02"};
+            QTest::addRow("%s name inside", p) << p << "민" << "" << QStringList{"E01", "E05"};
+            QTest::addRow("%s number part", p) << p << "" << "0" << all;
+            QTest::addRow("%s name and number", p) << p << "김" << "2" << QStringList{"E02"};
+            QTest::addRow("%s no match", p) << p << "없는사람" << "" << QStringList{};
+            QTest::addRow("%s quote in the name", p) << p << "O'B" << "" << QStringList{"E07"};
+            // What the operator typed is looked for as it stands.
+            QTest::addRow("%s underscore", p) << p << "_" << "" << QStringList{"E05"};
+            QTest::addRow("%s percent", p) << p << "%" << "" << QStringList{};
+            QTest::addRow("%s bracket", p) << p << "[김]" << "" << QStringList{};
+        }
+    }
+    void filters()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        QFETCH(QStringList, listed);
+        auto d = makeRecordPicker(picker, m_screen->context());
+        QCOMPARE(column(d->ss, QStringLiteral("사번")).size(), 7);   // every employee at load
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        d->txtemployee_name->setText(name);
+        d->txtemployee_no->setText(number);
+        QVERIFY(press(d.get(), QStringLiteral("cmd_query(0)")));
+        QCOMPARE(column(d->ss, QStringLiteral("사번")), listed);
+        QVERIFY2(m_sink->shown().isEmpty(), qPrintable(m_sink->texts().join(QLatin1Char('\n'))));
+        d->Command14->click();
+    }
+
+    void listLayout()
+    {
+        frm_S_employee main(m_screen->context());
+        frm_S_employee2 added(m_screen->context());
+        for (EmployeePickerForm *d : {static_cast<EmployeePickerForm *>(&main), static_cast<EmployeePickerForm *>(&added)}) {
+            QCOMPARE(d->ss->maxCols(), 3);
+            QCOMPARE(d->ss->colId(1), QStringLiteral("idx"));
+            QCOMPARE(d->ss->colId(2), QStringLiteral("사번"));
+            QCOMPARE(d->ss->colId(3), QStringLiteral("작업자명"));
+            QVERIFY(d->ss->colHidden(1));
+            QVERIFY(!d->ss->colHidden(2));
+            for (int c = 1; c <= 3; ++c)
+                QVERIFY(d->ss->isLocked(c, 1));
+        }
+        QCOMPARE(main.ss->defaultRowHeight(), 45);
+        QCOMPARE(added.ss->defaultRowHeight(), 40);
+        QCOMPARE(main.ss->colWidth(2), 25.0);
+        QCOMPARE(added.ss->colWidth(2), 18.0);
+        // The hidden first column holds the employee's idx.
+        QVERIFY(!main.ss->text(1, 1).isEmpty());
+    }
+
+    // A touched row becomes the record's worker and the screen's.
+    void save_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("touch");          // employee number, empty: touch nothing
+        QTest::addColumn<QStringList>("record");     // employee_No, EMPLOYEE_No2 afterwards
+        QTest::addColumn<QStringList>("labels");     // name, no, name2, no2 afterwards
+        QTest::newRow("main 박지성") << "frm_S_employee" << "E04" << QStringList{"E04", "E02"}
+                                  << QStringList{"박지성", "E04", "김철수", "E02"};
+        QTest::newRow("main with a quote") << "frm_S_employee" << "E07" << QStringList{"E07", "E02"}
+                                        << QStringList{"O'Brien", "E07", "김철수", "E02"};
+        QTest::newRow("main untouched: first row") << "frm_S_employee" << "" << QStringList{"E07", "E02"}
+                                                << QStringList{"O'Brien", "E07", "김철수", "E02"};
+        QTest::newRow("second 이영희") << "frm_S_employee_Sub" << "E03" << QStringList{"E01", "E03"}
+                                    << QStringList{"김민수", "E01", "이영희", "E03"};
+        QTest::newRow("second untouched: first row") << "frm_S_employee_Sub" << "" << QStringList{"E01", "E07"}
+                                                  << QStringList{"김민수", "E01", "O'Brien", "E07"};
+    }
+    void save()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QString, touch);
+        QFETCH(QStringList, record);
+        QFETCH(QStringList, labels);
+        const QString other = snapshot(QStringLiteral("20261212002"));
+        bool saved = false;
+        auto act = [&](RecordWorkerPickerForm *d) {
+            if (!touch.isEmpty())
+                QVERIFY(touchEmployee(d, touch));
+            press(d, QStringLiteral("cmdSave"));
+        };
+        if (picker == QLatin1String("frm_S_employee")) {
+            ModalDriver::onNext<frm_S_employee>(act);
+            saved = frm_S_employee::open(m_screen->context());
+        } else {
+            ModalDriver::onNext<frm_S_employee_Sub>(act);
+            saved = frm_S_employee_Sub::open(m_screen->context());
+        }
+        QVERIFY(ModalDriver::finish());
+        QVERIFY(saved);
+        QCOMPARE(recordWorkers(), record);
+        QCOMPARE(m_screen->labels(), labels);
+        QCOMPARE(recordWorkers(QStringLiteral("20261212002")), (QStringList{"E03", "(null)"}));
+        QCOMPARE(snapshot(QStringLiteral("20261212002")), other);
+        QVERIFY(m_sink->shown().isEmpty());
+        // The statement as the record pickers send it.
+        const QString column = picker == QLatin1String("frm_S_employee") ? QStringLiteral("employee_no")
+                                                                          : QStringLiteral("employee_No2");
+        const QString no = record.at(picker == QLatin1String("frm_S_employee") ? 0 : 1);
+        QCOMPARE(gSql, QStringLiteral("\nUPDATE P_SangSan_Master\nSET ") + column + QStringLiteral(" = '") + no
+                           + QStringLiteral("'\nWHERE op_seq_sub = '20261212001'"));
+    }
+
+    // An empty list offers nobody: the save does nothing, the record and
+    // the screen keep their workers, and the operator can search again.
+    void emptyListKeepsTheWorker_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("main") << "frm_S_employee";
+        QTest::newRow("second") << "frm_S_employee_Sub";
+    }
+    void emptyListKeepsTheWorker()
+    {
+        QFETCH(QString, picker);
+        const QString before = snapshot();
+        const QStringList labels = m_screen->labels();
+        bool openAfterSave = false;
+        QString savedNo;
+        auto act = [&](RecordWorkerPickerForm *d) {
+            d->txtemployee_name->setText(QStringLiteral("없는사람"));
+            press(d, QStringLiteral("cmd_query(0)"));
+            QCOMPARE(d->ss->maxRows(), 0);
+            press(d, QStringLiteral("cmdSave"));
+            openAfterSave = d->isVisible();
+            // A new search and a save then work as usual.
+            d->txtemployee_name->setText(QStringLiteral("박"));
+            press(d, QStringLiteral("cmd_query(0)"));
+            press(d, QStringLiteral("cmdSave"));
+        };
+        if (picker == QLatin1String("frm_S_employee")) {
+            ModalDriver::onNext<frm_S_employee>(act);
+            QVERIFY(frm_S_employee::open(m_screen->context()));
+        } else {
+            ModalDriver::onNext<frm_S_employee_Sub>(act);
+            QVERIFY(frm_S_employee_Sub::open(m_screen->context()));
+        }
+        QVERIFY(ModalDriver::finish());
+        QVERIFY(openAfterSave);
+        QVERIFY(snapshot() != before);
+        QVERIFY(recordWorkers().contains(QStringLiteral("E04")));
+        QVERIFY(m_screen->labels() != labels);
+        QVERIFY(m_screen->labels().contains(QStringLiteral("박지성")));
+        QVERIFY(m_sink->shown().isEmpty());
+    }
+
+    // A write the database refuses: "저장 실패", the error reported, the
+    // record and the labels as they were.
+    void failedSaveKeepsTheLabels_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("main") << "frm_S_employee";
+        QTest::newRow("second") << "frm_S_employee_Sub";
+    }
+    void failedSaveKeepsTheLabels()
+    {
+        QFETCH(QString, picker);
+        vel::db::DbError err;
+        QVERIFY2(vel::db::SqliteEngine::runRawScript(
+                     m_db,
+                     QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON P_SANGSAN_MASTER BEGIN "
+                                    "SELECT RAISE(ABORT, 'record locked'); END;"),
+                     err),
+                 qPrintable(err.description));
+        const QString before = snapshot();
+        const QStringList labels = m_screen->labels();
+        QString notice;
+        bool saved = true;
+        auto act = [&](RecordWorkerPickerForm *d) {
+            QVERIFY(touchEmployee(d, QStringLiteral("E04")));
+            ModalDriver::onNext<frm_MSG_001>([&](frm_MSG_001 *m) {
+                notice = m->Lb_msg->text();
+                press(m, QStringLiteral("Command14"));
+            });
+            press(d, QStringLiteral("cmdSave"));
+        };
+        if (picker == QLatin1String("frm_S_employee")) {
+            ModalDriver::onNext<frm_S_employee>(act);
+            saved = frm_S_employee::open(m_screen->context());
+        } else {
+            ModalDriver::onNext<frm_S_employee_Sub>(act);
+            saved = frm_S_employee_Sub::open(m_screen->context());
+        }
+        QVERIFY(ModalDriver::finish());
+        QVERIFY(!saved);
+        QCOMPARE(notice, QStringLiteral("저장 실패"));
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(m_screen->labels(), labels);
+        // The database's refusal went through the error handler.
+        QVERIFY2(m_sink->texts().join(QLatin1Char('\n')).contains(QStringLiteral("record locked")),
+                 qPrintable(m_sink->texts().join(QLatin1Char('\n'))));
+    }
+
+    void closeChangesNothing_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("main") << "frm_S_employee";
+        QTest::newRow("second") << "frm_S_employee_Sub";
+        QTest::newRow("added") << "frm_S_employee2";
+    }
+    void closeChangesNothing()
+    {
+        QFETCH(QString, picker);
+        const QString before = snapshot();
+        const QStringList labels = m_screen->labels();
+        auto act = [](EmployeePickerForm *d) {
+            QVERIFY(touchEmployee(d, QStringLiteral("E04")));
+            press(d, QStringLiteral("Command14"));
+        };
+        bool saved = true;
+        if (picker == QLatin1String("frm_S_employee")) {
+            ModalDriver::onNext<frm_S_employee>(act);
+            saved = frm_S_employee::open(m_screen->context());
+        } else if (picker == QLatin1String("frm_S_employee_Sub")) {
+            ModalDriver::onNext<frm_S_employee_Sub>(act);
+            saved = frm_S_employee_Sub::open(m_screen->context());
+        } else {
+            ModalDriver::onNext<frm_S_employee2>(act);
+            saved = frm_S_employee2::open(m_screen->context());
+        }
+        QVERIFY(ModalDriver::finish());
+        QVERIFY(!saved);
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(m_screen->labels(), labels);
+        // The added-worker picker empties its answer before it opens; the
+        // others never touch it.
+        const bool added = picker == QLatin1String("frm_S_employee2");
+        QCOMPARE(m_screen->AddNo, added ? QString() : QStringLiteral("old-no"));
+        QCOMPARE(m_screen->AddName, added ? QString() : QStringLiteral("old-name"));
+        QVERIFY(m_sink->shown().isEmpty());
+    }
+
+    // The added-worker picker lists department '04' by name and hands the
+    // choice back without writing anything.
+    void addedWorker_data()
+    {
+        QTest::addColumn<QString>("touch");
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("박지성") << "E04" << "E04" << "박지성";
+        QTest::newRow("untouched: first row") << "" << "E07" << "O'Brien";
+        QTest::newRow("최_민") << "E05" << "E05" << "최_민";
+    }
+    void addedWorker()
+    {
+        QFETCH(QString, touch);
+        QFETCH(QString, no);
+        QFETCH(QString, name);
+        const QString before = snapshot();
+        QStringList listed;
+        ModalDriver::onNext<frm_S_employee2>([&](frm_S_employee2 *d) {
+            listed = column(d->ss, QStringLiteral("사번"));
+            if (!touch.isEmpty())
+                QVERIFY(touchEmployee(d, touch));
+            press(d, QStringLiteral("cmdSave"));
+        });
+        QVERIFY(frm_S_employee2::open(m_screen->context()));
+        QVERIFY(ModalDriver::finish());
+        QCOMPARE(listed, (QStringList{"E07", "E01", "E02", "E04", "E05"}));
+        QCOMPARE(m_screen->AddNo, no);
+        QCOMPARE(m_screen->AddName, name);
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(m_screen->labels(), (QStringList{"김민수", "E01", "김철수", "E02"}));
+    }
+
+    void addedWorkerWithNobodyToChoose()
+    {
+        exec(QStringLiteral("UPDATE B_EMPLOYEE SET dept_code = '01'"));
+        bool openAfterSave = false;
+        ModalDriver::onNext<frm_S_employee2>([&](frm_S_employee2 *d) {
+            QCOMPARE(d->ss->maxRows(), 0);
+            press(d, QStringLiteral("cmdSave"));
+            openAfterSave = d->isVisible();
+            press(d, QStringLiteral("Command14"));
+        });
+        QVERIFY(!frm_S_employee2::open(m_screen->context()));
+        QVERIFY(ModalDriver::finish());
+        QVERIFY(openAfterSave);
+        QVERIFY(m_screen->AddNo.isEmpty());
+        QVERIFY(m_screen->AddName.isEmpty());
+    }
+
+    void notOpenedWithoutAJob()
+    {
+        m_screen->lblOp_seq_sub.clear();
+        ModalDriver::watch();
+        QVERIFY(!frm_S_employee::open(m_screen->context()));
+        QVERIFY(!frm_S_employee_Sub::open(m_screen->context()));
+        QVERIFY(!frm_S_employee2::open(m_screen->context()));
+        QVERIFY(ModalDriver::finish());
+        QVERIFY(m_screen->AddNo.isEmpty());
+    }
+
+    void fitsTheTouchPanel_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::newRow("main") << "frm_S_employee";
+        QTest::newRow("second") << "frm_S_employee_Sub";
+        QTest::newRow("added") << "frm_S_employee2";
+    }
+    void fitsTheTouchPanel()
+    {
+        QFETCH(QString, picker);
+        std::unique_ptr<EmployeePickerForm> d;
+        if (picker == QLatin1String("frm_S_employee2"))
+            d = std::make_unique<frm_S_employee2>(m_screen->context());
+        else
+            d = makeRecordPicker(picker, m_screen->context());
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        QVERIFY(QRect(0, 0, 1920, 1080).contains(d->frameGeometry()));
+        for (const auto *b : d->findChildren<vel::ui::TouchButton *>()) {
+            QVERIFY2(b->width() >= 120 && b->height() >= 90, qPrintable(b->objectName()));
+            QVERIFY2(b->fittedPointSize() >= 14, qPrintable(b->objectName()));
+        }
+        const bool touched = touchEmployee(d.get(), QStringLiteral("E04"));
+        shoot(d.get(), picker);
+        QVERIFY(touched);
+        // The shown columns fit beside the scroll bar: no sideways scrolling.
+        QVERIFY2(!d->ss->horizontalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("columns %1 + %2 px in a viewport of %3 px")
+                                .arg(d->ss->columnWidth(1))
+                                .arg(d->ss->columnWidth(2))
+                                .arg(d->ss->viewport()->width())));
+        d->Command14->click();
+    }
+};
+
+QTEST_MAIN(tst_WorkerPicker)
+#include "tst_workerpicker.moc"
