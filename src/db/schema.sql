@@ -52,7 +52,7 @@ CREATE TABLE B_PRODUCT_MASTER (
     product_type_code VARCHAR(10)   COLLATE TSQL,
     car_code          VARCHAR(20)   COLLATE TSQL,
     unit_code         VARCHAR(10)   COLLATE TSQL,
-    standard          NVARCHAR(100) COLLATE TSQL,   -- specification
+    standard          NVARCHAR(100) COLLATE TSQL,   -- 규격: the product standard
     palette_ea        NUMERIC(18,3),                -- pieces per box
     abc               VARCHAR(10)   COLLATE TSQL,
     use_yn            BIT

@@ -50,7 +50,7 @@ QString text(const QVariant &v)
 const char *const kO1 = "WO261209-01";       // in progress; step 2 runs (record 20261212003)
 const char *const kO1S2 = "WO261209-01-02";
 
-// Part 5.5's ledger insert, for a ledger, a direction and a lot.
+// The completion's ledger insert, for a ledger, a direction and a lot.
 QString ledgerInsert(const QString &table, bool removal, const QString &type, const QString &lot, const QString &product,
                      const QString &qty, const QString &balance, const QString &record)
 {
