@@ -59,15 +59,13 @@ std::optional<qint64> typedMinutes(const QString &digits)
 } // namespace
 
 frm_S_bigadong2::frm_S_bigadong2(const RunScreenContext &screen, QWidget *parent)
-    : EntryForm(parent ? parent : screen.screen, kFormName, QSize(760, 800), QColor(19, 150, 227)), m_screen(screen)
+    : EntryForm(parent ? parent : screen.screen, kFormName, QSize(660, 786), QColor(19, 150, 227)), m_screen(screen)
 {
+    lblCaption = addCaption(QStringLiteral("lblCaption"), QStringLiteral("비가동 등록"), QRect(16, 16, 628, 56), 24);
     ss = new vel::grid::SpreadView(this);
     ss->setObjectName(QStringLiteral("ss"));
-    ss->setGeometry(16, 16, 728, 632);
-
-    lblCaption = addCaption(QStringLiteral("lblCaption"), QStringLiteral("비가동 등록"), QRect(16, 664, 300, 110), 26);
-    lblCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    addSaveClose(QRect(332, 664, 200, 120), QRect(544, 664, 200, 120));
+    ss->setGeometry(16, 84, 628, 560);
+    addSaveClose(QRect(232, 660, 200, 110), QRect(444, 660, 200, 110));
 
     lblProduct_code = addHiddenLabel(QStringLiteral("lblProduct_code"), QString());
     lblOp_seq_sub = addHiddenLabel(QStringLiteral("lblOp_seq_sub"), QString());
