@@ -85,7 +85,8 @@ frm_S_bigadong2::~frm_S_bigadong2() = default;
 
 bool frm_S_bigadong2::open(const RunScreenContext &screen)
 {
-    if (!screen.jobLoaded())
+    // Without a step number the rows would be written under an empty key.
+    if (!screen.jobLoaded() || RunScreenContext::caption(screen.lblSeq_Sub).isEmpty())
         return false;
     frm_S_bigadong2 form(screen);
     return form.exec() == QDialog::Accepted;

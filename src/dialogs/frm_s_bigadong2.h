@@ -29,7 +29,8 @@ public:
     frm_S_bigadong2(const vel::dialogs::RunScreenContext &screen, QWidget *parent = nullptr);
     ~frm_S_bigadong2() override;
 
-    // Shows the dialog when a job is loaded; true when a save succeeded.
+    // Shows the dialog when a job is loaded (record and step number both
+    // known); true when a save succeeded.
     static bool open(const vel::dialogs::RunScreenContext &screen);
 
     vel::grid::SpreadView *ss = nullptr;

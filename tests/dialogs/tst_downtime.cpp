@@ -274,6 +274,13 @@ private slots:
     void listShowsEveryReason()
     {
         frm_S_bigadong2 d(m_screen->context());
+        QCOMPARE(gSql, QStringLiteral("\nselect p_bi.idx As [idx],\n   'WO261210-01-02' as [생산실적순번],\n"
+                                      "    'PA' As [제품코드],\n    b_bi1.bigadong_code As [비가동코드],\n"
+                                      "    b_bi.bigadong_name As [비가동명],\n    ISNULL(p_bi.min,0) As[비가동시간]\n"
+                                      "from B_BIGADONG b_bi1\n"
+                                      "left join B_BIGADONG b_bi on b_bi.bigadong_code = b_bi1.bigadong_code\n"
+                                      "left join P_BIGADONG p_bi on p_bi.Bigadong_Code = b_bi.bigadong_code AND "
+                                      "p_bi.op_seq_sub= 'WO261210-01-02'\norder by  b_bi1.bigadong_code"));
         QCOMPARE(d.ss->maxCols(), 6);
         QCOMPARE(column(d.ss, QStringLiteral("비가동코드")), (QStringList{"B01", "B02", "B03", "B04"}));
         QCOMPARE(column(d.ss, QStringLiteral("비가동명")), (QStringList{"설비고장", "금형교체", "자재대기", "품질이상"}));
@@ -558,8 +565,11 @@ private slots:
 
     void notOpenedWithoutAJob()
     {
-        m_screen->lblOp_seq_sub.clear();
         ModalDriver::watch();
+        m_screen->lblOp_seq_sub.clear();
+        QVERIFY(!frm_S_bigadong2::open(m_screen->context()));
+        m_screen->lblOp_seq_sub.setText(QStringLiteral("20261212001"));
+        m_screen->lblSeq_Sub.clear();
         QVERIFY(!frm_S_bigadong2::open(m_screen->context()));
         QVERIFY(ModalDriver::finish());
     }

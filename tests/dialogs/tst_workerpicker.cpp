@@ -252,6 +252,32 @@ private slots:
         d->Command14->click();
     }
 
+    // The list statements as they are sent.
+    void listStatements()
+    {
+        const QString head = QStringLiteral("\nSELECT B_EMP.idx,employee_no, employee_Name\nFrom B_EMPLOYEE B_EMP");
+        {
+            frm_S_employee2 added(m_screen->context());
+            QCOMPARE(gSql, head + QStringLiteral("\nJOIN B_DEPT B_D on B_D.dept_code = B_EMP.dept_code\n"
+                                                 "WHERE B_D.dept_code = '04'\nORDER BY employee_Name"));
+        }
+        frm_S_employee_Sub d(m_screen->context());
+        QCOMPARE(gSql, head + QStringLiteral("\nWHERE 1=1\nORDER BY employee_Name"));
+        d.txtemployee_name->setText(QStringLiteral("김"));
+        d.cmd_query_Click(0);
+        QCOMPARE(gSql, head + QStringLiteral("\nWHERE 1=1\n    and  B_EMP.employee_name like '%김%'\n"
+                                             "ORDER BY employee_Name"));
+        d.txtemployee_no->setText(QStringLiteral("2"));
+        d.cmd_query_Click(0);
+        QCOMPARE(gSql, head + QStringLiteral("\nWHERE 1=1\n    and  B_EMP.employee_name like '%김%'\n"
+                                             "   and B_EMP.employee_no like '%2%'\nORDER BY employee_Name"));
+        d.txtemployee_name->clear();
+        d.txtemployee_no->setText(QStringLiteral("O'_"));
+        d.cmd_query_Click(0);
+        QCOMPARE(gSql, head + QStringLiteral("\nWHERE 1=1\n   and B_EMP.employee_no like '%O''[_]%'\n"
+                                             "ORDER BY employee_Name"));
+    }
+
     void listLayout()
     {
         frm_S_employee main(m_screen->context());
