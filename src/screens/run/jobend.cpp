@@ -98,8 +98,14 @@ std::optional<double> labelNumber(const QString &caption)
     const QString text = caption.trimmed();
     if (text.isEmpty())
         return std::nullopt;
+    // Plain digits only: "1,200" is not read as 1200.
+    static const QLocale plain = [] {
+        QLocale c = QLocale::c();
+        c.setNumberOptions(QLocale::RejectGroupSeparator);
+        return c;
+    }();
     bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
+    const double value = plain.toDouble(text, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;

@@ -1,0 +1,288 @@
+#pragma once
+// A small plant for the job-end and completion tests, dated around a fixed
+// "now" (2026-12-12 10:30:25), and the tools the tests share: an engine
+// wrapper that records every statement text it runs and can be told to fail
+// one, connections on the same file, and plain reads of the tables.
+//
+//   WO-1  header '2', requested 120 (order qty 100), product PA
+//         S1-01 '3' (finished), S1-02 '2' target 100, record 20261212001
+//         stints of S1-02: 1 E01 open since 08:00, 2 E02 08:10-08:20 (10 min),
+//                          3 E03 open since 09:15
+//   WO-2  header '2', requested 60: S2-01 '2' (record 20261212002, stint 1
+//         E01 open since 08:30) and S2-02 '2' (record 20261212003), target 50
+//   WO-3  header '2': S3-01 '2' (record 20261212004), S3-02 without status
+//   WO-4  header already '3': S4-01 '2' (record 20261212005), its only step
+//   WO-5  header '2': S5-01 '2' (record 20261211001), its only step, started
+//         yesterday at 22:50, requested 40
+
+#include "common/clock.h"
+#include "db/connection.h"
+#include "db/dbhelpers.h"
+#include "db/schemainit.h"
+#include "db/sqliteengine.h"
+#include "screens/run/jobend.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+
+#include <memory>
+
+namespace jobendfixture {
+
+inline const QDateTime kNow(QDate(2026, 12, 12), QTime(10, 30, 25));
+inline const QString kToday = QStringLiteral("2026-12-12");
+
+inline QStringList statements()
+{
+    return {
+        "INSERT INTO B_CAR (car_code, car_name) VALUES ('K1', 'HV300')",
+        "INSERT INTO B_PRODUCT_MASTER (product_code, product_name, pumbun, car_code) VALUES "
+        "('PA', '프론트 범퍼 브라켓 LH', '86513-HV000', 'K1')",
+        "INSERT INTO B_PRODUCT_MASTER (product_code, product_name, pumbun, car_code) VALUES "
+        "('PB', '리어 범퍼 브라켓 RH', '86614-HV000', 'K1')",
+        "INSERT INTO B_PROCESS (process_code, process_Name) VALUES ('P10', '사출')",
+        "INSERT INTO B_PROCESS (process_code, process_Name) VALUES ('P20', '조립')",
+        "INSERT INTO B_EMPLOYEE (employee_no, employee_name) VALUES ('E01', '김민수')",
+        "INSERT INTO B_EMPLOYEE (employee_no, employee_name) VALUES ('E02', '이서연')",
+        "INSERT INTO B_EMPLOYEE (employee_no, employee_name) VALUES ('E03', '박지훈')",
+        "INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, Job_Order_No, Demand_su) VALUES ('M1', '2026-12-01', 'JO-1', 120)",
+        "INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, Job_Order_No, Demand_su) VALUES ('M2', '2026-12-01', 'JO-2', 60)",
+        // Work orders.
+        "INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn) VALUES "
+        "('WO-1', 'M1', 'PA', '2026-12-10', 100, 0, '2')",
+        "INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn) VALUES "
+        "('WO-2', 'M2', 'PA', '2026-12-10', 60, 0, '2')",
+        "INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn) VALUES "
+        "('WO-3', 'M2', 'PA', '2026-12-10', 60, 0, '2')",
+        "INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn, end_date) "
+        "VALUES ('WO-4', 'M2', 'PA', '2026-12-10', 60, 60, '3', '2026-12-11')",
+        "INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn) VALUES "
+        "('WO-5', 'M2', 'PB', '2026-12-10', 40, 0, '2')",
+        // Steps.
+        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
+        "EMPLOYEE_Su, employee_No, END_YN, end_date) VALUES "
+        "('S1-01', 'WO-1', 1, 'PA', 'P10', 100, 100, 1, 'E01', '3', '2026-12-11')",
+        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
+        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S1-02', 'WO-1', 2, 'PA', 'P20', 100, 0, 2, 'E01', '2')",
+        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
+        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S2-01', 'WO-2', 1, 'PA', 'P10', 50, 0, 1, 'E01', '2')",
+        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
+        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S2-02', 'WO-2', 2, 'PA', 'P20', 50, 0, 1, 'E01', '2')",
+        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
+        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S3-01', 'WO-3', 1, 'PA', 'P10', 50, 0, 1, 'E01', '2')",
+        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
+        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S3-02', 'WO-3', 2, 'PA', 'P20', 50, 0, 1, 'E01', NULL)",
+        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
+        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S4-01', 'WO-4', 1, 'PA', 'P10', 50, 0, 1, 'E01', '2')",
+        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
+        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S5-01', 'WO-5', 1, 'PB', 'P10', 10, 0, 1, 'E01', '2')",
+        // Production records, as the job start writes them.
+        "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Process_Code, Product_Code, JisiQty, "
+        "Qty, Bad_Qty, Sdate, Edate, Stime, Etime, Min, Pause_check, JISI_DATE, jakup_Date, employee_Su, employee_No, "
+        "Last_date, Last_time, User_id) VALUES ('WO-1', 'WO-1', 'S1-02', '20261212001', '20261212001', 'P20', 'PA', "
+        "'100', '0', '0', '2026-12-12', '', '08:00', '', '0', '0', '2026-12-10', '2026-12-12', '2', 'E01', "
+        "'2026-12-12', '080000', '')",
+        "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Product_Code, Qty, Sdate, Edate, "
+        "Stime, Etime, Min, Pause_check) VALUES ('WO-2', 'WO-2', 'S2-01', '20261212002', '20261212002', 'PA', '0', "
+        "'2026-12-12', '', '08:30', '', '0', '0')",
+        "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Product_Code, Qty, Sdate, Edate, "
+        "Stime, Etime, Min, Pause_check) VALUES ('WO-2', 'WO-2', 'S2-02', '20261212003', '20261212003', 'PA', '0', "
+        "'2026-12-12', '', '08:40', '', '0', '0')",
+        "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Product_Code, Qty, Sdate, Edate, "
+        "Stime, Etime, Min, Pause_check) VALUES ('WO-3', 'WO-3', 'S3-01', '20261212004', '20261212004', 'PA', '0', "
+        "'2026-12-12', '', '09:00', '', '0', '0')",
+        "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Product_Code, Qty, Sdate, Edate, "
+        "Stime, Etime, Min, Pause_check) VALUES ('WO-4', 'WO-4', 'S4-01', '20261212005', '20261212005', 'PA', '0', "
+        "'2026-12-12', '', '09:00', '', '0', '0')",
+        "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Product_Code, Qty, Sdate, Edate, "
+        "Stime, Etime, Min, Pause_check) VALUES ('WO-5', 'WO-5', 'S5-01', '20261211001', '20261211001', 'PB', '0', "
+        "'2026-12-11', '', '22:50', '', '0', '0')",
+        // Worker stints.
+        "INSERT INTO P_SANGSAN_USER (Idx, Seq, Seq_sub, employee_no, SDate, Stime) VALUES "
+        "('1', 'WO-1', 'S1-02', 'E01', '2026-12-12', '08:00')",
+        "INSERT INTO P_SANGSAN_USER (Idx, Seq, Seq_sub, employee_no, SDate, Stime, EDate, ETime, TotalTime) VALUES "
+        "('2', 'WO-1', 'S1-02', 'E02', '2026-12-12', '08:10', '2026-12-12', '08:20', '10')",
+        "INSERT INTO P_SANGSAN_USER (Idx, Seq, Seq_sub, employee_no, SDate, Stime) VALUES "
+        "('3', 'WO-1', 'S1-02', 'E03', '2026-12-12', '09:15')",
+        "INSERT INTO P_SANGSAN_USER (Idx, Seq, Seq_sub, employee_no, SDate, Stime) VALUES "
+        "('1', 'WO-2', 'S2-01', 'E01', '2026-12-12', '08:30')",
+    };
+}
+
+// Records every statement text run on any connection and fails the first
+// one containing `failOn` (when set) with a statement error.
+struct Probe {
+    static QStringList &executed()
+    {
+        static QStringList list;
+        return list;
+    }
+    static QString &failOn()
+    {
+        static QString text;
+        return text;
+    }
+};
+
+class ProbeEngine : public vel::db::Engine {
+public:
+    explicit ProbeEngine(const QString &path) : m_inner(path) {}
+    QString kind() const override { return m_inner.kind(); }
+    bool open(vel::db::DbError &err) override { return m_inner.open(err); }
+    void close() override { m_inner.close(); }
+    bool isOpen() const override { return m_inner.isOpen(); }
+    bool beginTransaction(vel::db::DbError &err) override { return m_inner.beginTransaction(err); }
+    bool commitTransaction(vel::db::DbError &err) override { return m_inner.commitTransaction(err); }
+    bool rollbackTransaction(vel::db::DbError &err) override { return m_inner.rollbackTransaction(err); }
+    bool inTransaction() const override { return m_inner.inTransaction(); }
+    bool useDatabase(const QString &name, vel::db::DbError &err) override { return m_inner.useDatabase(name, err); }
+    bool execute(const QString &sql, vel::db::ResultSet *result, qint64 *rowsAffected,
+                 vel::db::DbError &err) override
+    {
+        Probe::executed().append(sql);
+        if (!Probe::failOn().isEmpty() && sql.contains(Probe::failOn())) {
+            err.number = vel::db::kErrCommand;
+            err.description = QStringLiteral("forced failure");
+            return false;
+        }
+        return m_inner.execute(sql, result, rowsAffected, err);
+    }
+
+private:
+    vel::db::SqliteEngine m_inner;
+};
+
+// Creates the plant at `path`; empty text when it worked.
+inline QString createPlant(const QString &path)
+{
+    vel::db::DbError err;
+    if (!vel::db::createSchema(path, err))
+        return err.description;
+    vel::db::SqliteEngine engine(path);
+    if (!engine.open(err))
+        return err.description;
+    for (const QString &s : statements())
+        if (!engine.execute(s, nullptr, nullptr, err))
+            return err.description + QStringLiteral(": ") + s;
+    return QString();
+}
+
+// Every connection opened from now on reaches `path` through the probe.
+inline void useFile(const QString &path)
+{
+    vel::db::setEngineFactory([path](const vel::db::Connection &) { return std::make_unique<ProbeEngine>(path); });
+    vel::db::connectSettings().DBNAME = QStringLiteral("VELMORAK");
+}
+
+// A second terminal's connection on the same file.
+inline std::unique_ptr<vel::db::Connection> openConnection()
+{
+    auto c = std::make_unique<vel::db::Connection>();
+    vel::db::DbError err;
+    if (!c->Open(err) || !c->setDefaultDatabase(QStringLiteral("VELMORAK"), err))
+        return nullptr;
+    return c;
+}
+
+// Plain reads, on a connection of their own (outside the probe's record).
+inline vel::db::ResultSet select(const QString &path, const QString &sql)
+{
+    vel::db::SqliteEngine engine(path);
+    vel::db::DbError err;
+    vel::db::ResultSet rs;
+    if (!engine.open(err) || !engine.execute(sql, &rs, nullptr, err))
+        qFatal("fixture query failed: %s\n%s", qPrintable(err.description), qPrintable(sql));
+    return rs;
+}
+
+inline QVariant scalar(const QString &path, const QString &sql)
+{
+    const vel::db::ResultSet rs = select(path, sql);
+    return rs.rowCount() > 0 ? rs.at(0, 0) : QVariant();
+}
+
+// Raw SQLite (no translation) on the file: triggers and the like.
+inline bool raw(const QString &path, const QString &script)
+{
+    vel::db::DbError err;
+    vel::db::SqliteEngine engine(path);
+    return engine.open(err) && engine.executeRaw(script, err);
+}
+
+// A whole table as text rows, columns separated by '|', in rowid order:
+// used to prove that nothing changed.
+inline QStringList dump(const QString &path, const QString &table)
+{
+    const vel::db::ResultSet rs = select(path, QStringLiteral("SELECT * FROM ") + table);
+    QStringList out;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rs.columnCount(); ++c) {
+            const QVariant &v = rs.at(r, c);
+            cells << (vel::db::isSqlNull(v) ? QStringLiteral("<null>") : v.toString());
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+inline QStringList writtenTables()
+{
+    return {"B_JAKUPJISI_MASTER", "B_JAKUPJISI_MASTER_SUB", "P_SANGSAN_MASTER", "P_SANGSAN_USER",
+            "S_PRODUCT_STORE", "P_PRODUCT_STORE", "P_PRODUCT_IPGO"};
+}
+
+// Every table the job end and the completion write, dumped.
+inline QStringList dumpAll(const QString &path)
+{
+    QStringList out;
+    for (const QString &t : writtenTables()) {
+        out << QStringLiteral("== ") + t;
+        out << dump(path, t);
+    }
+    return out;
+}
+
+// The labels of the run screen with a job loaded, as its load fills them.
+struct Job {
+    QString order, step, record, product, productName, demand, target, startDate, startTime;
+};
+
+inline Job job(const QString &step)
+{
+    if (step == QLatin1String("S1-02"))
+        return {"WO-1", "S1-02", "20261212001", "PA", "프론트 범퍼 브라켓 LH", "120", "100", kToday, "08:00"};
+    if (step == QLatin1String("S2-01"))
+        return {"WO-2", "S2-01", "20261212002", "PA", "프론트 범퍼 브라켓 LH", "60", "50", kToday, "08:30"};
+    if (step == QLatin1String("S2-02"))
+        return {"WO-2", "S2-02", "20261212003", "PA", "프론트 범퍼 브라켓 LH", "60", "50", kToday, "08:40"};
+    if (step == QLatin1String("S3-01"))
+        return {"WO-3", "S3-01", "20261212004", "PA", "프론트 범퍼 브라켓 LH", "60", "50", kToday, "09:00"};
+    if (step == QLatin1String("S4-01"))
+        return {"WO-4", "S4-01", "20261212005", "PA", "프론트 범퍼 브라켓 LH", "60", "50", kToday, "09:00"};
+    return {"WO-5", "S5-01", "20261211001", "PB", "리어 범퍼 브라켓 RH", "40", "10", "2026-12-11", "22:50"};
+}
+
+inline vel::screens::run::JobEndInput input(const Job &j, const QString &good)
+{
+    vel::screens::run::JobEndInput in;
+    in.lblJakupdate = QStringLiteral("2026-12-10");
+    in.lbljuya = QStringLiteral("주간");
+    in.lblOp_seq_sub = j.record;
+    in.lblProduct_name = j.productName;
+    in.lblSeq_Sub = j.step;
+    in.lbl_jakupjisi_num = j.order;
+    in.lblProduct_code = j.product;
+    in.lblDemand_Su = j.demand;
+    in.lblJakup_Cnt = good;
+    in.lblOk_Cnt = good;
+    in.lblJisi_Cnt = j.target;
+    in.lblJakupsu = QStringLiteral("2");
+    in.lblemployee_no = QStringLiteral("E01");
+    in.lblStDate = j.startDate;
+    in.lblStTime = j.startTime;
+    return in;
+}
+
+} // namespace jobendfixture
