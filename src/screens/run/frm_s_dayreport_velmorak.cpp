@@ -392,7 +392,7 @@ void frm_S_dayReport_Velmorak::clockTick()
         return;
 
     // Elapsed minutes: up to now, or up to the end time entered (today).
-    if (lblEdTime->text().isEmpty() || lbljuya->text() == QLatin1String("주간")) {
+    if (lblEdTime->text().isEmpty() || lbljuya->text() == QStringLiteral("주간")) {
         if (const auto m = elapsedMinutes(lblStDate->text(), lblStTime->text(), lblEdTime->text(), now))
             lblMin->setText(QString::number(*m) + QStringLiteral("분"));
     }

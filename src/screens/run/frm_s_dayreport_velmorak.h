@@ -125,6 +125,10 @@ public slots:
     // and closes its pending pause.
     void lsQuery();
 
+    // One tick of the clock timer Timer1 (date, time, elapsed minutes,
+    // quantity mirror).
+    void Timer1_Timer() { clockTick(); }
+
     void btnJakupJisi_Click();
     void btnExit_Click();
     void fpBtn1_Click();
