@@ -845,6 +845,17 @@ private slots:
         QCOMPARE(run->lblOp_seq_sub->text(), kRecord);
     }
 
+    // Every shown column of the worker grid lies within the panel.
+    void workerGridFits()
+    {
+        RunScreen *run = openJob(kRecord);
+        addWorker(run, QStringLiteral("E02"));
+        for (int c = 3; c <= 8; ++c) {
+            const QRect r = run->ss->cellRect(c, 1);
+            QVERIFY2(r.width() > 100 && r.right() < run->ss->viewport()->width(), qPrintable(QString::number(c)));
+        }
+    }
+
     // ---- job end -------------------------------------------------------------
 
     void jobEndFromTheScreen_data()

@@ -23,6 +23,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <cmath>
+
 using namespace vel::screens::run;
 
 namespace {
@@ -515,6 +517,20 @@ void frm_S_dayReport_Velmorak::lsWorkerSpreadInit()
         const Column &c = columns[i];
         m_spr.SetColType(i + 1, QString::fromUtf8(c.header), QString::fromUtf8(c.id), c.width, QString(), 1, 100, 0,
                          false, c.halign, 2, c.hidden, true, false, false);
+    }
+    // In the grid's large type the widths above would push the end-time and
+    // minutes columns off the panel, where no finger can reach them: keep
+    // their proportions, narrowed so that every shown column fits.
+    double shownUnits = 0;
+    for (const Column &c : columns)
+        shownUnits += c.hidden ? 0 : c.width;
+    const double unit = ss->columnUnitPixels();
+    const double room = ss->width() - 2 * ss->frameWidth() - 44 - ss->colWidth(0) * unit;
+    if (unit > 0 && shownUnits * unit > room) {
+        const double factor = room / (shownUnits * unit);
+        for (int i = 0; i < 8; ++i)
+            if (!columns[i].hidden)
+                ss->setColWidth(i + 1, std::floor(columns[i].width * factor * 100) / 100);
     }
 }
 
