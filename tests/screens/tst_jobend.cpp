@@ -12,6 +12,7 @@
 
 #include "common/clock.h"
 #include "common/session.h"
+#include "db/demodata.h"
 #include "screens/run/completion.h"
 #include "screens/run/jobend.h"
 
@@ -808,6 +809,120 @@ private slots:
         QCOMPARE(text1("SELECT END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = 'S4-01'"), QStringLiteral("3"));
         QCOMPARE(fx::dump(m_db, "B_JAKUPJISI_MASTER").join('\n'), header);
         QCOMPARE(count("P_PRODUCT_IPGO"), 0);
+    }
+
+    // ---- the demo plant ---------------------------------------------------------------------
+
+    // The labels of the run screen for the step's record, read as its load
+    // reads them, with the good quantity at the target.
+    JobEndInput loadedAtTarget(const QString &db, const QString &step)
+    {
+        const auto rs = fx::select(
+            db, "SELECT B_JAK.seq, B_JAK.jisi_date, P_SAN.op_seq_sub, B_JAK.PRODUCT_CODE, B_PM.PRODUCT_NAME, "
+                "ISNULL(B_JAK.Progress,0), P_SAN.EMPLOYEE_Su, P_SAN.sdate, P_SAN.stime, P_SAN.employee_no, P_PS.Demand_su "
+                "FROM B_JAKUPJISI_MASTER_SUB B_JAK JOIN B_JAKUPJISI_MASTER B_JM ON B_JAK.Seq = B_JM.Seq "
+                "JOIN P_SANGSAN_MASTER P_SAN ON B_JAK.seq_SUB = P_SAN.Seq_SUB "
+                "LEFT JOIN B_PRODUCT_MASTER B_PM ON B_JAK.product_code = B_PM.product_code "
+                "JOIN P_PRODUCT_SUJU P_PS ON P_PS.Manage_No = B_JM.Manage_No "
+                "WHERE B_JAK.END_YN = '2' AND B_JAK.SEQ_SUB = '" + step + "'");
+        JobEndInput in;
+        if (rs.rowCount() != 1)
+            return in;
+        const auto t = [&](int c) { return rs.at(0, c).toString(); };
+        const auto n = [&](int c) { return QString::number(rs.at(0, c).toDouble()); };
+        in.lblJakupdate = t(1);
+        in.lbljuya = QStringLiteral("주간");
+        in.lblOp_seq_sub = t(2);
+        in.lblProduct_name = t(4);
+        in.lblSeq_Sub = step;
+        in.lbl_jakupjisi_num = t(0);
+        in.lblProduct_code = t(3);
+        in.lblDemand_Su = n(10);
+        in.lblJakup_Cnt = n(5);
+        in.lblOk_Cnt = n(5);
+        in.lblJisi_Cnt = n(5);
+        in.lblJakupsu = t(6);
+        in.lblemployee_no = t(9);
+        in.lblStDate = t(7);
+        in.lblStTime = t(8);
+        return in;
+    }
+
+    // A product's balance at a date by the ledger rule: the row with the
+    // highest idx on the latest date not after it.
+    double balanceAt(const QString &db, const QString &table, const QString &product, const QString &date)
+    {
+        return fx::scalar(db, "SELECT TOP 1 JEGO_SU FROM " + table + " WHERE PRODUCT_CODE = '" + product
+                                  + "' AND REG_DATE <= '" + date + "' ORDER BY REG_DATE DESC, idx DESC")
+            .toDouble();
+    }
+
+    void demoPlantOrderToCompletion()
+    {
+        const QString db = m_folder->file(QStringLiteral("demo.db"));
+        vel::db::DbError err;
+        QVERIFY2(vel::db::createDemoDatabase(db, err), qPrintable(err.description));
+        gCon.reset();
+        fx::useFile(db);
+        QVERIFY(gfDBConnect());
+
+        // Every running step of the demo ends at its target; none of them
+        // is the last of its order.
+        const auto running = fx::select(db, "SELECT SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB WHERE END_YN = '2' ORDER BY SEQ_SUB");
+        QVERIFY(running.rowCount() >= 3);
+        for (int r = 0; r < running.rowCount(); ++r) {
+            const QString step = running.at(r, 0).toString();
+            const JobEndInput in = loadedAtTarget(db, step);
+            QVERIFY2(!in.lblOp_seq_sub.isEmpty(), qPrintable(step));
+            const JobEndResult res = lsJobEnd(in);
+            QVERIFY2(res.outcome == JobEndOutcome::Ended, qPrintable(step + ": " + res.messages.join(',')));
+            QCOMPARE(fx::scalar(db, "SELECT COUNT(*) FROM P_SANGSAN_USER WHERE Seq_sub = '" + step
+                                        + "' AND ISNULL(EDate,'') = ''")
+                         .toInt(),
+                     0);
+        }
+        QVERIFY(m_sink->shown().isEmpty());
+
+        // The first of them goes on: its remaining steps are started (as the
+        // job start writes a record) and ended one after the other.
+        const QString order = fx::scalar(db, "SELECT SEQ FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = '"
+                                                 + running.at(0, 0).toString() + "'")
+                                  .toString();
+        const auto remaining = fx::select(db, "SELECT SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ = '" + order
+                                                  + "' AND END_YN <> '3' ORDER BY SEQ_SUB");
+        QVERIFY(remaining.rowCount() >= 2);
+        const QString product = fx::scalar(db, "SELECT product_code FROM B_JAKUPJISI_MASTER WHERE SEQ = '" + order + "'").toString();
+        const double demand = fx::scalar(db, "SELECT P_PS.Demand_su FROM B_JAKUPJISI_MASTER B_JM JOIN P_PRODUCT_SUJU P_PS "
+                                             "ON P_PS.Manage_No = B_JM.Manage_No WHERE B_JM.SEQ = '" + order + "'")
+                                  .toDouble();
+        const double wipBefore = balanceAt(db, "S_PRODUCT_STORE", product, fx::kToday);
+        const double finishedBefore = balanceAt(db, "P_PRODUCT_STORE", product, fx::kToday);
+        const int receiptsBefore = fx::scalar(db, "SELECT COUNT(*) FROM P_PRODUCT_IPGO").toInt();
+
+        for (int r = 0; r < remaining.rowCount(); ++r) {
+            const QString step = remaining.at(r, 0).toString();
+            const QString number = QStringLiteral("20261212%1").arg(900 + r);
+            QVERIFY(fx::raw(db, "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Product_Code, Qty, "
+                                "Bad_Qty, Sdate, Edate, Stime, Etime, Min, Pause_check, employee_Su, employee_No) "
+                                "VALUES ('" + order + "', '" + order + "', '" + step + "', '" + number + "', '" + number
+                                    + "', '" + product + "', 0, 0, '2026-12-12', '', '10:00', '', 0, 0, 2, 'E2001');"
+                                      "UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = '2' WHERE SEQ_SUB = '" + step + "';"));
+            const JobEndResult res = lsJobEnd(loadedAtTarget(db, step));
+            const bool last = r == remaining.rowCount() - 1;
+            QCOMPARE(res.outcome, last ? JobEndOutcome::Completed : JobEndOutcome::Ended);
+        }
+
+        QCOMPARE(fx::scalar(db, "SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = '" + order + "'").toString(),
+                 QStringLiteral("3"));
+        QCOMPARE(fx::scalar(db, "SELECT QTY FROM B_JAKUPJISI_MASTER WHERE SEQ = '" + order + "'").toDouble(), demand);
+        QCOMPARE(fx::scalar(db, "SELECT COUNT(*) FROM P_PRODUCT_IPGO").toInt(), receiptsBefore + 1);
+        QCOMPARE(balanceAt(db, "P_PRODUCT_STORE", product, fx::kToday), finishedBefore + demand);
+        QCOMPARE(balanceAt(db, "S_PRODUCT_STORE", product, fx::kToday), wipBefore);
+        QCOMPARE(fx::scalar(db, "SELECT JEGO_SU FROM S_PRODUCT_STORE WHERE CULGO_TYPE = '재공품추가' AND IPGO_NO_SUB = '"
+                                    "20261212" + QString::number(900 + remaining.rowCount() - 1) + "'")
+                     .toDouble(),
+                 wipBefore + demand);
+        QVERIFY(m_sink->shown().isEmpty());
     }
 };
 
