@@ -13,6 +13,7 @@
 #include "common/clock.h"
 #include "common/session.h"
 #include "db/dbhelpers.h"
+#include "db/demodata.h"
 #include "db/schemainit.h"
 #include "db/sqliteengine.h"
 #include "dialogs/employeepickerform.h"
@@ -31,6 +32,7 @@
 #include "ui/touchbutton.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTest>
@@ -945,6 +947,37 @@ private slots:
         QVERIFY(vel::ui::isLoaded<RunScreen>());
         QCOMPARE(value(QStringLiteral("SELECT Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(kRecord)),
                  QStringLiteral("40"));
+    }
+
+    // A picture of the screen on the demo plant with a running job: saved in
+    // the test folder, and in $VEL_SCREENSHOTS when that is set.
+    void pictureOnTheDemoPlant()
+    {
+        gRs.reset();
+        gCon.reset();
+        const QString demo = m_folder->file(QStringLiteral("demo.db"));
+        vel::db::DbError err;
+        QVERIFY2(vel::db::createDemoDatabase(demo, err), qPrintable(err.description));
+        QVERIFY(connectTo(demo));
+        const auto running = rows(QStringLiteral(
+            "SELECT TOP 1 P.Op_Seq_sub, S.SEQ, S.SEQ_SUB FROM P_SANGSAN_MASTER P JOIN B_JAKUPJISI_MASTER_SUB S "
+            "ON S.SEQ_SUB = P.Seq_Sub WHERE S.END_YN = '2' AND EXISTS (SELECT 1 FROM P_SANGSAN_USER U "
+            "WHERE U.Seq_sub = S.SEQ_SUB) ORDER BY P.Op_Seq_sub DESC"));
+        QVERIFY(!running.isEmpty());
+        RunScreen *run = openJob(running.first().at(0).toString(), running.first().at(1).toString(),
+                                 running.first().at(2).toString());
+        QVERIFY(!run->lblOp_seq_sub->text().isEmpty());
+        run->lblEmployee_name2->setText(QStringLiteral("이영희"));
+        run->Timer1_Timer();
+        QVERIFY(run->ss->maxRows() > 0);
+        const QImage shot = run->grab().toImage();
+        QCOMPARE(shot.size(), QSize(1920, 1040));
+        QVERIFY(shot.save(m_folder->file(QStringLiteral("runscreen.png"))));
+        const QString dir = qEnvironmentVariable("VEL_SCREENSHOTS");
+        if (!dir.isEmpty()) {
+            QDir().mkpath(dir);
+            QVERIFY(shot.save(dir + QStringLiteral("/runscreen_loaded.png")));
+        }
     }
 
     // ---- the whole road of one job -------------------------------------------

@@ -72,11 +72,13 @@ L *panelLabel(QWidget *parent, const char *name, const QRect &rect, const QColor
     return l;
 }
 
-vel::ui::TouchButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &rect)
+vel::ui::TouchButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &rect,
+                                 qreal points = 20)
 {
     auto *b = new vel::ui::TouchButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(rect);
+    b->setFont(vel::ui::houseFont(points, true));
     return b;
 }
 
@@ -250,10 +252,10 @@ void frm_S_dayReport_Velmorak::buildControls()
     ss->setGeometry(10, 532, 1900, 392);
 
     // 5. Bottom bar.
-    btnAddEm = makeButton(this, "btnAddEm", QStringLiteral("작업자 등록"), QRect(10, 936, 466, 96));
-    btnEndUser = makeButton(this, "btnEndUser", QStringLiteral("개인작업종료"), QRect(487, 936, 466, 96));
-    btnBigadong = makeButton(this, "btnBigadong", QStringLiteral("비가동 등록"), QRect(964, 936, 466, 96));
-    btnEnd = makeButton(this, "btnEnd", QStringLiteral("작업종료"), QRect(1441, 936, 469, 96));
+    btnAddEm = makeButton(this, "btnAddEm", QStringLiteral("작업자 등록"), QRect(10, 936, 466, 96), 26);
+    btnEndUser = makeButton(this, "btnEndUser", QStringLiteral("개인작업종료"), QRect(487, 936, 466, 96), 26);
+    btnBigadong = makeButton(this, "btnBigadong", QStringLiteral("비가동 등록"), QRect(964, 936, 466, 96), 26);
+    btnEnd = makeButton(this, "btnEnd", QStringLiteral("작업종료"), QRect(1441, 936, 469, 96), 26);
     btnEnd->setBackColor(colors::cancel());
 
     using Self = frm_S_dayReport_Velmorak;
@@ -500,6 +502,7 @@ void frm_S_dayReport_Velmorak::btnBigadong_Click()
 void frm_S_dayReport_Velmorak::lsWorkerSpreadInit()
 {
     m_spr.SetInit(0, 8, 35, 0, 20, false, true, true, QStringLiteral("1"), true);
+    m_spr.SetHeadInit(0, 18, true, 44);
     struct Column {
         const char *header;
         const char *id;
