@@ -84,7 +84,8 @@ struct JobEndResult {
 // Ends the loaded job and, when it finishes the work order, completes the
 // order, all in one transaction on `con`. Statement errors are reported by
 // the helpers' error handler with `location`; a guard that touches no row is
-// logged only. Reads the time once from vel::now().
+// logged only. Reads the time once from vel::now(); the user written into
+// the record, the ledgers and the receipt is gUserID.
 JobEndResult lsJobEnd(const JobEndInput &in, ConRef con = gCon,
                       const QString &location = QString::fromLatin1(kRunScreenFormName));
 
