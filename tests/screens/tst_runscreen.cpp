@@ -778,7 +778,7 @@ private slots:
             exec(QStringLiteral("INSERT INTO P_SANGSAN_USER (Idx, Seq, Seq_sub, employee_no, SDate, Stime, EDate, ETime, "
                                 "TotalTime) VALUES ('%1', 'WO-A', 'WO-A-02', 'E0%2', '2026-12-12', '08:0%3', %4, %5, %6)")
                      .arg(i)
-                     .arg(i == 10 ? 3 : 1)
+                     .arg(i == 10 ? 3 : 2)
                      .arg(i % 10)
                      .arg(i == 10 ? QStringLiteral("NULL") : QStringLiteral("'2026-12-12'"))
                      .arg(i == 10 ? QStringLiteral("NULL") : QStringLiteral("'08:30'"))
@@ -786,14 +786,15 @@ private slots:
         RunScreen *run = openJob(kRecord);
         QCOMPARE(column(run->ss, QStringLiteral("순서")),
                  (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-        // Sort by the name column: stint 10 (박지훈) moves up.
+        // Sort by the name column: stint 10 (박지훈) moves to the top.
         const int nameCol = run->ss->colFromId(QStringLiteral("작업자명"));
         QTest::mouseClick(run->ss->horizontalHeader()->viewport(), Qt::LeftButton, {},
                           QPoint(run->ss->horizontalHeader()->sectionViewportPosition(nameCol - 1) + 10, 10));
+        QCOMPARE(rowWith(run->ss, QStringLiteral("순서"), QStringLiteral("10")), 1);
         selectWorkerRow(run, QStringLiteral("10"));
         QTest::mouseClick(run->btnEndUser, Qt::LeftButton);
         QCOMPARE(stints(QStringLiteral("WO-A-02")).last(), QStringLiteral("10|E03|2026-12-12|08:00|2026-12-12|09:05|65"));
-        QCOMPARE(stints(QStringLiteral("WO-A-02")).first(), QStringLiteral("1|E01|2026-12-12|08:01|2026-12-12|08:30|25"));
+        QCOMPARE(stints(QStringLiteral("WO-A-02")).first(), QStringLiteral("1|E02|2026-12-12|08:01|2026-12-12|08:30|25"));
 
         // A new stint takes its Idx from the database: 11, whatever the grid shows.
         run->ss->setMaxRows(3);
