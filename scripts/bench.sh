@@ -55,7 +55,10 @@ for f in os.listdir(out):
         with open(os.path.join(out, f)) as fh:
             for b in json.load(fh).get("benchmarks", []):
                 if b.get("run_type", "iteration") == "iteration":
-                    runs[b["name"]] = b
+                    # "BM_X/1000/iterations:10/min_time:3.000" -> "BM_X/1000"
+                    name = "/".join(p for p in b["name"].split("/")
+                                    if not p.startswith(("iterations:", "min_time:", "repeats:", "real_time")))
+                    runs[name] = b
 
 def ms(name):
     b = runs.get(name)
