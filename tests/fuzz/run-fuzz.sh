@@ -36,5 +36,7 @@ mkdir -p "$CORPUS"
 "$SEEDS_BIN" "$CORPUS"
 cd "$BUILD"
 export QT_QPA_PLATFORM=offscreen
+# Inputs that once crashed the layer, first.
+"$BUILD/tests/fuzz/fuzz_tsql" "$SRC"/tests/fuzz/regressions/*
 "$BUILD/tests/fuzz/fuzz_tsql" -max_total_time="$SECONDS_MAX" -timeout=10 -rss_limit_mb=4096 \
   -max_len=4096 -print_final_stats=1 "$CORPUS"

@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 struct sqlite3;
@@ -79,7 +80,9 @@ public:
 
 private:
     sqlite3 *m_db = nullptr;
-    QHash<QString, TableInfo> m_tables;
+    // Held by pointer: a statement keeps the tables it resolved while it
+    // looks up more, and a rehash must not move them.
+    QHash<QString, std::shared_ptr<const TableInfo>> m_tables;
 };
 
 } // namespace vel::tsql
