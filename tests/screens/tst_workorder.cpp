@@ -845,8 +845,10 @@ private slots:
         QVERIFY(touchOrder(s, QStringLiteral("WO-B")));
         QTest::mouseClick(s->btnDayReport, Qt::LeftButton);
         QVERIFY(run->isVisible());
-        QCOMPARE(run->lblSeq_Sub->text(), QStringLiteral("WO-B-01"));
+        // No record was handed over, so the run screen finds no job and
+        // shows its empty state instead of the previous job.
         QCOMPARE(run->lblOp_seq_sub->text(), QString());
+        QCOMPARE(run->lblSeq_Sub->text(), QString());
     }
 
     // ---- exit, minimise, clock ---------------------------------------------------
