@@ -285,6 +285,14 @@ private slots:
         QTest::newRow("cross apply") << "SELECT 1 FROM T_VAL CROSS APPLY T_MANY" << "Unsupported T-SQL: CROSS APPLY";
         QTest::newRow("unknown style") << "SELECT CONVERT(VARCHAR, GETDATE(), 999)" << "Unsupported T-SQL: CONVERT style 999";
         QTest::newRow("unknown type") << "SELECT CAST(1 AS UNIQUEIDENTIFIER)" << "Unsupported T-SQL: conversion to UNIQUEIDENTIFIER";
+        // A statement that describes many tables the catalog has not seen: the
+        // catalog grows while the statement still holds the tables it resolved
+        // first (T_VAL), and those must stay where they were.
+        QString manyTables = QStringLiteral("SELECT v.txt FROM T_VAL v");
+        for (int i = 1; i <= 70; ++i)
+            manyTables += QStringLiteral(" LEFT JOIN NOT_YET_%1 n%1 ON n%1.id = v.i").arg(i);
+        manyTables += QStringLiteral(" WHERE v.txt = 'abc'");
+        QTest::newRow("many tables not described yet") << manyTables << "Invalid object name 'NOT_YET_1'.";
     }
 
     void errors()
