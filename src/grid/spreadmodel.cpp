@@ -366,33 +366,28 @@ bool SpreadModel::setText(int col, int row, const QString &text)
         }
         return true;
     }
-    int col2 = -1, row2 = -1;
-    if (!normaliseRange(col, col2, m_cols) || !normaliseRange(row, row2, m_rows))
-        return true;
-    bool all = true;
-    for (int r = row; r <= row2; ++r)
-        for (int c = col; c <= col2; ++c) {
-            const auto parsed = parseCellInput(format(c, r), text);
-            if (parsed)
-                *valueRef(c, r) = *parsed;
-            else
-                all = false;
-        }
-    changed(col, col2, row, row2);
-    return all;
+    return assignParsed(col, row, [&](const CellFormat &f) { return parseCellInput(f, text); });
 }
 
 bool SpreadModel::setValue(int col, int row, const QVariant &value)
 {
     if (row == 0 || col == 0)
         return setText(col, row, variantText(value));
+    return assignParsed(col, row, [&](const CellFormat &f) { return parseCellValue(f, value); });
+}
+
+// Writes what `parse` makes of each cell's input over a cell, row, column or
+// the sheet (-1); a cell whose format refuses the input keeps its value.
+template<typename Parse>
+bool SpreadModel::assignParsed(int col, int row, Parse parse)
+{
     int col2 = -1, row2 = -1;
     if (!normaliseRange(col, col2, m_cols) || !normaliseRange(row, row2, m_rows))
         return true;
     bool all = true;
     for (int r = row; r <= row2; ++r)
         for (int c = col; c <= col2; ++c) {
-            const auto parsed = parseCellValue(format(c, r), value);
+            const auto parsed = parse(format(c, r));
             if (parsed)
                 *valueRef(c, r) = *parsed;
             else

@@ -180,6 +180,8 @@ private:
     Style &cellStyleRef(int col, int row);
     void clearCellBits(int col, quint8 bit);        // col -1: every column
     bool normaliseRange(int &from, int &to, int max) const;
+    template<typename Parse>
+    bool assignParsed(int col, int row, Parse parse);
     void changed(int col, int col2, int row, int row2);
     void rebuildCells(int newCols);
     template <typename T>
