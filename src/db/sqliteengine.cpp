@@ -6,6 +6,8 @@
 #include "db/tsql/translator.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -128,16 +130,43 @@ void SqliteEngine::setError(DbError &err) const
     }
 }
 
+void SqliteEngine::setGoneError(DbError &err) const
+{
+    err.number = kErrProvider;
+    err.description = QStringLiteral("The database file %1 is no longer there.").arg(QDir::toNativeSeparators(m_path));
+}
+
+bool SqliteEngine::fileGone(DbError &err)
+{
+    if (!m_db)
+        return false;
+    int moved = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || !moved)
+        return false;
+    // Closing rolls back an open transaction; the old file's journal is
+    // left as it is, so whatever was committed comes back with the file.
+    close();
+    setGoneError(err);
+    return true;
+}
+
 bool SqliteEngine::open(DbError &err)
 {
     if (m_db)
         return true;
     sqlite3 *db = nullptr;
     const QByteArray file = m_path.toUtf8();
-    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (m_createIfMissing)
+        flags |= SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(file.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        err.number = kErrProvider;
-        err.description = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        if (!m_createIfMissing && !QFileInfo::exists(m_path)) {
+            setGoneError(err);
+        } else {
+            err.number = kErrProvider;
+            err.description = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        }
         sqlite3_close_v2(db);
         return false;
     }
@@ -198,12 +227,20 @@ bool SqliteEngine::simple(const char *sql, DbError &err)
 
 bool SqliteEngine::beginTransaction(DbError &err)
 {
+    if (fileGone(err))
+        return false;
     // IMMEDIATE takes the write lock at once, so terminals sharing the file
     // queue up here instead of failing half-way through a batch.
     return simple("BEGIN IMMEDIATE", err);
 }
 
-bool SqliteEngine::commitTransaction(DbError &err) { return simple("COMMIT", err); }
+bool SqliteEngine::commitTransaction(DbError &err)
+{
+    // A batch must not be reported saved into a file that is gone.
+    if (fileGone(err))
+        return false;
+    return simple("COMMIT", err);
+}
 
 bool SqliteEngine::rollbackTransaction(DbError &err)
 {
@@ -226,6 +263,8 @@ bool SqliteEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAf
         setError(err);
         return false;
     }
+    if (fileGone(err))
+        return false;
     QString error;
     std::shared_ptr<const tsql::Script> script = m_translator->translate(sql, error);
     if (!script) {
@@ -423,6 +462,8 @@ bool SqliteEngine::executeRaw(const QString &script, DbError &err)
         setError(err);
         return false;
     }
+    if (fileGone(err))
+        return false;
     const QByteArray text = script.toUtf8();
     char *msg = nullptr;
     if (sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &msg) != SQLITE_OK) {

@@ -38,6 +38,11 @@ public:
     bool useDatabase(const QString &name, DbError &err) override;
 
     const QString &path() const { return m_path; }
+    // Whether open() may create the file when it is missing (the default).
+    // A terminal working on its database turns this off once the file is
+    // there: a reconnect must never put an empty database in its place.
+    void setCreateIfMissing(bool create) { m_createIfMissing = create; }
+    bool createIfMissing() const { return m_createIfMissing; }
     // How long a statement waits for another process's write lock.
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return m_busyTimeoutMs; }
@@ -58,6 +63,11 @@ private:
     bool evaluate(const QString &sql, bool &truth, DbError &err);
     bool simple(const char *sql, DbError &err);
     void setError(DbError &err) const;
+    // True, with the engine closed and `err` set, when the file this engine
+    // opened has been renamed or deleted since: SQLite would go on writing
+    // into the old file's journal and report success.
+    bool fileGone(DbError &err);
+    void setGoneError(DbError &err) const;
 
     // Prepared statements of recent single-statement texts, reused when the
     // same translated text runs again (a screen refreshing its list).
@@ -73,6 +83,7 @@ private:
     QHash<QString, CachedStatement> m_statements;
     quint64 m_uses = 0;
     int m_busyTimeoutMs = 30000;
+    bool m_createIfMissing = true;
     std::unique_ptr<tsql::Translator> m_translator;
 };
 

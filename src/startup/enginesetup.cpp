@@ -3,6 +3,10 @@
 #include "db/odbcengine.h"
 #include "db/sqliteengine.h"
 
+#include <QFileInfo>
+
+#include <memory>
+
 namespace vel::startup {
 
 std::unique_ptr<db::Engine> createEngine(const TerminalSettings &settings, const db::Connection &con)
@@ -16,8 +20,19 @@ void installEngineFactoryFromConfig()
 {
     gsReadTerminalSettings();
     const TerminalSettings settings = terminalSettings();
-    db::setEngineFactory(
-        [settings](const db::Connection &con) -> std::unique_ptr<db::Engine> { return createEngine(settings, con); });
+    // Once the database file has been there, a reconnect opens that file or
+    // fails: a file renamed or deleted mid-session must not come back as an
+    // empty database that the terminal then writes into.
+    auto seen = std::make_shared<bool>(false);
+    db::setEngineFactory([settings, seen](const db::Connection &con) -> std::unique_ptr<db::Engine> {
+        std::unique_ptr<db::Engine> engine = createEngine(settings, con);
+        if (auto *file = dynamic_cast<db::SqliteEngine *>(engine.get())) {
+            if (QFileInfo::exists(settings.DBFILE))
+                *seen = true;
+            file->setCreateIfMissing(!*seen);
+        }
+        return engine;
+    });
 }
 
 } // namespace vel::startup

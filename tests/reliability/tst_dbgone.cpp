@@ -1,8 +1,17 @@
-// The embedded database taken away mid-session: another process holds the
-// write lock past the terminal's busy time-out while the operator starts a
-// job. The error handler shows the engine's message and logs it, the start
-// reports "저장실패" and writes nothing; once the lock is gone the same start
-// goes through once, under the day's first number.
+// The embedded database taken away mid-session.
+//
+// Locked: another process holds the write lock past the terminal's busy
+// time-out while the operator starts a job. The error handler shows the
+// engine's message and logs it, the start reports "저장실패" and writes
+// nothing; once the lock is gone the same start goes through once, under the
+// day's first number.
+//
+// Gone: the file is renamed or deleted while the terminal works on it.
+// SQLite itself would go on writing into the old name's journal and report
+// success; the engine notices the file has moved, closes, and the error
+// handler offers a reconnect. Reconnecting while the file is away fails and
+// leaves no empty database in its place; once the file is back the terminal
+// reconnects and goes on, with what was saved before still there, once.
 //
 // The same executable holds the lock: started with --lock it opens the file,
 // takes the write lock, prints LOCKED and keeps it until the release file
@@ -14,15 +23,20 @@
 
 #include "common/clock.h"
 #include "db/errorlog.h"
+#include "startup/enginesetup.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
 
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -49,7 +63,41 @@ int lockMain(int argc, char **argv)
     return 0;
 }
 
+// How the file goes away, and how it comes back.
+enum class Away { Renamed, Deleted };
+
+// Renamed: moved aside and back. Deleted: its name removed (a second name,
+// as a backup would, keeps the content) and restored.
+bool takeAway(const QString &db, Away how)
+{
+    if (how == Away::Renamed)
+        return QFile::rename(db, db + QStringLiteral(".away"));
+    const QByteArray kept = (db + QStringLiteral(".kept")).toLocal8Bit();
+    return ::link(db.toLocal8Bit().constData(), kept.constData()) == 0 && QFile::remove(db);
+}
+
+bool putBack(const QString &db, Away how)
+{
+    if (how == Away::Renamed)
+        return QFile::rename(db + QStringLiteral(".away"), db);
+    const QString kept = db + QStringLiteral(".kept");
+    return ::link(kept.toLocal8Bit().constData(), db.toLocal8Bit().constData()) == 0 && QFile::remove(kept);
+}
+
+QString goneText(const QString &db)
+{
+    return QStringLiteral("The database file %1 is no longer there.").arg(QDir::toNativeSeparators(db));
+}
+
+QByteArray readLog()
+{
+    QFile f(vel::db::errorLogPath(road::kNow));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Away)
 
 class tst_DbGone : public QObject {
     Q_OBJECT
@@ -123,6 +171,145 @@ private slots:
         gRs.reset();
         gCon.reset();
         vel::db::setEngineFactory(nullptr);
+    }
+
+    // The engine alone: a write into a file that has gone is refused, also
+    // at the commit of a transaction begun before it went; the engine is
+    // closed, reopening without creating fails, and once the file is back
+    // it holds what was committed before and nothing of the refused work.
+    void engineRefusesAMovedFile_data()
+    {
+        QTest::addColumn<Away>("how");
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("renamed, single statement") << Away::Renamed << false;
+        QTest::newRow("renamed, before the commit") << Away::Renamed << true;
+        QTest::newRow("deleted, single statement") << Away::Deleted << false;
+        QTest::newRow("deleted, before the commit") << Away::Deleted << true;
+    }
+
+    void engineRefusesAMovedFile()
+    {
+        QFETCH(Away, how);
+        QFETCH(bool, inTransaction);
+        vel::test::TestFolder folder;
+        const QString db = folder.file(QStringLiteral("velmorak.db"));
+        vel::db::DbError err;
+        vel::db::SqliteEngine engine(db);
+        QVERIFY2(engine.open(err), qPrintable(err.description));
+        QVERIFY(engine.executeRaw(QStringLiteral("CREATE TABLE T_KEEP (x INTEGER)"), err));
+        QVERIFY(engine.execute(QStringLiteral("INSERT INTO T_KEEP (x) VALUES (1)"), nullptr, nullptr, err));
+
+        if (inTransaction) {
+            QVERIFY(engine.beginTransaction(err));
+            QVERIFY(engine.execute(QStringLiteral("INSERT INTO T_KEEP (x) VALUES (2)"), nullptr, nullptr, err));
+            QVERIFY(takeAway(db, how));
+            QVERIFY(!engine.commitTransaction(err));
+        } else {
+            QVERIFY(takeAway(db, how));
+            QVERIFY(!engine.execute(QStringLiteral("INSERT INTO T_KEEP (x) VALUES (2)"), nullptr, nullptr, err));
+        }
+        QCOMPARE(err.number, vel::db::kErrProvider);
+        QCOMPARE(err.description, goneText(db));
+        QVERIFY(!engine.isOpen());
+        QVERIFY(!engine.inTransaction());
+
+        engine.setCreateIfMissing(false);
+        err.clear();
+        QVERIFY(!engine.open(err));
+        QCOMPARE(err.number, vel::db::kErrProvider);
+        QCOMPARE(err.description, goneText(db));
+        QVERIFY2(!QFileInfo::exists(db), "a reconnect put an empty database in the file's place");
+
+        QVERIFY(putBack(db, how));
+        err.clear();
+        QVERIFY2(engine.open(err), qPrintable(err.description));
+        vel::db::ResultSet rows;
+        QVERIFY(engine.execute(QStringLiteral("SELECT x FROM T_KEEP ORDER BY x"), &rows, nullptr, err));
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(rows.at(0, 0).toLongLong(), 1);
+        QVERIFY(engine.execute(QStringLiteral("INSERT INTO T_KEEP (x) VALUES (3)"), nullptr, nullptr, err));
+    }
+
+    // The terminal on the product's own engine set-up: a start is saved, the
+    // file goes away, the next start is refused with the engine's message, a
+    // log line and the reconnect offer; reconnecting meanwhile fails without
+    // creating a file. With the file back the next start goes on under the
+    // next number, the first start still there.
+    void terminalWhileTheFileIsGone_data()
+    {
+        QTest::addColumn<Away>("how");
+        QTest::newRow("renamed") << Away::Renamed;
+        QTest::newRow("deleted") << Away::Deleted;
+    }
+
+    void terminalWhileTheFileIsGone()
+    {
+        QFETCH(Away, how);
+        vel::test::TestFolder folder;
+        const QString db = folder.file(QStringLiteral("velmorak.db"));   // conf.ini's default DBFILE
+        const QString made = road::createPlant(db, 2, 2);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        vel::FixedClock clock(road::kNow);
+        vel::ScopedClock scoped(clock);
+        vel::test::RecordingMessageSink sink;
+        vel::startup::installEngineFactoryFromConfig();
+        vel::db::connectSettings().DBNAME = QStringLiteral("VELMORAK");
+        QVERIFY(gfDBConnect());
+        road::NoticeCatcher notices;
+        road::homeScreen();
+
+        const road::StartOutcome first = road::startStep(road::orderName(1), road::stepName(1, 1), notices);
+        QVERIFY2(first.started, qPrintable(first.notice + sink.texts().join(QLatin1Char('|'))));
+        QCOMPARE(first.number, road::kDay + QStringLiteral("001"));
+        QVERIFY(sink.texts().isEmpty());
+
+        QVERIFY(takeAway(db, how));
+        const road::StartOutcome refused = road::startStep(road::orderName(2), road::stepName(2, 1), notices);
+        QVERIFY(!refused.started);
+        const QStringList boxes = sink.texts();
+        const QString joined = boxes.join(QLatin1Char('|'));
+        // The handler's reconnect offer and the engine's words; every attempt
+        // to connect again (the helpers' own before a statement, and the
+        // offer answered "재시도") fails with the same words.
+        QVERIFY2(boxes.contains(QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.") + QChar(10)
+                                + QStringLiteral("재시도 하시겠습니까?")),
+                 qPrintable(joined));
+        QVERIFY2(boxes.contains(goneText(db)), qPrintable(joined));
+        QVERIFY2(boxes.contains(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.") + QChar(10) + QStringLiteral("CAUSE - ")
+                                + goneText(db)),
+                 qPrintable(joined));
+        QVERIFY2(boxes.contains(QStringLiteral("접속실패!!! 전산실에 문의하여 주십시요...")), qPrintable(joined));
+        QVERIFY2(!joined.contains(QStringLiteral("접속되었습니다.")), qPrintable(joined));
+        QVERIFY2(!QFileInfo::exists(db), "a reconnect put an empty database in the file's place");
+        const QByteArray log = readLog();
+        QVERIFY2(log.contains(QStringLiteral("ERR NO(%1) : ").arg(vel::db::kErrProvider).toUtf8() + goneText(db).toUtf8()),
+                 log.constData());
+        QVERIFY2(log.contains("ERR LOCATION : "), log.constData());
+
+        // The file comes back; the operator takes the reconnect offer. (The
+        // work-order list's fill does not reconnect by itself: with the link
+        // down it stays empty without a word, so the offer is the way back.)
+        QVERIFY(putBack(db, how));
+        sink.clear();
+        sink.queueAnswer(vel::MsgAnswer::Retry);
+        gsDBRetry();
+        QCOMPARE(sink.texts().value(1), QStringLiteral("접속되었습니다."));
+        sink.clear();
+        const road::StartOutcome again = road::startStep(road::orderName(2), road::stepName(2, 1), notices);
+        QVERIFY2(again.started, qPrintable(again.notice + sink.texts().join(QLatin1Char('|'))));
+        QCOMPARE(again.number, road::kDay + QStringLiteral("002"));
+        QVERIFY2(sink.texts().isEmpty(), qPrintable(sink.texts().join(QLatin1Char('|'))));
+
+        vel::ui::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gRs.reset();
+        gCon.reset();
+        vel::db::setEngineFactory(nullptr);
+
+        int records = -1;
+        const QStringList faults = road::plantFaults(db, &records);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        QCOMPARE(records, 2);
     }
 };
 
