@@ -1,15 +1,21 @@
-// Power loss: a terminal process runs job starts on the home screen in a loop
-// against an embedded database and is killed (SIGKILL) at random moments,
-// many times. After every kill each start is there whole or not at all
-// (records and step statuses agree, the day's numbers unique and without
-// gaps), every start the terminal reported is still there, and in the end a
-// terminal opening that database works on it.
+// Power loss: a terminal process runs the road of one job on the home screen
+// and the run screen in a loop against an embedded database (job starts, job
+// ends short of the target and at it, work orders completed) and is killed
+// (SIGKILL) at random moments, many times. After every kill each batch is
+// there whole or not at all (records, step and order statuses, completion
+// postings and ledger balances agree: road::plantFaults), every start, end and
+// completion the terminal reported is still there, no step is reported ended
+// at its target twice and no order completed twice, and in the end a terminal
+// opening that database works on it.
 //
 // The same executable is the terminal: started with --road it opens the home
-// screen on the given file and starts the open steps one after another in a
-// shuffled order, printing "READY" once the screen is up and "OK <step>
-// <number>" after each start. The road is a list of actions per step, so the
-// job end joins it as one more action once the run screen ends jobs.
+// screen on the given file and takes the unfinished work orders one after
+// another in a shuffled order, and their unfinished steps in a shuffled order.
+// A running step (left so by a kill) is reopened and ended at its target; any
+// other is started and ended at its target, a third of them first ended short
+// of it and started again. It prints "READY" once the screen is up, "OK
+// <step> <number>" after each start, "END <step> <status>" after each saved
+// end and "DONE <order>" when an end completed its work order.
 //
 // Default: one plant, 25 kills. VELMORAK_EXTENDED_TESTS=1: 8 plants of 40
 // kills. VEL_POWERLOSS_SEED fixes the random moments.
@@ -26,36 +32,58 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 
 namespace {
 
 constexpr int kOrders = 300;
 constexpr int kSteps = 3;
+const QString kShort = QStringLiteral("40");     // below the target of 100
+const QString kTarget = QStringLiteral("100");
 
 bool extended() { return qEnvironmentVariableIntValue("VELMORAK_EXTENDED_TESTS") == 1; }
 
-// One action of the road on one step; false ends the terminal's loop.
-using RoadAction = std::function<bool(const QString &order, const QString &step, road::NoticeCatcher &)>;
-
-QList<RoadAction> roadActions()
+void say(const QString &line)
 {
-    return {
-        [](const QString &order, const QString &step, road::NoticeCatcher &notices) {
-            const road::StartOutcome r = road::startStep(order, step, notices);
-            if (!r.started) {
-                std::printf("FAIL %s %s\n", qPrintable(step), qPrintable(r.notice));
-                std::fflush(stdout);
-                return false;
-            }
-            std::printf("OK %s %s\n", qPrintable(step), qPrintable(r.number));
-            std::fflush(stdout);
-            return true;
-        },
-        // the job end of the run screen goes here
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+// Steps whose first end falls short of the target.
+bool endsShortFirst(const QString &step) { return qHash(step) % 3 == 0; }
+
+// One step's road; false (after a FAIL line) when something went wrong.
+bool runStep(const road::OpenStep &s, road::NoticeCatcher &notices)
+{
+    const auto start = [&](road::Open how) {
+        const road::StartOutcome r = road::startStep(s.order, s.step, notices, true, how);
+        if (!r.started) {
+            say(QStringLiteral("FAIL %1 start: %2").arg(s.step, r.notice));
+            return false;
+        }
+        say(QStringLiteral("OK %1 %2").arg(s.step, r.number));
+        return true;
     };
+    const auto end = [&](const QString &quantity, const QString &status) {
+        const road::EndOutcome r = road::endJob(quantity, notices);
+        if (!r.saved) {
+            say(QStringLiteral("FAIL %1 end: %2").arg(s.step, r.notice));
+            return false;
+        }
+        say(QStringLiteral("END %1 %2").arg(s.step, status));
+        if (r.completed)
+            say(QStringLiteral("DONE %1").arg(s.order));
+        return true;
+    };
+    if (s.status == QLatin1String("2"))
+        return start(road::Open::Reopen) && end(kTarget, QStringLiteral("3"));
+    if (!s.hasRecord && endsShortFirst(s.step)) {
+        if (!start(road::Open::Start) || !end(kShort, QStringLiteral("1")))
+            return false;
+    }
+    return start(road::Open::Start) && end(kTarget, QStringLiteral("3"));
 }
 
 // --road DB FOLDER SEED
@@ -75,22 +103,25 @@ int roadMain(int argc, char **argv)
         return 3;
     road::homeScreen();
     road::NoticeCatcher notices;
-    auto steps = road::openSteps(db);
-    std::shuffle(steps.begin(), steps.end(), rng);
-    std::printf("READY\n");
-    std::fflush(stdout);
-    const auto actions = roadActions();
-    for (const auto &[order, step] : steps) {
-        for (const auto &action : actions) {
-            if (!action(order, step, notices)) {
+    // Work orders in a shuffled order, each one's steps shuffled, so that
+    // orders get completed along the way.
+    QMap<QString, QList<road::OpenStep>> byOrder;
+    for (const road::OpenStep &s : road::unfinishedSteps(db))
+        byOrder[s.order].append(s);
+    QList<QList<road::OpenStep>> orders = byOrder.values();
+    std::shuffle(orders.begin(), orders.end(), rng);
+    say(QStringLiteral("READY"));
+    for (auto &steps : orders) {
+        std::shuffle(steps.begin(), steps.end(), rng);
+        for (const road::OpenStep &s : std::as_const(steps)) {
+            if (!runStep(s, notices)) {
                 if (!sink.texts().isEmpty())
-                    std::printf("BOX %s\n", qPrintable(sink.texts().join(QLatin1Char('|'))));
+                    say(QStringLiteral("BOX ") + sink.texts().join(QLatin1Char('|')));
                 return 6;
             }
         }
     }
-    std::printf("DONE\n");
-    std::fflush(stdout);
+    say(QStringLiteral("DONE"));
     vel::ui::unloadAll();
     gRs.reset();
     gCon.reset();
@@ -157,6 +188,9 @@ private slots:
             QVERIFY2(made.isEmpty(), qPrintable(made));
 
             QMap<QString, QString> reported;   // step -> number, as the terminals printed them
+            QSet<QString> atTarget;            // steps reported ended at their target
+            QSet<QString> completed;           // orders reported completed
+            int ends = 0;
             int killedMidRun = 0;
             for (int k = 0; k < kills; ++k) {
                 // Most kills land among the starts, some during the start-up.
@@ -168,8 +202,23 @@ private slots:
                     QVERIFY2(f.value(0) != QLatin1String("FAIL") && f.value(0) != QLatin1String("BOX")
                                  && !line.startsWith(QLatin1Char('<')),
                              qPrintable(QStringLiteral("kill %1: %2").arg(k).arg(line)));
-                    if (f.value(0) == QLatin1String("OK"))
+                    if (f.value(0) == QLatin1String("OK")) {
+                        QVERIFY2(!reported.contains(f.value(1)) || reported.value(f.value(1)) == f.value(2),
+                                 qPrintable(QStringLiteral("step %1 started under %2 and %3")
+                                                .arg(f.value(1), reported.value(f.value(1)), f.value(2))));
                         reported.insert(f.value(1), f.value(2));
+                    } else if (f.value(0) == QLatin1String("END")) {
+                        ++ends;
+                        if (f.value(2) == QLatin1String("3")) {
+                            QVERIFY2(!atTarget.contains(f.value(1)),
+                                     qPrintable(QStringLiteral("step %1 ended at its target twice").arg(f.value(1))));
+                            atTarget.insert(f.value(1));
+                        }
+                    } else if (f.value(0) == QLatin1String("DONE") && f.size() == 2) {
+                        QVERIFY2(!completed.contains(f.value(1)),
+                                 qPrintable(QStringLiteral("order %1 completed twice").arg(f.value(1))));
+                        completed.insert(f.value(1));
+                    }
                 }
                 if (!finished)
                     ++killedMidRun;
@@ -180,7 +229,7 @@ private slots:
                                                           .arg(delay)
                                                           .arg(faults.mid(0, 10).join(QStringLiteral("; ")))));
                 QVERIFY2(records >= reported.size(), "a reported start was lost");
-                if (road::openSteps(db).isEmpty())
+                if (road::unfinishedSteps(db).isEmpty())
                     break;
             }
             QVERIFY2(killedMidRun > 0, "no kill landed while the terminal ran");
@@ -198,12 +247,28 @@ private slots:
                              qPrintable(QStringLiteral("step %1 reported %2, stored %3")
                                             .arg(it.key(), it.value(), stored.value(it.key()))));
                 QVERIFY2(reported.size() > 0, "the terminals started nothing");
-                qInfo("plant %d: %d kills, %lld starts reported, %lld stored", p, kills, qint64(reported.size()),
-                      qint64(stored.size()));
+                // Every reported end and completion is in the file.
+                QMap<QString, QString> stepStatus, orderStatus;
+                for (const auto &r : road::rawRows(raw.handle(), "SELECT SEQ_SUB, END_YN FROM B_JAKUPJISI_MASTER_SUB"))
+                    stepStatus.insert(r.value(0), r.value(1));
+                for (const auto &r : road::rawRows(raw.handle(), "SELECT SEQ, end_yn FROM B_JAKUPJISI_MASTER"))
+                    orderStatus.insert(r.value(0), r.value(1));
+                for (const QString &step : std::as_const(atTarget))
+                    QVERIFY2(stepStatus.value(step) == QLatin1String("3"),
+                             qPrintable(QStringLiteral("step %1 reported finished, stored %2").arg(step, stepStatus.value(step))));
+                for (const QString &order : std::as_const(completed))
+                    QVERIFY2(orderStatus.value(order) == QLatin1String("3"),
+                             qPrintable(QStringLiteral("order %1 reported completed, stored %2").arg(order, orderStatus.value(order))));
+                QVERIFY2(ends > 0, "the terminals ended no job");
+                QVERIFY2(!completed.isEmpty(), "the terminals completed no work order");
+                qInfo("plant %d: %d kills, %lld starts, %d ends, %lld orders completed reported; %lld records stored", p,
+                      kills, qint64(reported.size()), ends, qint64(completed.size()), qint64(stored.size()));
             }
 
-            // The next start of the terminal works on that database.
-            const auto open = road::openSteps(db);
+            // The next start of the terminal works on that database: a step
+            // never started gets the day's next number, a step left running
+            // is reopened, and both end at their target.
+            const auto open = road::unfinishedSteps(db);
             if (open.isEmpty())
                 continue;
             int before = 0;
@@ -214,9 +279,25 @@ private slots:
                 vel::test::RecordingMessageSink sink;
                 QVERIFY(road::connectTo(db));
                 road::NoticeCatcher notices;
-                const road::StartOutcome r = road::startStep(open.first().first, open.first().second, notices);
-                QVERIFY2(r.started, qPrintable(r.notice + sink.texts().join(QLatin1Char('|'))));
-                QCOMPARE(r.number, road::kDay + QStringLiteral("%1").arg(before + 1, 3, 10, QLatin1Char('0')));
+                const auto fresh = std::find_if(open.cbegin(), open.cend(),
+                                                [](const road::OpenStep &s) { return !s.hasRecord; });
+                if (fresh != open.cend()) {
+                    const road::StartOutcome r = road::startStep(fresh->order, fresh->step, notices, true);
+                    QVERIFY2(r.started, qPrintable(r.notice + sink.texts().join(QLatin1Char('|'))));
+                    QCOMPARE(r.number, road::kDay + QStringLiteral("%1").arg(before + 1, 3, 10, QLatin1Char('0')));
+                    const road::EndOutcome e = road::endJob(kTarget, notices);
+                    QVERIFY2(e.saved, qPrintable(e.notice + sink.texts().join(QLatin1Char('|'))));
+                }
+                const auto running = std::find_if(open.cbegin(), open.cend(), [](const road::OpenStep &s) {
+                    return s.status == QLatin1String("2");
+                });
+                if (running != open.cend()) {
+                    const road::StartOutcome r =
+                        road::startStep(running->order, running->step, notices, true, road::Open::Reopen);
+                    QVERIFY2(r.started, qPrintable(r.notice + sink.texts().join(QLatin1Char('|'))));
+                    const road::EndOutcome e = road::endJob(kTarget, notices);
+                    QVERIFY2(e.saved, qPrintable(e.notice + sink.texts().join(QLatin1Char('|'))));
+                }
                 QVERIFY(sink.texts().isEmpty());
                 vel::ui::unloadAll();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -224,7 +305,8 @@ private slots:
                 gCon.reset();
                 vel::db::setEngineFactory(nullptr);
             }
-            QVERIFY(road::plantFaults(db).isEmpty());
+            const QStringList after = road::plantFaults(db);
+            QVERIFY2(after.isEmpty(), qPrintable(after.mid(0, 10).join(QStringLiteral("; "))));
         }
     }
 };
