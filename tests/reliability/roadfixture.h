@@ -215,10 +215,15 @@ inline EndOutcome endJob(const QString &quantity, NoticeCatcher &notices)
         out.notice = QStringLiteral("<no run screen>");
         return out;
     }
+    // A step ended by another terminal just before its run screen loaded
+    // leaves the screen empty; "작업종료" then does nothing.
+    const bool loaded = !run->lblOp_seq_sub->text().isEmpty();
     run->lblOk_Cnt->setText(quantity);
     run->lblJakup_Cnt->setText(quantity);
     run->btnEnd->click();
     out.notice = notices.texts.join(QLatin1Char('|'));
+    if (!loaded && out.notice.isEmpty())
+        out.notice = QStringLiteral("<no job loaded>");
     out.saved = notices.texts.value(0) == kSaved;
     out.completed = out.saved && notices.texts.value(1) == kFinal;
     if (auto *still = vel::ui::loadedForm<RunScreen>(); still && still->isVisible()) {

@@ -1,14 +1,25 @@
-// Four terminals on one database: four processes run job starts on the home
-// screen at the same time, each on steps of its own and all four on one
-// shared step per round. No record number is given twice, the day's numbers
-// have no gaps, every own step is started once by its terminal, every shared
-// step exactly once, and the three that lose the race are told
-// "이미 진행중 작업입니다." with nothing written.
+// Four terminals on one database: four processes run the road of one job at
+// the same time, each on steps of its own and all four on one shared step per
+// round, every step ended at its target, so that every round's work order is
+// completed by whichever end comes last. No record number is given twice and
+// the day's numbers have no gaps; every own step is started and ended once by
+// its terminal; every shared step is started exactly once and ended exactly
+// once: the terminals that lose the start are told "이미 진행중 작업입니다."
+// (or "이미 완료된 작업입니다.", or find the order completed and gone from the
+// list) with nothing written, then reopen the running
+// step and press "작업종료" too, and all but one of those ends are refused
+// ("저장 실패") with nothing written; every work order is completed exactly
+// once, and the plant holds together (road::plantFaults: completion postings
+// once, ledger balances equal to the sum of their movements).
 //
 // The same executable is the terminal: started with --terminal it opens the
-// home screen, prints READY, waits for the go file and starts its steps in
-// the given order, printing "OK <step> <number>", "MSG <step> <notices>" or
-// "BOX <step> <message boxes>" for each.
+// home screen, prints READY, waits for the go file and takes its steps in the
+// given order, every round begun together with the others (a shared step it wins is ended after its next step, through
+// "생산작업현황", so that the other terminals' ends race with it), printing for each start "OK <step> <number>", "MSG <step>
+// <notices>" or "BOX <step> <message boxes>"; for each end "END <step>
+// <DONE when it completed the order, else ->" or "ENDFAIL <step> <notices>";
+// and "SEEN <step> <notices>" when a step it lost could not be reopened
+// (already finished).
 //
 // Default: 6 rounds. VELMORAK_EXTENDED_TESTS=1: 60 rounds.
 
@@ -19,14 +30,17 @@
 #include "common/programfolder.h"
 #include "testfolder.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -77,21 +91,76 @@ int terminalMain(int argc, char **argv)
             return 5;
         QThread::usleep(200);
     }
+    const auto say = [&sink](const QString &line) {
+        std::printf("%s\n", line.toUtf8().constData());
+        std::fflush(stdout);
+        sink.clear();
+    };
+    const auto end = [&](const QString &step) {
+        const road::EndOutcome e = road::endJob(QStringLiteral("100"), notices);
+        if (e.saved)
+            say(QStringLiteral("END %1 %2").arg(step, e.completed ? QStringLiteral("DONE") : QStringLiteral("-")));
+        else if (!sink.texts().isEmpty())
+            say(QStringLiteral("BOX %1 %2").arg(step, sink.texts().join(QLatin1Char('|'))));
+        else
+            say(QStringLiteral("ENDFAIL %1 %2").arg(step, e.notice));
+    };
+    // Reopens a step another terminal (or this one, earlier) started and
+    // tries to end it.
+    const auto reopenAndEnd = [&](const QString &step) {
+        const road::StartOutcome again =
+            road::startStep(step.section(QLatin1Char('-'), 0, 0), step, notices, true, road::Open::Reopen);
+        if (again.started)
+            end(step);
+        else
+            say(QStringLiteral("SEEN %1 %2").arg(step, again.notice));
+    };
+    // The terminal that wins a shared step ends it only after its next step,
+    // from its home screen again, so that the others' ends race with it.
+    const QString sharedSuffix = QStringLiteral("-%1").arg(kSharedStep, 2, 10, QLatin1Char('0'));
+    QStringList deferred;
+    // Every round begins together on all terminals (a file per terminal and
+    // round beside the go file), so that the shared steps are contended in
+    // every round, not only until the terminals drift apart.
+    const QDir folder = QFileInfo(go).dir();
+    const auto roundBarrier = [&](int round) {
+        const QString mark = QStringLiteral("round-%1-").arg(round);
+        QFile(folder.filePath(mark + QString::number(QCoreApplication::applicationPid()))).open(QIODevice::WriteOnly);
+        QElapsedTimer w;
+        w.start();
+        while (folder.entryList({mark + QLatin1Char('*')}, QDir::Files).size() < kTerminals && w.elapsed() < 60000)
+            QThread::usleep(300);
+    };
     for (int i = 5; i < argc; ++i) {
         const QString step = QString::fromLocal8Bit(argv[i]);
         const QString order = step.section(QLatin1Char('-'), 0, 0);
+        if ((i - 5) % 2 == 0)
+            roundBarrier((i - 5) / 2);
+        const QStringList due = std::exchange(deferred, {});
         sink.clear();
-        const road::StartOutcome r = road::startStep(order, step, notices);
-        QString line;
-        if (r.started)
-            line = QStringLiteral("OK %1 %2").arg(step, r.number);
-        else if (!sink.texts().isEmpty())
-            line = QStringLiteral("BOX %1 %2").arg(step, sink.texts().join(QLatin1Char('|')));
-        else
-            line = QStringLiteral("MSG %1 %2").arg(step, r.notice);
-        std::printf("%s\n", line.toUtf8().constData());
-        std::fflush(stdout);
+        const road::StartOutcome r = road::startStep(order, step, notices, true);
+        if (r.started) {
+            say(QStringLiteral("OK %1 %2").arg(step, r.number));
+            if (step.endsWith(sharedSuffix)) {
+                road::homeScreen();
+                if (auto *run = vel::ui::loadedForm<road::RunScreen>())
+                    run->hide();
+                deferred << step;
+            } else {
+                end(step);
+            }
+        } else if (!sink.texts().isEmpty()) {
+            say(QStringLiteral("BOX %1 %2").arg(step, sink.texts().join(QLatin1Char('|'))));
+        } else {
+            say(QStringLiteral("MSG %1 %2").arg(step, r.notice));
+            // Another terminal has the step: reopen it and try to end it too.
+            reopenAndEnd(step);
+        }
+        for (const QString &d : due)
+            reopenAndEnd(d);
     }
+    for (const QString &d : std::as_const(deferred))
+        reopenAndEnd(d);
     vel::ui::unloadAll();
     gRs.reset();
     gCon.reset();
@@ -132,27 +201,51 @@ private slots:
         QVERIFY(signal.open(QIODevice::WriteOnly));
         signal.close();
 
-        // step -> what each terminal got on it
-        QMap<QString, QStringList> started, refused;
+        // A completed work order leaves the list: a terminal that comes to
+        // the shared step after the order's last end no longer finds it.
+        const QString kGoneFromList = QStringLiteral("<order not listed>");
+        // step -> the terminals that started / ended it; order -> completions
+        QMap<QString, QStringList> started, ended;
+        QMap<QString, int> completions;
         QSet<QString> numbers;
+        int refusedEnds = 0;
         for (int t = 0; t < kTerminals; ++t) {
             QVERIFY(terminals[t].waitForFinished(240000));
             QCOMPARE(terminals[t].exitStatus(), QProcess::NormalExit);
             QCOMPARE(terminals[t].exitCode(), 0);
             const QStringList lines =
                 QString::fromUtf8(terminals[t].readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            QCOMPARE(lines.size(), rounds * 2);
+            QVERIFY(lines.size() >= rounds * 2);
             for (const QString &line : lines) {
+                if (qEnvironmentVariableIsSet("VEL_TERMINALS_SHOW"))
+                    qInfo("%d %s", t, qPrintable(line));
                 const QString kind = line.section(QLatin1Char(' '), 0, 0);
                 const QString step = line.section(QLatin1Char(' '), 1, 1);
                 const QString rest = line.section(QLatin1Char(' '), 2);
+                const QString who = QString::number(t);
                 if (kind == QLatin1String("OK")) {
                     QVERIFY2(!numbers.contains(rest), qPrintable(QStringLiteral("number given twice: ") + line));
                     numbers.insert(rest);
-                    started[step] << QString::number(t);
+                    started[step] << who;
+                } else if (kind == QLatin1String("END")) {
+                    ended[step] << who;
+                    if (rest == QLatin1String("DONE"))
+                        ++completions[step.section(QLatin1Char('-'), 0, 0)];
+                } else if (kind == QLatin1String("MSG")) {
+                    QVERIFY2(rest == QStringLiteral("이미 진행중 작업입니다.") || rest == QStringLiteral("이미 완료된 작업입니다.")
+                                 || rest == kGoneFromList,
+                             qPrintable(who + QLatin1Char(' ') + line));
+                } else if (kind == QLatin1String("ENDFAIL")) {
+                    ++refusedEnds;
+                    // Refused by the job end's guard, or the step was ended
+                    // by another just before the run screen loaded it.
+                    QVERIFY2(rest == QStringLiteral("저장 실패") || rest == QStringLiteral("<no job loaded>"),
+                             qPrintable(who + QLatin1Char(' ') + line));
+                } else if (kind == QLatin1String("SEEN")) {
+                    QVERIFY2(rest == QStringLiteral("완료된 품번입니다.") || rest == kGoneFromList,
+                             qPrintable(who + QLatin1Char(' ') + line));
                 } else {
-                    QCOMPARE(kind + QLatin1Char(' ') + rest, QStringLiteral("MSG 이미 진행중 작업입니다."));
-                    refused[step] << QString::number(t);
+                    QFAIL(qPrintable(who + QLatin1Char(' ') + line));
                 }
             }
         }
@@ -161,18 +254,27 @@ private slots:
             for (int t = 0; t < kTerminals; ++t) {
                 const QString own = road::stepName(r, t + 1);
                 QCOMPARE(started.value(own), QStringList{QString::number(t)});
-                QVERIFY(refused.value(own).isEmpty());
+                QCOMPARE(ended.value(own), QStringList{QString::number(t)});
             }
             const QString shared = road::stepName(r, kSharedStep);
             QCOMPARE(started.value(shared).size(), 1);
-            QCOMPARE(refused.value(shared).size(), kTerminals - 1);
+            QCOMPARE(ended.value(shared).size(), 1);
+            QCOMPARE(completions.value(road::orderName(r)), 1);
         }
+        int endedByAnother = 0;
+        for (int r = 1; r <= rounds; ++r) {
+            const QString shared = road::stepName(r, kSharedStep);
+            if (!ended.value(shared).isEmpty() && ended.value(shared) != started.value(shared))
+                ++endedByAnother;
+        }
+        qInfo("%d rounds: %d shared steps ended by a terminal that reopened them, %d ends refused", rounds,
+              endedByAnother, refusedEnds);
         int records = 0;
         const QStringList faults = road::plantFaults(db, &records);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QStringLiteral("; "))));
         QCOMPARE(records, rounds * kSharedStep);
         QCOMPARE(int(numbers.size()), records);
-        QVERIFY(road::openSteps(db).isEmpty());
+        QVERIFY(road::unfinishedSteps(db).isEmpty());
     }
 };
 
