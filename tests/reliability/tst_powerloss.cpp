@@ -171,6 +171,78 @@ class tst_PowerLoss : public QObject {
 private slots:
     void initTestCase() { vel::ui::setDisplaySizeOverride(QSize(1920, 1040)); }
 
+    // The checks after each kill see a batch cut in half: a plant where one
+    // work order is completed and a step of another ended short is sound,
+    // and each of these damages to it is named.
+    void plantChecksSeeCutBatches_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("ledger balance off") << "UPDATE P_PRODUCT_STORE SET JEGO_SU = JEGO_SU + 1"
+                                            << "P_PRODUCT_STORE row";
+        QTest::newRow("work-in-process removal lost")
+            << "DELETE FROM S_PRODUCT_STORE WHERE culgo_su IS NOT NULL" << "work-in-process removals 0/0";
+        QTest::newRow("receipt posted twice")
+            << "INSERT INTO P_PRODUCT_IPGO (ipgo_no_sub, operation_no_sub, ipgo_su) "
+               "SELECT ipgo_no_sub, operation_no_sub, ipgo_su FROM P_PRODUCT_IPGO"
+            << "receipts 2/200";
+        QTest::newRow("steps finished, order not completed")
+            << "UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE SEQ = 'R0001'" << "order R0001 has status 2";
+        QTest::newRow("step ended at its target, record not")
+            << "UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = '3', end_date = '2026-12-12', qty = 100 "
+               "WHERE SEQ_SUB = 'R0002-01'"
+            << "step R0002-01 has status 3";
+        QTest::newRow("short end without its pause mark")
+            << "UPDATE P_SANGSAN_MASTER SET Pause_check = 0 WHERE Seq_Sub = 'R0002-01'" << "pause mark 0";
+        QTest::newRow("record lost") << "DELETE FROM P_SANGSAN_MASTER WHERE Seq_Sub = 'R0001-01'"
+                                     << "step R0001-01 has status 3 and 0 records";
+    }
+
+    void plantChecksSeeCutBatches()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, named);
+        vel::test::TestFolder folder;
+        const QString db = folder.file(QStringLiteral("velmorak.db"));
+        const QString made = road::createPlant(db, 2, 2);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        {
+            vel::FixedClock clock(road::kNow);
+            vel::ScopedClock scoped(clock);
+            vel::test::RecordingMessageSink sink;
+            QVERIFY(road::connectTo(db));
+            road::NoticeCatcher notices;
+            const struct {
+                int order, step;
+                const QString &quantity;
+            } road[] = {{1, 1, kTarget}, {1, 2, kTarget}, {2, 1, kShort}};
+            for (const auto &r : road) {
+                QVERIFY(road::startStep(road::orderName(r.order), road::stepName(r.order, r.step), notices, true).started);
+                const road::EndOutcome e = road::endJob(r.quantity, notices);
+                QVERIFY2(e.saved, qPrintable(e.notice));
+                QCOMPARE(e.completed, r.order == 1 && r.step == 2);
+            }
+            QVERIFY(sink.texts().isEmpty());
+            vel::ui::unloadAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            gRs.reset();
+            gCon.reset();
+            vel::db::setEngineFactory(nullptr);
+        }
+        int records = 0;
+        const QStringList sound = road::plantFaults(db, &records);
+        QVERIFY2(sound.isEmpty(), qPrintable(sound.join(QStringLiteral("; "))));
+        QCOMPARE(records, 3);
+
+        {
+            vel::db::SqliteEngine raw(db);
+            vel::db::DbError err;
+            QVERIFY2(raw.open(err) && raw.executeRaw(damage, err), qPrintable(err.description));
+        }
+        const QStringList faults = road::plantFaults(db);
+        QVERIFY2(faults.join(QStringLiteral("; ")).contains(named), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
     void killedAtRandomMoments()
     {
         const int plants = extended() ? 8 : 1;
