@@ -332,14 +332,19 @@ private slots:
                     QVERIFY2(orderStatus.value(order) == QLatin1String("3"),
                              qPrintable(QStringLiteral("order %1 reported completed, stored %2").arg(order, orderStatus.value(order))));
                 QVERIFY2(ends > 0, "the terminals ended no job");
-                QVERIFY2(!completed.isEmpty(), "the terminals completed no work order");
+                // On a loaded machine the kills may come before any order is
+                // complete; the last terminal below completes one for certain.
+                if (completed.isEmpty())
+                    qWarning("plant %d: the killed terminals completed no work order", p);
                 qInfo("plant %d: %d kills, %lld starts, %d ends, %lld orders completed reported; %lld records stored", p,
                       kills, qint64(reported.size()), ends, qint64(completed.size()), qint64(stored.size()));
             }
 
             // The next start of the terminal works on that database: a step
-            // never started gets the day's next number, a step left running
-            // is reopened, and both end at their target.
+            // never started gets the day's next number, and its work order's
+            // remaining steps (a running one reopened) are ended at their
+            // target until the order is completed; a step left running on
+            // another order is reopened and ended too.
             const auto open = road::unfinishedSteps(db);
             if (open.isEmpty())
                 continue;
@@ -351,24 +356,40 @@ private slots:
                 vel::test::RecordingMessageSink sink;
                 QVERIFY(road::connectTo(db));
                 road::NoticeCatcher notices;
+                const auto endStep = [&](const road::OpenStep &s, bool *completedIt) {
+                    const road::StartOutcome r = road::startStep(
+                        s.order, s.step, notices, true,
+                        s.status == QLatin1String("2") ? road::Open::Reopen : road::Open::Start);
+                    QVERIFY2(r.started, qPrintable(r.notice + sink.texts().join(QLatin1Char('|'))));
+                    const road::EndOutcome e = road::endJob(kTarget, notices);
+                    QVERIFY2(e.saved, qPrintable(e.notice + sink.texts().join(QLatin1Char('|'))));
+                    *completedIt = e.completed;
+                };
                 const auto fresh = std::find_if(open.cbegin(), open.cend(),
                                                 [](const road::OpenStep &s) { return !s.hasRecord; });
+                const QString order = fresh != open.cend() ? fresh->order : open.first().order;
                 if (fresh != open.cend()) {
-                    const road::StartOutcome r = road::startStep(fresh->order, fresh->step, notices, true);
+                    const road::StartOutcome r = road::startStep(fresh->order, fresh->step, notices);
                     QVERIFY2(r.started, qPrintable(r.notice + sink.texts().join(QLatin1Char('|'))));
                     QCOMPARE(r.number, road::kDay + QStringLiteral("%1").arg(before + 1, 3, 10, QLatin1Char('0')));
-                    const road::EndOutcome e = road::endJob(kTarget, notices);
-                    QVERIFY2(e.saved, qPrintable(e.notice + sink.texts().join(QLatin1Char('|'))));
                 }
-                const auto running = std::find_if(open.cbegin(), open.cend(), [](const road::OpenStep &s) {
-                    return s.status == QLatin1String("2");
+                bool completedIt = false;
+                for (const road::OpenStep &s : road::unfinishedSteps(db)) {
+                    if (s.order != order)
+                        continue;
+                    QVERIFY(!completedIt);
+                    endStep(s, &completedIt);
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+                QVERIFY2(completedIt, qPrintable(QStringLiteral("order %1 not completed by its last end").arg(order)));
+                const auto running = std::find_if(open.cbegin(), open.cend(), [&](const road::OpenStep &s) {
+                    return s.status == QLatin1String("2") && s.order != order;
                 });
                 if (running != open.cend()) {
-                    const road::StartOutcome r =
-                        road::startStep(running->order, running->step, notices, true, road::Open::Reopen);
-                    QVERIFY2(r.started, qPrintable(r.notice + sink.texts().join(QLatin1Char('|'))));
-                    const road::EndOutcome e = road::endJob(kTarget, notices);
-                    QVERIFY2(e.saved, qPrintable(e.notice + sink.texts().join(QLatin1Char('|'))));
+                    endStep(*running, &completedIt);
+                    if (QTest::currentTestFailed())
+                        return;
                 }
                 QVERIFY(sink.texts().isEmpty());
                 vel::ui::unloadAll();
