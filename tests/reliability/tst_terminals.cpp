@@ -22,6 +22,7 @@
 // (already finished).
 //
 // Default: 6 rounds. VELMORAK_EXTENDED_TESTS=1: 60 rounds.
+// VEL_TERMINALS_SHOW=1 prints every line each terminal gave.
 
 #include "roadfixture.h"
 #include "recordingmessagesink.h"
