@@ -1,0 +1,447 @@
+// A long run in one process: the road of one job over and over through the
+// real screens on an embedded database — list refresh, touch an order and a
+// step, "작업시작", on the run screen the workers, a stint added and ended,
+// a downtime and the good quantity, then the job end (below the target, so
+// the step can be started again) back to the list. After a warm-up the
+// resident size must stay flat and no object, timer, window or open file may
+// be left behind by a round.
+//
+// Rounds: 300 by default, 3000 with VELMORAK_EXTENDED_TESTS=1
+// (VEL_SOAK_ROUNDS overrides both).
+
+#include "roadfixture.h"
+#include "modaldriver.h"
+#include "recordingmessagesink.h"
+#include "testfolder.h"
+
+#include "common/clock.h"
+#include "common/session.h"
+#include "db/errorlog.h"
+#include "db/tsql/translator.h"
+#include "dialogs/employeepickerform.h"
+#include "dialogs/frm_s_bigadong2.h"
+#include "dialogs/frmkey2.h"
+#include "grid/spreadmodel.h"
+#include "screens/workorder/programend.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+#include <unistd.h>
+
+using vel::test::ModalDriver;
+using vel::test::press;
+using vel::test::type;
+using road::RunScreen;
+
+// Qt's hook table for tools that track object lifetimes (stable ABI:
+// index 3 is called from every QObject constructor, 4 from every destructor).
+extern "C" Q_CORE_EXPORT quintptr qtHookData[];
+
+namespace {
+
+constexpr int kHookAddQObject = 3;
+constexpr int kHookRemoveQObject = 4;
+using ObjectHook = void (*)(QObject *);
+
+QMutex gLiveMutex;
+QSet<QObject *> *gLive = nullptr;
+ObjectHook gPrevAdd = nullptr;
+ObjectHook gPrevRemove = nullptr;
+
+void addObject(QObject *o)
+{
+    {
+        QMutexLocker lock(&gLiveMutex);
+        if (gLive)
+            gLive->insert(o);
+    }
+    if (gPrevAdd)
+        gPrevAdd(o);
+}
+
+void removeObject(QObject *o)
+{
+    {
+        QMutexLocker lock(&gLiveMutex);
+        if (gLive)
+            gLive->remove(o);
+    }
+    if (gPrevRemove)
+        gPrevRemove(o);
+}
+
+void installObjectHooks()
+{
+    gLive = new QSet<QObject *>;
+    gPrevAdd = reinterpret_cast<ObjectHook>(qtHookData[kHookAddQObject]);
+    gPrevRemove = reinterpret_cast<ObjectHook>(qtHookData[kHookRemoveQObject]);
+    qtHookData[kHookAddQObject] = reinterpret_cast<quintptr>(&addObject);
+    qtHookData[kHookRemoveQObject] = reinterpret_cast<quintptr>(&removeObject);
+}
+
+void removeObjectHooks()
+{
+    qtHookData[kHookAddQObject] = reinterpret_cast<quintptr>(gPrevAdd);
+    qtHookData[kHookRemoveQObject] = reinterpret_cast<quintptr>(gPrevRemove);
+    QMutexLocker lock(&gLiveMutex);
+    delete gLive;
+    gLive = nullptr;
+}
+
+struct Census {
+    qint64 residentKb = 0;
+    int objects = 0;
+    int timers = 0;
+    int topLevel = 0;
+    int widgets = 0;
+    int fds = 0;
+    int translations = 0;   // statement texts the T-SQL layer keeps translated
+    QStringList files;   // what the descriptors point at
+    QSet<QObject *> live;
+    QString text() const
+    {
+        return QStringLiteral("resident %1 kB, %2 objects, %3 timers, %4 top-level widgets (%5 widgets), %6 open files, "
+                              "%7 cached translations")
+            .arg(residentKb)
+            .arg(objects)
+            .arg(timers)
+            .arg(topLevel)
+            .arg(widgets)
+            .arg(fds)
+            .arg(translations);
+    }
+};
+
+qint64 residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = f.readAll().simplified().split(' ');
+    return fields.value(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+Census census()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    // Qt's shared pool keeps idle threads for a while and makes new ones
+    // later; let them end so that they are not taken for leaks.
+    QThreadPool::globalInstance()->waitForDone();
+    Census c;
+    if (gCon)
+        if (auto *engine = dynamic_cast<vel::db::SqliteEngine *>(gCon->engine()))
+            c.translations = int(engine->translator().cacheSize());
+    c.residentKb = residentKb();
+    QList<QObject *> live;
+    {
+        QMutexLocker lock(&gLiveMutex);
+        live = gLive ? gLive->values() : QList<QObject *>();
+    }
+    c.objects = int(live.size());
+    c.live = QSet<QObject *>(live.begin(), live.end());
+    auto *dispatcher = QAbstractEventDispatcher::instance();
+    for (QObject *o : live)
+        if (o->thread() == QThread::currentThread())
+            c.timers += int(dispatcher->registeredTimers(o).size());
+    c.topLevel = int(QApplication::topLevelWidgets().size());
+    c.widgets = int(QApplication::allWidgets().size());
+    const QDir fdDir(QStringLiteral("/proc/self/fd"));
+    const QStringList fds = fdDir.entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System);
+    c.fds = int(fds.size());
+    for (const QString &fd : fds)
+        c.files << fd + QStringLiteral("->") + QFileInfo(fdDir.filePath(fd)).symLinkTarget();
+    return c;
+}
+
+int rowWith(vel::grid::SpreadView *view, const QString &colId, const QString &text)
+{
+    return road::rowWith(view, colId, text);
+}
+
+void touch(vel::grid::SpreadView *view, int row, int col)
+{
+    view->scrollTo(view->model()->index(row - 1, col - 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(col, row).center());
+}
+
+bool touchRowWith(vel::grid::SpreadView *view, const QString &colId, const QString &text, const QString &touchCol)
+{
+    const int r = rowWith(view, colId, text);
+    if (r < 1)
+        return false;
+    touch(view, r, view->colFromId(touchCol));
+    return view->activeRow() == r;
+}
+
+void keypad(const QString &digits)
+{
+    ModalDriver::onNext<frmKey2>([digits](frmKey2 *k) {
+        type(k, digits);
+        press(k, QStringLiteral("Command13"));
+    });
+}
+
+void clickLabel(QLabel *l) { QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center()); }
+
+int roundsToRun()
+{
+    bool ok = false;
+    const int forced = qEnvironmentVariableIntValue("VEL_SOAK_ROUNDS", &ok);
+    if (ok && forced > 0)
+        return forced;
+    return qEnvironmentVariableIsSet("VELMORAK_EXTENDED_TESTS") && qEnvironmentVariable("VELMORAK_EXTENDED_TESTS") != "0"
+               ? 3000
+               : 300;
+}
+
+constexpr int kOrders = 6;
+constexpr int kSteps = 5;
+constexpr int kRoundsPerDay = 150;   // the clock moves on a day now and then
+
+} // namespace
+
+class tst_Soak : public QObject {
+    Q_OBJECT
+    std::unique_ptr<vel::test::TestFolder> m_folder;
+    std::unique_ptr<vel::test::RecordingMessageSink> m_sink;
+    vel::FixedClock m_clock{road::kNow};
+    std::unique_ptr<vel::ScopedClock> m_scopedClock;
+    QString m_db;
+    QHash<QString, QString> m_records;   // step -> its record
+    int m_newToday = 0;
+
+    QString value(const QString &sql)
+    {
+        vel::db::ResultSet rs;
+        vel::db::DbError err;
+        if (!gCon->Query(sql, rs, err) || rs.rowCount() < 1)
+            return QStringLiteral("<none> ") + err.description;
+        return rs.at(0, 0).toString();
+    }
+
+    void at(int round, int h, int m)
+    {
+        m_clock.set(QDateTime(road::kNow.date().addDays(round / kRoundsPerDay), QTime(h, m, 0)));
+        if (round % kRoundsPerDay == 0 && h == 9 && m == 5)
+            m_newToday = 0;
+    }
+
+    // One job from the list to the job end. Empty text when every step of
+    // it went as the screens say.
+    QString oneRound(int round)
+    {
+        const int order = 1 + (round / kSteps) % kOrders;
+        const int step = 1 + round % kSteps;
+        at(round, 9, 5);
+        auto *list = road::homeScreen();
+        QTest::mouseClick(list->btnFind, Qt::LeftButton);
+        if (!touchRowWith(list->ss, QStringLiteral("작업지시번호"), road::orderName(order), QStringLiteral("작업지시번호")))
+            return QStringLiteral("order %1 not listed").arg(road::orderName(order));
+        if (!touchRowWith(list->ss2, QStringLiteral("작업지시세부번호"), road::stepName(order, step),
+                          QStringLiteral("작업지시세부번호")))
+            return QStringLiteral("step %1 not listed").arg(road::stepName(order, step));
+        QTest::mouseClick(list->btnStart, Qt::LeftButton);
+        RunScreen *run = vel::ui::loadedForm<RunScreen>();
+        if (!run || !run->isVisible() || list->isVisible())
+            return QStringLiteral("the run screen did not come up: %1").arg(m_sink->texts().join('|'));
+        const QString record = run->lblOp_seq_sub->text();
+        // A step ended below its target is paused: starting it again goes on
+        // with its record; the first start takes the day's next number.
+        const QString stepName = road::stepName(order, step);
+        const QString due = m_records.contains(stepName)
+                                ? m_records.value(stepName)
+                                : m_clock.now().toString(QStringLiteral("yyyyMMdd"))
+                                      + QStringLiteral("%1").arg(++m_newToday, 3, 10, QLatin1Char('0'));
+        m_records.insert(stepName, due);
+        if (record != due)
+            return QStringLiteral("record %1 where %2 was due").arg(record, due);
+
+        keypad(QStringLiteral("2"));
+        clickLabel(run->lblJakupsu);
+        ModalDriver::onNext<frm_S_employee2>([](frm_S_employee2 *d) {
+            touchRowWith(d->ss, QStringLiteral("사번"), QStringLiteral("E02"), QStringLiteral("작업자명"));
+            press(d, QStringLiteral("cmdSave"));
+        });
+        QTest::mouseClick(run->btnAddEm, Qt::LeftButton);
+        if (!ModalDriver::finish())
+            return QStringLiteral("workers or picker: ") + ModalDriver::errors().join('|');
+        at(round, 9, 45);
+        const int stintRow = run->ss->maxRows();
+        if (stintRow < 1)
+            return QStringLiteral("no stint listed");
+        touch(run->ss, stintRow, run->ss->colFromId(QStringLiteral("작업자명")));
+        QTest::mouseClick(run->btnEndUser, Qt::LeftButton);
+
+        ModalDriver::onNext<frm_S_bigadong2>([](frm_S_bigadong2 *d) {
+            keypad(QStringLiteral("10"));
+            touchRowWith(d->ss, QStringLiteral("비가동코드"), QStringLiteral("B01"), QStringLiteral("분"));
+            press(d, QStringLiteral("cmdSave"));
+        });
+        QTest::mouseClick(run->btnBigadong, Qt::LeftButton);
+        keypad(QStringLiteral("7"));
+        clickLabel(run->lblOk_Cnt);
+        if (!ModalDriver::finish())
+            return QStringLiteral("downtime or quantity: ") + ModalDriver::errors().join('|');
+
+        at(round, 10, 5);
+        run->Timer1_Timer();
+        QString shown;
+        ModalDriver::onNext<frm_MSG_001>([&shown](frm_MSG_001 *d) {
+            shown = d->Lb_msg->text();
+            press(d, QStringLiteral("Command14"));
+        });
+        QTest::mouseClick(run->btnEnd, Qt::LeftButton);
+        if (!ModalDriver::finish())
+            return QStringLiteral("job end: ") + ModalDriver::errors().join('|');
+        if (shown != QStringLiteral("저장이 완료되었습니다."))
+            return QStringLiteral("job end said: ") + shown;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!list->isVisible() || vel::ui::isLoaded<RunScreen>())
+            return QStringLiteral("not back on the list");
+        if (!m_sink->texts().isEmpty())
+            return QStringLiteral("messages: ") + m_sink->texts().join('|');
+
+        const QString rec = value(QStringLiteral("SELECT CAST(CAST(Qty AS INT) AS VARCHAR(10)) + '|' + ISNULL(Etime,'') + '|' + "
+                                                 "CAST(employee_Su AS VARCHAR(10)) FROM P_SANGSAN_MASTER "
+                                                 "WHERE Op_Seq_sub = '%1'")
+                                  .arg(record));
+        if (rec != QLatin1String("7|10:05|2"))
+            return QStringLiteral("record %1 saved as %2").arg(record, rec);
+        const QString status = value(QStringLiteral("SELECT END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = '%1'")
+                                         .arg(road::stepName(order, step)));
+        if (status != QLatin1String("1"))
+            return QStringLiteral("step status %1 after the end").arg(status);
+        return QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        installObjectHooks();
+        vel::ui::setDisplaySizeOverride(QSize(1920, 1040));
+        m_scopedClock = std::make_unique<vel::ScopedClock>(m_clock);
+        vel::screens::setProgramEndHandler([] {});
+    }
+
+    void cleanupTestCase()
+    {
+        vel::screens::setProgramEndHandler({});
+        removeObjectHooks();
+    }
+
+    void init()
+    {
+        m_records.clear();
+        m_newToday = 0;
+        m_folder = std::make_unique<vel::test::TestFolder>();
+        m_sink = std::make_unique<vel::test::RecordingMessageSink>();
+        m_db = m_folder->file(QStringLiteral("velmorak.db"));
+        QString failed = road::createPlant(m_db, kOrders, kSteps);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        vel::db::SqliteEngine engine(m_db);
+        vel::db::DbError err;
+        QVERIFY(engine.open(err));
+        for (const char *sql : {"INSERT INTO B_DEPT (dept_code, dept_name) VALUES ('04', '생산')",
+                                "UPDATE B_EMPLOYEE SET dept_code = '04'",
+                                "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES ('E02', '이영희', '04')",
+                                "INSERT INTO B_BIGADONG (bigadong_code, bigadong_name) VALUES ('B01', '자재대기')",
+                                "INSERT INTO B_BIGADONG (bigadong_code, bigadong_name) VALUES ('B02', '설비고장')"})
+            QVERIFY2(engine.execute(QString::fromUtf8(sql), nullptr, nullptr, err), qPrintable(err.description));
+        QVERIFY(road::connectTo(m_db));
+        gUserID = QString();
+        ModalDriver::watch();
+    }
+
+    void cleanup()
+    {
+        ModalDriver::reset();
+        vel::ui::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gRs.reset();
+        gCon.reset();
+        vel::db::setEngineFactory(nullptr);
+        m_sink.reset();
+        m_folder.reset();
+    }
+
+    void roadOverAndOver()
+    {
+        const int rounds = roundsToRun();
+        const int warmUp = qMin(30, rounds / 5);
+        QElapsedTimer took;
+        took.start();
+        Census start;
+        Census warm;
+        qint64 twoThirdsKb = 0;
+        for (int r = 0; r < rounds; ++r) {
+            if (r == 0)
+                start = census();
+            if (r == warmUp)
+                warm = census();
+            if (r == rounds * 2 / 3)
+                twoThirdsKb = residentKb();
+            if (r > 0 && r % qMax(1, rounds / 10) == 0)
+                qInfo("round %5d: resident %lld kB", r, residentKb());
+            const QString fault = oneRound(r);
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(r).arg(fault)));
+        }
+        const Census end = census();
+        qInfo("%d rounds in %lld ms", rounds, took.elapsed());
+        qInfo("start:         %s", qPrintable(start.text()));
+        qInfo("after warm-up: %s", qPrintable(warm.text()));
+        qInfo("end:           %s", qPrintable(end.text()));
+
+        // Every record of every day is whole and the steps are back to "not started".
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER")).toInt(), qMin(rounds, kOrders * kSteps));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_USER WHERE ISNULL(EDate,'') = ''")).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_USER")).toInt(), rounds);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE END_YN <> '1'")).toInt(), 0);
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_BIGADONG")).toInt(), qMin(rounds, kOrders * kSteps));
+        // Nothing went to the error log.
+        const QDir logs = QFileInfo(vel::db::errorLogPath(road::kNow)).dir();
+        QCOMPARE(logs.entryList({QStringLiteral("*.err")}, QDir::Files), QStringList());
+
+        // No handles after the warm-up: the same windows, timers and files;
+        // objects within a handful (a leak of one per round would be hundreds).
+        QStringList added;
+        for (QObject *o : end.live)
+            if (!warm.live.contains(o))
+                added << QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName()
+                             + QStringLiteral(" in ") + (o->thread() ? o->thread()->objectName() : QString());
+        if (!added.isEmpty())
+            qInfo("objects made since the warm-up and still alive: %s", qPrintable(added.join(QStringLiteral(", "))));
+        QCOMPARE(end.topLevel, warm.topLevel);
+        QCOMPARE(end.widgets, warm.widgets);
+        QCOMPARE(end.timers, warm.timers);
+        QVERIFY2(end.fds == warm.fds, qPrintable(warm.files.join(' ') + QStringLiteral("\n -> ") + end.files.join(' ')));
+        QVERIFY2(end.objects <= warm.objects + 10, qPrintable(warm.text() + QStringLiteral(" -> ") + end.text()));
+        // Memory: the caches are bounded (translations of statement texts up
+        // to 4096, prepared statements, SQLite's page cache), so the resident
+        // size rises while they fill and then stays; a long run must be flat
+        // over its last third (a leak of a few kB per round shows there).
+        const qint64 growth = end.residentKb - warm.residentKb;
+        QVERIFY2(growth <= 48 * 1024, qPrintable(QStringLiteral("resident size grew %1 kB over %2 rounds")
+                                                     .arg(growth)
+                                                     .arg(rounds - warmUp)));
+        if (rounds >= 1500) {
+            const qint64 lastThird = end.residentKb - twoThirdsKb;
+            qInfo("last third: %lld kB over %d rounds", lastThird, rounds - rounds * 2 / 3);
+            QVERIFY2(lastThird <= 6 * 1024, qPrintable(QStringLiteral("resident size grew %1 kB over the last %2 rounds")
+                                                           .arg(lastThird)
+                                                           .arg(rounds - rounds * 2 / 3)));
+        }
+    }
+};
+
+QTEST_MAIN(tst_Soak)
+#include "tst_soak.moc"
