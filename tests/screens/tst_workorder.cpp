@@ -851,6 +851,28 @@ private slots:
         QCOMPARE(run->lblSeq_Sub->text(), QString());
     }
 
+    // ---- the link gone -----------------------------------------------------------
+
+    void aRefreshWithTheLinkGoneOffersTheReconnect()
+    {
+        Screen *s = screen();
+        const QStringList listed = column(s->ss, kOrderId);
+        gCon->markBroken();
+
+        // Declined: the list stays empty, nothing else is shown.
+        m_sink->queueAnswer(vel::MsgAnswer::Cancel);
+        QTest::mouseClick(s->btnFind, Qt::LeftButton);
+        QCOMPARE(m_sink->texts(), QStringList{QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?")});
+        QCOMPARE(s->ss->maxRows(), 0);
+
+        // Accepted: connected again and the same orders are listed.
+        m_sink->clear();
+        m_sink->queueAnswer(vel::MsgAnswer::Retry);
+        QTest::mouseClick(s->btnFind, Qt::LeftButton);
+        QCOMPARE(m_sink->texts().value(1), QStringLiteral("접속되었습니다."));
+        QCOMPARE(column(s->ss, kOrderId), listed);
+    }
+
     // ---- exit, minimise, clock ---------------------------------------------------
 
     void exitAsksFirst_data()

@@ -248,7 +248,14 @@ void frm_S_jakupjisi_list_Velmorak::lsJakupjisiQuery()
 {
     const QString today = vel::now().date().toString(QStringLiteral("yyyy-MM-dd"));
     sqlWorkOrderList(today, m_searchText);
-    m_spr.SetbindRS(gSql, kFormName);
+    if (m_spr.SetbindRS(gSql, kFormName) == -99) {
+        // The grid stays silent when the link is gone; the home screen has no
+        // other way back, so it offers the error handler's reconnect and lists
+        // again once the database answers.
+        gsDBRetry();
+        if (gCon && gCon->State() == vel::db::Connection::adStateOpen)
+            m_spr.SetbindRS(gSql, kFormName);
+    }
 
     if (lvFocus_num.isEmpty())
         return;
