@@ -2,6 +2,7 @@
 // next production record of the work order's date and the running status,
 // written as one batch.
 
+#include "dbrows.h"
 #include "modaldriver.h"
 #include "recordingmessagesink.h"
 #include "testfolder.h"
@@ -39,21 +40,7 @@ class tst_Msg003 : public QObject {
         QVERIFY2(gCon->Execute(sql, nullptr, err), qPrintable(err.description + QStringLiteral(": ") + sql));
     }
 
-    QList<QVariantList> rows(const QString &sql)
-    {
-        vel::db::ResultSet rs;
-        vel::db::DbError err;
-        if (!gCon->Query(sql, rs, err))
-            qWarning("%s", qPrintable(err.description));
-        QList<QVariantList> out;
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            QVariantList row;
-            for (int c = 0; c < rs.columnCount(); ++c)
-                row << rs.at(r, c);
-            out << row;
-        }
-        return out;
-    }
+    QList<QVariantList> rows(const QString &sql) { return vel::test::queryRows(sql); }
 
     void addWorkOrder(const QString &seq, const QString &jisiDate, const QString &orderQty = QStringLiteral("150.5"))
     {

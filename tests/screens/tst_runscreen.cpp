@@ -5,6 +5,7 @@
 // list (stints by Idx), the way back to the list, the job end from the
 // screen, and the whole road of one job through the real screens.
 
+#include "dbrows.h"
 #include "modaldriver.h"
 #include "recordingmessagesink.h"
 #include "testfolder.h"
@@ -156,21 +157,7 @@ class tst_RunScreen : public QObject {
         QVERIFY2(gCon->Execute(sql, nullptr, err), qPrintable(err.description + QStringLiteral(": ") + sql));
     }
 
-    QList<QVariantList> rows(const QString &sql)
-    {
-        vel::db::ResultSet rs;
-        vel::db::DbError err;
-        if (!gCon->Query(sql, rs, err))
-            qWarning("%s", qPrintable(err.description));
-        QList<QVariantList> out;
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            QVariantList row;
-            for (int c = 0; c < rs.columnCount(); ++c)
-                row << rs.at(r, c);
-            out << row;
-        }
-        return out;
-    }
+    QList<QVariantList> rows(const QString &sql) { return vel::test::queryRows(sql); }
 
     // A trigger that makes the database refuse a write (the layer the
     // screens talk through has no CREATE TRIGGER; the file takes it).

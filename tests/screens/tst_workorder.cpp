@@ -8,6 +8,7 @@
 // opens the screen on the given file, touches the given order and step,
 // waits for the go signal and presses "작업시작", then prints what happened.
 
+#include "dbrows.h"
 #include "modaldriver.h"
 #include "recordingmessagesink.h"
 #include "testfolder.h"
@@ -222,21 +223,7 @@ class tst_WorkOrder : public QObject {
         QVERIFY2(gCon->Execute(sql, nullptr, err), qPrintable(err.description + QStringLiteral(": ") + sql));
     }
 
-    QList<QVariantList> rows(const QString &sql)
-    {
-        vel::db::ResultSet rs;
-        vel::db::DbError err;
-        if (!gCon->Query(sql, rs, err))
-            qWarning("%s", qPrintable(err.description));
-        QList<QVariantList> out;
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            QVariantList row;
-            for (int c = 0; c < rs.columnCount(); ++c)
-                row << rs.at(r, c);
-            out << row;
-        }
-        return out;
-    }
+    QList<QVariantList> rows(const QString &sql) { return vel::test::queryRows(sql); }
 
     QString value(const QString &sql)
     {
