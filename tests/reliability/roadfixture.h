@@ -8,6 +8,7 @@
 // Today is 2026-12-12 and no record exists yet, so a correct terminal
 // numbers the day's records 20261212001, 002, ... without gaps.
 
+#include "gridtouch.h"
 #include "db/dbhelpers.h"
 #include "db/schemainit.h"
 #include "db/sqliteengine.h"
@@ -100,14 +101,7 @@ inline bool connectTo(const QString &path, int busyMs = -1)
     return gfDBConnect();
 }
 
-inline int rowWith(vel::grid::SpreadView *view, const QString &colId, const QString &text)
-{
-    const int col = view->colFromId(colId);
-    for (int r = 1; r <= view->maxRows(); ++r)
-        if (view->text(col, r) == text)
-            return r;
-    return -1;
-}
+using vel::test::rowWith;
 
 // Closes every notice (frm_MSG_001) that opens and keeps its text.
 class NoticeCatcher : public QObject {

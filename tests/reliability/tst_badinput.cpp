@@ -6,6 +6,7 @@
 // taken as the screens say; no statement breaks (the error log stays empty)
 // and nothing is written half.
 
+#include "gridtouch.h"
 #include "roadfixture.h"
 #include "modaldriver.h"
 #include "recordingmessagesink.h"
@@ -27,6 +28,10 @@
 #include <QTest>
 
 using vel::test::ModalDriver;
+using vel::test::rowWith;
+using vel::test::touch;
+using vel::test::touchRowWith;
+using vel::test::column;
 using vel::test::press;
 using road::RunScreen;
 using road::Screen;
@@ -37,35 +42,6 @@ namespace {
 const QString kLong100 = QString(100, QChar(0xAC00));
 const QString kLong200 = QString(200, QChar(0xAC01));
 const QString kVeryLong = QStringLiteral("x").repeated(5000);
-
-int rowWith(vel::grid::SpreadView *view, const QString &colId, const QString &text)
-{
-    return road::rowWith(view, colId, text);
-}
-
-void touch(vel::grid::SpreadView *view, int row, int col)
-{
-    view->scrollTo(view->model()->index(row - 1, col - 1));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(col, row).center());
-}
-
-bool touchRowWith(vel::grid::SpreadView *view, const QString &colId, const QString &text, const QString &touchCol)
-{
-    const int r = rowWith(view, colId, text);
-    if (r < 1)
-        return false;
-    touch(view, r, view->colFromId(touchCol));
-    return view->activeRow() == r;
-}
-
-QStringList column(vel::grid::SpreadView *view, const QString &colId)
-{
-    QStringList out;
-    const int col = view->colFromId(colId);
-    for (int r = 1; r <= view->maxRows(); ++r)
-        out << view->text(col, r);
-    return out;
-}
 
 // A keypad result as the display holds it when "확인" is touched. An
 // empty display is not taken: the keypad stays open and is then cancelled.

@@ -9,6 +9,7 @@
 // Rounds: 300 by default, 3000 with VELMORAK_EXTENDED_TESTS=1
 // (VEL_SOAK_ROUNDS overrides both).
 
+#include "gridtouch.h"
 #include "roadfixture.h"
 #include "modaldriver.h"
 #include "recordingmessagesink.h"
@@ -38,6 +39,9 @@
 #include <unistd.h>
 
 using vel::test::ModalDriver;
+using vel::test::rowWith;
+using vel::test::touch;
+using vel::test::touchRowWith;
 using vel::test::press;
 using vel::test::type;
 using road::RunScreen;
@@ -161,26 +165,6 @@ Census census()
     for (const QString &fd : fds)
         c.files << fd + QStringLiteral("->") + QFileInfo(fdDir.filePath(fd)).symLinkTarget();
     return c;
-}
-
-int rowWith(vel::grid::SpreadView *view, const QString &colId, const QString &text)
-{
-    return road::rowWith(view, colId, text);
-}
-
-void touch(vel::grid::SpreadView *view, int row, int col)
-{
-    view->scrollTo(view->model()->index(row - 1, col - 1));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(col, row).center());
-}
-
-bool touchRowWith(vel::grid::SpreadView *view, const QString &colId, const QString &text, const QString &touchCol)
-{
-    const int r = rowWith(view, colId, text);
-    if (r < 1)
-        return false;
-    touch(view, r, view->colFromId(touchCol));
-    return view->activeRow() == r;
 }
 
 void keypad(const QString &digits)

@@ -5,6 +5,7 @@
 // list (stints by Idx), the way back to the list, the job end from the
 // screen, and the whole road of one job through the real screens.
 
+#include "gridtouch.h"
 #include "dbrows.h"
 #include "modaldriver.h"
 #include "recordingmessagesink.h"
@@ -42,6 +43,10 @@
 #include <sqlite3.h>
 
 using vel::test::ModalDriver;
+using vel::test::rowWith;
+using vel::test::touch;
+using vel::test::touchRowWith;
+using vel::test::column;
 using vel::test::press;
 using vel::test::type;
 using RunScreen = frm_S_dayReport_Velmorak;
@@ -88,39 +93,6 @@ QString createFixture(const QString &path)
         if (!engine.execute(s, nullptr, nullptr, err))
             return err.description + QStringLiteral(": ") + s;
     return QString();
-}
-
-int rowWith(vel::grid::SpreadView *view, const QString &colId, const QString &text)
-{
-    const int col = view->colFromId(colId);
-    for (int r = 1; r <= view->maxRows(); ++r)
-        if (view->text(col, r) == text)
-            return r;
-    return -1;
-}
-
-void touch(vel::grid::SpreadView *view, int row, int col)
-{
-    view->scrollTo(view->model()->index(row - 1, col - 1));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(col, row).center());
-}
-
-bool touchRowWith(vel::grid::SpreadView *view, const QString &colId, const QString &text, const QString &touchCol)
-{
-    const int r = rowWith(view, colId, text);
-    if (r < 1)
-        return false;
-    touch(view, r, view->colFromId(touchCol));
-    return view->activeRow() == r;
-}
-
-QStringList column(vel::grid::SpreadView *view, const QString &colId)
-{
-    QStringList out;
-    const int col = view->colFromId(colId);
-    for (int r = 1; r <= view->maxRows(); ++r)
-        out << view->text(col, r);
-    return out;
 }
 
 // Types digits on a keypad and confirms.

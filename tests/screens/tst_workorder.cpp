@@ -8,6 +8,7 @@
 // opens the screen on the given file, touches the given order and step,
 // waits for the go signal and presses "작업시작", then prints what happened.
 
+#include "gridtouch.h"
 #include "dbrows.h"
 #include "modaldriver.h"
 #include "recordingmessagesink.h"
@@ -44,6 +45,9 @@
 #include <cstring>
 
 using vel::test::ModalDriver;
+using vel::test::rowWith;
+using vel::test::touch;
+using vel::test::column;
 using vel::test::press;
 using Screen = frm_S_jakupjisi_list_Velmorak;
 using RunScreen = frm_S_dayReport_Velmorak;
@@ -77,22 +81,6 @@ QString createFixture(const QString &path)
     return QString();
 }
 
-int rowWith(vel::grid::SpreadView *view, const QString &colId, const QString &text)
-{
-    const int col = view->colFromId(colId);
-    for (int r = 1; r <= view->maxRows(); ++r)
-        if (view->text(col, r) == text)
-            return r;
-    return -1;
-}
-
-// A finger on a cell: a real click at the cell's centre.
-void touch(vel::grid::SpreadView *view, int row, int col = 1)
-{
-    view->scrollTo(view->model()->index(row - 1, col - 1));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(col, row).center());
-}
-
 bool touchOrder(Screen *s, const QString &seq)
 {
     const int r = rowWith(s->ss, kOrderId, seq);
@@ -109,15 +97,6 @@ bool touchStep(Screen *s, const QString &step)
         return false;
     touch(s->ss2, r);
     return s->ss2->activeRow() == r;
-}
-
-QStringList column(vel::grid::SpreadView *view, const QString &colId)
-{
-    QStringList out;
-    const int col = view->colFromId(colId);
-    for (int r = 1; r <= view->maxRows(); ++r)
-        out << view->text(col, r);
-    return out;
 }
 
 // ---- the second terminal ---------------------------------------------------
