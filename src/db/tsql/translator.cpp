@@ -3,6 +3,7 @@
 
 #include "lexer.h"
 #include "parser.h"
+#include "pushdown.h"
 #include "textfmt.h"
 #include "values.h"
 
@@ -174,7 +175,7 @@ SqlType arithType(const QString &op, const SqlType &l, const SqlType &r)
 
 class Emitter {
 public:
-    explicit Emitter(Catalog &catalog) : m_cat(catalog) {}
+    Emitter(Catalog &catalog, bool pushdown) : m_cat(catalog), m_pushdown(pushdown) {}
 
     bool sawMissingTable = false;
     // Strings of the text whose value the translation depends on (it folded
@@ -255,7 +256,9 @@ public:
 
 private:
     Catalog &m_cat;
-    Arena m_arena;   // literals made while folding conversions
+    Arena m_arena;   // literals made while folding conversions; filters carried into derived tables
+    bool m_pushdown = true;
+    int m_pushBudget = 64;   // derived tables translated again with filters, per statement text
 
     // The value of a string literal: the translation now depends on it.
     const QString &litText(const Expr *e)
@@ -315,14 +318,29 @@ private:
         return src;
     }
 
-    QString from(const std::vector<Join> &joins, Scope &scope)
+    // The translated FROM entries and their ON conditions, apart, so that a
+    // derived table can be translated again with filters added.
+    struct FromParts {
+        std::vector<QString> sources;
+        std::vector<QString> ons;
+    };
+
+    void fromParts(const std::vector<Join> &joins, Scope &scope, FromParts &parts)
     {
-        QString sql;
         for (const Join &j : joins) {
             QString src;
             Source s = sourceFor(j.source, scope.parent, src);
             scope.sources.push_back(std::move(s));
-            switch (j.type) {
+            parts.sources.push_back(src);
+            parts.ons.push_back(j.on ? expr(j.on, scope).sql : QString());
+        }
+    }
+
+    static QString joinParts(const std::vector<Join> &joins, const FromParts &parts)
+    {
+        QString sql;
+        for (size_t i = 0; i < joins.size(); ++i) {
+            switch (joins[i].type) {
             case Join::First: break;
             case Join::Comma: sql += QStringLiteral(", "); break;
             case Join::Inner: sql += QStringLiteral(" JOIN "); break;
@@ -331,11 +349,90 @@ private:
             case Join::Full: sql += QStringLiteral(" FULL JOIN "); break;
             case Join::Cross: sql += QStringLiteral(" CROSS JOIN "); break;
             }
-            sql += src;
-            if (j.on)
-                sql += QStringLiteral(" ON ") + expr(j.on, scope).sql;
+            sql += parts.sources[i];
+            if (joins[i].on)
+                sql += QStringLiteral(" ON ") + parts.ons[i];
         }
         return sql;
+    }
+
+    QString from(const std::vector<Join> &joins, Scope &scope)
+    {
+        FromParts parts;
+        fromParts(joins, scope, parts);
+        return joinParts(joins, parts);
+    }
+
+    // A column of the WHERE or an ON condition as one of this SELECT's own
+    // FROM entries gives it; unusable when it is not found there, when the
+    // name could belong to more than one entry or to one whose columns are
+    // not known, and when its type is neither text nor a whole number.
+    static pushdown::ColumnRef fromColumn(const Expr *e, const Scope &scope)
+    {
+        pushdown::ColumnRef out;
+        Resolved r;
+        int at = -1;
+        for (size_t i = 0; i < scope.sources.size(); ++i) {
+            const Source &s = scope.sources[i];
+            if (!e->qual.isEmpty() && s.key.compare(e->qual, Qt::CaseInsensitive) != 0)
+                continue;
+            if (s.opaque)
+                return out;
+            Resolved here;
+            if (lookIn(s, e->text, here)) {
+                if (at >= 0)
+                    return out;
+                at = int(i);
+                r = here;
+            }
+        }
+        if (at < 0)
+            return out;
+        if (r.type.kind == SqlType::Text)
+            out.kind = pushdown::Kind::Text;
+        else if (r.type.kind == SqlType::Int || r.type.kind == SqlType::BigInt)
+            out.kind = pushdown::Kind::Integer;
+        else
+            return out;
+        out.source = at;
+        out.column = r.name.toLower();
+        return out;
+    }
+
+    // Derived tables that the WHERE and the joins pin to a constant on one of
+    // their grouped columns are translated again with that filter inside
+    // (see pushdown.h). A budget keeps deeply nested statements linear.
+    void pushFilters(const Select *s, const Scope &scope, FromParts &parts)
+    {
+        if (!m_pushdown || m_pushBudget <= 0)
+            return;
+        bool anyDerived = false;
+        for (const Join &j : s->from)
+            anyDerived = anyDerived || j.source.derived;
+        if (!anyDerived)
+            return;
+        const std::vector<pushdown::Filter> filters = pushdown::constantFilters(
+            s->from, s->where, [&scope](const Expr *e) { return fromColumn(e, scope); });
+        for (size_t i = 0; i < s->from.size() && m_pushBudget > 0; ++i) {
+            const TableRef &ref = s->from[i].source;
+            if (!ref.derived)
+                continue;
+            std::vector<pushdown::Filter> mine;
+            for (const pushdown::Filter &f : filters)
+                if (f.source == int(i))
+                    mine.push_back(f);
+            if (mine.empty())
+                continue;
+            const Select *narrowed = pushdown::withFilters(ref.derived, mine, m_arena);
+            if (!narrowed)
+                continue;
+            --m_pushBudget;
+            TableRef copy = ref;
+            copy.derived = const_cast<Select *>(narrowed);
+            QString sql;
+            sourceFor(copy, scope.parent, sql);
+            parts.sources[i] = sql;
+        }
     }
 
     struct Resolved {
@@ -1399,8 +1496,12 @@ private:
     {
         scope.parent = parent;
         QString fromSql;
-        if (!s->from.empty())
-            fromSql = from(s->from, scope);
+        if (!s->from.empty()) {
+            FromParts parts;
+            fromParts(s->from, scope, parts);
+            pushFilters(s, scope, parts);
+            fromSql = joinParts(s->from, parts);
+        }
         QString sql = QStringLiteral("SELECT ");
         if (s->distinct)
             sql += QStringLiteral("DISTINCT ");
@@ -1805,6 +1906,15 @@ void Translator::setDatabase(sqlite3 *db)
     m_shapes.clear();
 }
 
+void Translator::setFilterPushdown(bool on)
+{
+    if (m_pushdown == on)
+        return;
+    m_pushdown = on;
+    m_cache.clear();
+    m_shapes.clear();
+}
+
 void Translator::clearCache()
 {
     m_cache.clear();
@@ -1907,7 +2017,7 @@ std::shared_ptr<Script> Translator::translateTokens(const QList<Token> &tokens, 
     if (!parse(tokens, parsed, error))
         return nullptr;
     auto script = std::make_shared<Script>();
-    Emitter em(m_catalog);
+    Emitter em(m_catalog, m_pushdown);
     try {
         for (const Stmt *s : parsed.statements)
             em.statement(s, *script);

@@ -39,6 +39,11 @@ public:
     // Translates without the cache (for measurements and tests).
     std::shared_ptr<const Script> translateUncached(const QString &sql, QString &error);
 
+    // Whether constant filters of the outer query are carried into grouped
+    // derived tables (on by default; off only to compare results).
+    void setFilterPushdown(bool on);
+    bool filterPushdown() const { return m_pushdown; }
+
     // Forgets cached translations and column types (after schema changes).
     void clearCache();
     qsizetype cacheSize() const { return m_cache.size(); }
@@ -50,6 +55,7 @@ private:
                                             bool &cacheable);
 
     sqlite3 *m_db = nullptr;
+    bool m_pushdown = true;
     Catalog m_catalog;
     // by the whole text
     QHash<QString, std::shared_ptr<const Script>> m_cache;
