@@ -165,7 +165,7 @@ const TableInfo &Catalog::table(const QString &name, bool temp)
     const QString key = (temp ? QStringLiteral("temp.") : QString()) + name.toLower();
     auto it = m_tables.find(key);
     if (it != m_tables.end())
-        return *it.value();
+        return *it->second;
     TableInfo info;
     info.name = QString(name.constData(), name.size());   // `name` may point into a statement text
     info.temp = temp;
@@ -201,7 +201,8 @@ const TableInfo &Catalog::table(const QString &name, bool temp)
             info.byName.insert(caseHash(c.name), int(i));
         }
     }
-    return *m_tables.insert(key, std::make_shared<const TableInfo>(std::move(info))).value();
+    const auto placed = m_tables.emplace(key, std::make_unique<const TableInfo>(std::move(info)));
+    return *placed.first->second;
 }
 
 } // namespace vel::tsql

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -82,7 +83,7 @@ private:
     sqlite3 *m_db = nullptr;
     // Held by pointer: a statement keeps the tables it resolved while it
     // looks up more, and a rehash must not move them.
-    QHash<QString, std::shared_ptr<const TableInfo>> m_tables;
+    std::unordered_map<QString, std::unique_ptr<const TableInfo>> m_tables;
 };
 
 } // namespace vel::tsql
