@@ -258,6 +258,20 @@ QString OdbcEngine::connectOptions() const
 
 bool OdbcEngine::isLinkLostState(const QString &sqlState) { return sqlState.startsWith(QLatin1String("08")); }
 
+// A driver may report a dropped link under a general state (FreeTDS turns a
+// failed switch of the commit mode into S1000 "Could not change transaction
+// status"); it still knows the connection is dead, at no round trip.
+bool OdbcEngine::noteDeadConnection()
+{
+    if (!m_dbc || m_linkLost)
+        return m_linkLost;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (succeeded(SQLGetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_DEAD, &dead, SQL_IS_UINTEGER, nullptr))
+        && dead == SQL_CD_TRUE)
+        noteLinkLost(QStringLiteral("08S01"));
+    return m_linkLost;
+}
+
 void OdbcEngine::noteLinkLost(const QString &sqlState)
 {
     if (!isLinkLostState(sqlState))
@@ -335,6 +349,7 @@ bool OdbcEngine::connectionFailure(const QSqlError &e, DbError &err)
     const Diagnostics d = diagnostics(SQL_HANDLE_DBC, m_dbc);
     for (const QString &s : d.states)
         noteLinkLost(s);
+    noteDeadConnection();
     err.number = kErrProvider;
     err.description = e.databaseText().isEmpty() ? (d.text.isEmpty() ? e.text() : d.text) : e.databaseText();
     return false;
@@ -402,6 +417,7 @@ bool OdbcEngine::useDatabase(const QString &name, DbError &err)
     const Diagnostics d = diagnostics(SQL_HANDLE_DBC, m_dbc);
     for (const QString &s : d.states)
         noteLinkLost(s);
+    noteDeadConnection();
     err.number = kErrProvider;
     err.description = d.text.isEmpty() ? QStringLiteral("Cannot change the database to %1.").arg(name) : d.text;
     return false;
@@ -446,6 +462,7 @@ bool OdbcEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAffe
             noteLinkLost(s);
             lost = lost || isLinkLostState(s);
         }
+        lost = noteDeadConnection() || lost;
         err.number = lost ? kErrProvider : kErrCommand;
         err.description = d.text.isEmpty() ? QStringLiteral("The statement failed.") : d.text;
         if (result)

@@ -54,6 +54,8 @@ public:
 
 private:
     void noteLinkLost(const QString &sqlState);
+    // Asks the driver whether the connection is dead; true when the link is lost.
+    bool noteDeadConnection();
     bool connectionFailure(const QSqlError &e, DbError &err);
 
     QString m_connectionString;

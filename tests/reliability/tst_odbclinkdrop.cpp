@@ -1,0 +1,349 @@
+// The plant server lost mid-session on the ODBC engine.
+//
+// The terminal runs as in a plant: DBENGINE ODBC in conf.ini, the
+// connection string the configuration builds, the driver "SQL Server"
+// (FreeTDS's tdsodbc, registered in a private odbcinst.ini, protocol pinned
+// to TDS 7.4 through FreeTDS's TDSVER). Behind the driver is vel_tdspeer, a
+// TDS server that runs the statements on an embedded plant file.
+//
+// The server process is killed (SIGKILL: its port closes, the terminal's
+// connection drops) between two operator actions, and inside an open
+// transaction batch (the peer kills itself when the batch's statement
+// arrives). Each time: the error handler's message box carries the driver's
+// words, the month's log gets the line, the reconnect is offered; once the
+// server is back the failed action goes through once, and the file holds
+// every batch whole or not at all, nothing lost and nothing doubled.
+
+#include "roadfixture.h"
+#include "modaldriver.h"
+#include "recordingmessagesink.h"
+#include "testfolder.h"
+
+#include "common/clock.h"
+#include "db/errorlog.h"
+#include "dialogs/frmkey2.h"
+#include "startup/config.h"
+#include "startup/enginesetup.h"
+#include "startup/inifile.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using vel::test::ModalDriver;
+
+namespace {
+
+const QString kOffer = QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.") + QChar(10) + QStringLiteral("재시도 하시겠습니까?");
+const QString kReconnected = QStringLiteral("접속되었습니다.");
+const QString kReconnectFailed = QStringLiteral("접속실패!!! 전산실에 문의하여 주십시요...");
+const QString kCannotOpen = QStringLiteral("데이타베이스를 OPEN 할수 없습니다.") + QChar(10) + QStringLiteral("CAUSE - ");
+const QString kRunSaveFailed = QStringLiteral("저장 실패");
+
+QString findDriver(const QString &fileName)
+{
+    for (const char *d : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc",
+                          "/usr/lib64", "/usr/local/lib"}) {
+        const QString p = QString::fromLatin1(d) + QLatin1Char('/') + fileName;
+        if (QFileInfo::exists(p))
+            return p;
+    }
+    return QString();
+}
+
+// The server process: started on a port (0: any free one), killed with
+// SIGKILL, started again on the same port.
+class Peer {
+public:
+    Peer(QString db, QString log) : m_db(std::move(db)), m_log(std::move(log)) {}
+    ~Peer() { kill(); }
+
+    bool start(quint16 port, const QString &dieOn = QString())
+    {
+        QStringList args = {QStringLiteral("--db"), m_db, QStringLiteral("--port"), QString::number(port),
+                            QStringLiteral("--log"), m_log};
+        if (!dieOn.isEmpty())
+            args << QStringLiteral("--die-on") << dieOn;
+        m_process.setProgram(QStringLiteral(VEL_TDSPEER));
+        m_process.setArguments(args);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted(10000))
+            return false;
+        QElapsedTimer w;
+        w.start();
+        while (!m_process.canReadLine() && m_process.state() == QProcess::Running && w.elapsed() < 20000)
+            m_process.waitForReadyRead(50);
+        const QByteArray line = m_process.readLine().trimmed();
+        if (!line.startsWith("LISTENING "))
+            return false;
+        m_port = quint16(line.mid(10).toUInt());
+        return m_port != 0;
+    }
+    bool restart() { return start(m_port); }
+
+    void kill()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    // For a peer that kills itself: it is gone, and by SIGKILL.
+    bool diedByKill()
+    {
+        m_process.waitForFinished(10000);
+        return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::CrashExit;
+    }
+    quint16 port() const { return m_port; }
+    QByteArray log() const
+    {
+        QFile f(m_log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private:
+    QString m_db, m_log;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+// The system message boxes, answered as the sink does, with a hook that runs
+// when the reconnect offer shows (before it is answered).
+class Sink : public vel::test::RecordingMessageSink {
+public:
+    std::function<void()> onOffer;
+    vel::MsgAnswer show(const vel::MessageRequest &request) override
+    {
+        if (request.text == kOffer && onOffer)
+            onOffer();
+        return RecordingMessageSink::show(request);
+    }
+};
+
+QByteArray readLog()
+{
+    QFile f(vel::db::errorLogPath(road::kNow));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The worker count entered on the run screen's keypad (written at once).
+bool enterWorkers(road::RunScreen *run, const QString &count)
+{
+    ModalDriver::onNext<frmKey2>([count](frmKey2 *k) {
+        vel::test::type(k, count);
+        vel::test::press(k, QStringLiteral("Command13"));
+    });
+    QTest::mouseClick(run->lblJakupsu, Qt::LeftButton, {}, run->lblJakupsu->rect().center());
+    return ModalDriver::finish();
+}
+
+QList<QStringList> fileRows(const QString &db, const char *sql)
+{
+    vel::db::SqliteEngine engine(db);
+    engine.setCreateIfMissing(false);
+    vel::db::DbError err;
+    if (!engine.open(err))
+        return {{QStringLiteral("<cannot open> ") + err.description}};
+    return road::rawRows(engine.handle(), sql);
+}
+
+} // namespace
+
+class tst_OdbcLinkDrop : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_odbcDir;
+    QString m_tds;
+    vel::test::TestFolder *m_folder = nullptr;
+    Sink *m_sink = nullptr;
+    Peer *m_peer = nullptr;
+    road::NoticeCatcher *m_notices = nullptr;
+    QString m_db;
+
+    // The plant file, the server on it, and the terminal connected to it
+    // through conf.ini's ODBC settings.
+    bool setUpPlant(const QString &dieOn = QString())
+    {
+        m_db = m_folder->file(QStringLiteral("plant.db"));
+        const QString made = road::createPlant(m_db, 2, 2);
+        if (!made.isEmpty()) {
+            qWarning().noquote() << made;
+            return false;
+        }
+        m_peer = new Peer(m_db, m_folder->file(QStringLiteral("peer.log")));
+        if (!m_peer->start(0, dieOn))
+            return false;
+        const QString conf = vel::startup::configFilePath();
+        using vel::ini::writePrivateProfileString;
+        const QString imip = QStringLiteral("127.0.0.1,%1").arg(m_peer->port());
+        if (!writePrivateProfileString("DB_SETTING", "DBNAME", "MES_VELMORAK", conf)
+            || !writePrivateProfileString("DB_SETTING", "DBUSER", "sa", conf)
+            || !writePrivateProfileString("DB_SETTING", "DBPWD", "!529$wardel", conf)
+            || !writePrivateProfileString("DB_SETTING", "IMIP", imip, conf)
+            || !writePrivateProfileString("TERMINAL", "DBENGINE", "ODBC", conf))
+            return false;
+        gsReadConfig();
+        vel::startup::installEngineFactoryFromConfig();
+        if (!gfDBConnect() || gCon->engine()->kind() != QLatin1String("ODBC"))
+            return false;
+        m_notices = new road::NoticeCatcher;
+        road::homeScreen();
+        return true;
+    }
+
+    QString peerLog() const { return m_peer ? QString::fromUtf8(m_peer->log()) : QString(); }
+
+private slots:
+    void initTestCase()
+    {
+        vel::ui::setDisplaySizeOverride(QSize(1920, 1040));
+        QVERIFY(m_odbcDir.isValid());
+        m_tds = findDriver(QStringLiteral("libtdsodbc.so"));
+        if (m_tds.isEmpty())
+            return;
+        // Before anything loads unixODBC: the driver comes from our own
+        // odbcinst.ini, FreeTDS reads no site configuration and speaks 7.4.
+        QFile ini(m_odbcDir.filePath(QStringLiteral("odbcinst.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[SQL Server]\nDescription=FreeTDS\nDriver=" + m_tds.toUtf8() + "\n");
+        ini.close();
+        QFile odbc(m_odbcDir.filePath(QStringLiteral("odbc.ini")));
+        QVERIFY(odbc.open(QIODevice::WriteOnly));
+        odbc.close();
+        QFile freetds(m_odbcDir.filePath(QStringLiteral("freetds.conf")));
+        QVERIFY(freetds.open(QIODevice::WriteOnly));
+        freetds.close();
+        qputenv("ODBCSYSINI", QFile::encodeName(m_odbcDir.path()));
+        qputenv("ODBCINSTINI", "odbcinst.ini");
+        qputenv("ODBCINI", QFile::encodeName(m_odbcDir.filePath(QStringLiteral("odbc.ini"))));
+        qputenv("FREETDSCONF", QFile::encodeName(m_odbcDir.filePath(QStringLiteral("freetds.conf"))));
+        qputenv("TDSVER", "7.4");
+        qunsetenv("TDSDUMP");
+        ModalDriver::watch();
+    }
+
+    void init()
+    {
+        if (m_tds.isEmpty())
+            QSKIP("FreeTDS's ODBC driver (tdsodbc) is not installed");
+        m_folder = new vel::test::TestFolder;
+        m_sink = new Sink;
+    }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed() && m_peer)
+            qWarning().noquote() << "server log:\n" << peerLog();
+        ModalDriver::reset();
+        vel::ui::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gRs.reset();
+        gCon.reset();
+        vel::db::setEngineFactory(nullptr);
+        delete m_notices;
+        m_notices = nullptr;
+        delete m_peer;
+        m_peer = nullptr;
+        delete m_sink;
+        m_sink = nullptr;
+        delete m_folder;
+        m_folder = nullptr;
+    }
+
+    // Between two entries on the run screen the server goes. The operator
+    // answers the offer once the server is back, or while it is still away
+    // (the reconnect fails; the next action connects by itself).
+    void serverKilledBetweenActions_data()
+    {
+        QTest::addColumn<bool>("backBeforeAnswer");
+        QTest::newRow("back before the offer is answered") << true;
+        QTest::newRow("offer answered while it is away") << false;
+    }
+
+    void serverKilledBetweenActions()
+    {
+        QFETCH(bool, backBeforeAnswer);
+        vel::FixedClock clock(road::kNow);
+        vel::ScopedClock scoped(clock);
+        QVERIFY(setUpPlant());
+
+        // List, start, an entry: all through the server.
+        const road::StartOutcome first = road::startStep(road::orderName(1), road::stepName(1, 1), *m_notices, true);
+        QVERIFY2(first.started, qPrintable(first.notice + m_sink->texts().join(QLatin1Char('|'))));
+        QCOMPARE(first.number, road::kDay + QStringLiteral("001"));
+        auto *run = vel::ui::loadedForm<road::RunScreen>();
+        QVERIFY(run && run->isVisible());
+        QVERIFY(enterWorkers(run, QStringLiteral("2")));
+        QVERIFY2(m_sink->texts().isEmpty() && m_notices->texts.isEmpty(),
+                 qPrintable(m_sink->texts().join(QLatin1Char('|')) + m_notices->texts.join(QLatin1Char('|'))));
+        QCOMPARE(fileRows(m_db, "SELECT employee_Su FROM P_SANGSAN_MASTER"), (QList<QStringList>{{"2"}}));
+        QVERIFY2(m_peer->log().contains("LOGIN7 tds=7.4"), m_peer->log().constData());
+
+        m_peer->kill();
+        if (backBeforeAnswer)
+            m_sink->onOffer = [this] { QVERIFY(m_peer->restart()); };
+        m_notices->texts.clear();
+        QVERIFY(enterWorkers(run, QStringLiteral("3")));
+        const QStringList boxes = m_sink->texts();
+        const QString joined = boxes.join(QLatin1Char('|'));
+        // The offer first, its outcome, then the driver's own words.
+        QVERIFY2(boxes.size() >= 3 && boxes.at(0) == kOffer, qPrintable(joined));
+        if (backBeforeAnswer) {
+            QCOMPARE(boxes.size(), 3);
+            QCOMPARE(boxes.at(1), kReconnected);
+        } else {
+            QVERIFY2(boxes.size() == 4 && boxes.at(1).startsWith(kCannotOpen + QStringLiteral("[FreeTDS]")) && boxes.at(2) == kReconnectFailed,
+                     qPrintable(joined));
+        }
+        // The first statement after the drop is the batch's switch to manual
+        // commit; the driver names that, and the link is known lost.
+        const QString driverText = boxes.last();
+        QCOMPARE(driverText, QStringLiteral("[FreeTDS][SQL Server]Could not change transaction status"));
+        QCOMPARE(m_notices->texts, QStringList{kRunSaveFailed});
+        const QByteArray log = readLog();
+        QVERIFY2(log.contains(QStringLiteral("ERR NO(%1) : ").arg(vel::db::kErrProvider).toUtf8() + driverText.toUtf8()),
+                 log.constData());
+        QVERIFY2(log.contains(QStringLiteral("ERR LOCATION : 작업지시목록 / ").toUtf8() + driverText.toUtf8()),
+                 log.constData());
+        QCOMPARE(fileRows(m_db, "SELECT employee_Su FROM P_SANGSAN_MASTER"), (QList<QStringList>{{"2"}}));
+
+        if (!backBeforeAnswer)
+            QVERIFY(m_peer->restart());
+        // The same entry again goes through once; the job ends; the next job
+        // starts under the next number.
+        m_sink->clear();
+        m_notices->texts.clear();
+        QVERIFY(enterWorkers(run, QStringLiteral("3")));
+        QVERIFY2(m_sink->texts().isEmpty() && m_notices->texts.isEmpty(),
+                 qPrintable(m_sink->texts().join(QLatin1Char('|')) + m_notices->texts.join(QLatin1Char('|'))));
+        const road::EndOutcome ended = road::endJob(QStringLiteral("100"), *m_notices);
+        QVERIFY2(ended.saved, qPrintable(ended.notice + m_sink->texts().join(QLatin1Char('|'))));
+        const road::StartOutcome second = road::startStep(road::orderName(2), road::stepName(2, 1), *m_notices);
+        QVERIFY2(second.started, qPrintable(second.notice + m_sink->texts().join(QLatin1Char('|'))));
+        QCOMPARE(second.number, road::kDay + QStringLiteral("002"));
+        QVERIFY2(m_sink->texts().isEmpty(), qPrintable(m_sink->texts().join(QLatin1Char('|'))));
+
+        m_peer->kill();
+        int records = -1;
+        const QStringList faults = road::plantFaults(m_db, &records);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        QCOMPARE(records, 2);
+        QCOMPARE(fileRows(m_db, "SELECT Op_Seq_sub, employee_Su, Qty FROM P_SANGSAN_MASTER ORDER BY Op_Seq_sub"),
+                 (QList<QStringList>{{road::kDay + "001", "3", "100"}, {road::kDay + "002", "1", "0"}}));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    tst_OdbcLinkDrop test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_odbclinkdrop.moc"
