@@ -337,6 +337,105 @@ private slots:
         QCOMPARE(fileRows(m_db, "SELECT Op_Seq_sub, employee_Su, Qty FROM P_SANGSAN_MASTER ORDER BY Op_Seq_sub"),
                  (QList<QStringList>{{road::kDay + "001", "3", "100"}, {road::kDay + "002", "1", "0"}}));
     }
+
+    // The server dies while a batch's transaction is open on it: before one
+    // of its statements, or at its commit. The file holds the batch whole or
+    // not at all; with the server back the same action goes through once.
+    void serverKilledInsideABatch_data()
+    {
+        QTest::addColumn<QString>("action");   // "start", "end" (short of the target) or "complete"
+        QTest::addColumn<QString>("dieOn");
+        QTest::newRow("job start, before its second statement")
+            << "start" << QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB \nSET\n    end_yn = '2'");
+        QTest::newRow("job start, at its commit") << "start" << QStringLiteral("TM COMMIT");
+        QTest::newRow("job end, before the record is closed")
+            << "end" << QStringLiteral("FROM P_SANGSAN_MASTER P_SM\nWHERE\n    P_SM.Op_seq_sub=");
+        QTest::newRow("work-order completion, inside the postings")
+            << "complete" << QStringLiteral("Insert into P_PRODUCT_IPGO");
+    }
+
+    void serverKilledInsideABatch()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, dieOn);
+        vel::FixedClock clock(road::kNow);
+        vel::ScopedClock scoped(clock);
+        QVERIFY(setUpPlant(dieOn));
+        const QString order = road::orderName(1);
+        const QString step = road::stepName(1, action == QLatin1String("complete") ? 2 : 1);
+
+        // Up to the action: the steps before it started (and ended in full).
+        if (action == QLatin1String("complete")) {
+            QVERIFY(road::startStep(order, road::stepName(1, 1), *m_notices, true).started);
+            QVERIFY(road::endJob(QStringLiteral("100"), *m_notices).saved);
+        }
+        if (action != QLatin1String("start"))
+            QVERIFY(road::startStep(order, step, *m_notices, true).started);
+        QVERIFY2(m_sink->texts().isEmpty(), qPrintable(m_sink->texts().join(QLatin1Char('|'))));
+        const int recordsBefore = action == QLatin1String("complete") ? 2 : action == QLatin1String("end") ? 1 : 0;
+
+        // Starting goes from the list; ending and completing from the run
+        // screen, brought up again for the running step when an end failed
+        // (the failed end puts it away).
+        const auto act = [&](bool again) -> bool {
+            if (action == QLatin1String("start"))
+                return road::startStep(order, step, *m_notices).started;
+            if (again && !road::startStep(order, step, *m_notices, true, road::Open::Reopen).started)
+                return false;
+            const road::EndOutcome e = road::endJob(action == QLatin1String("end") ? QStringLiteral("40")
+                                                                                  : QStringLiteral("100"),
+                                                    *m_notices);
+            return action == QLatin1String("end") ? e.saved : e.completed;
+        };
+        QVERIFY(!act(false));
+        QVERIFY2(m_peer->diedByKill(), "the server did not die where it was told to");
+        // The handler offers the reconnect (which fails: the server is away)
+        // and shows the driver's words; the action then reports its failure.
+        const QStringList boxes = m_sink->texts();
+        const QString joined = boxes.join(QLatin1Char('|'));
+        QVERIFY2(boxes.size() >= 4 && boxes.at(0) == kOffer && boxes.at(1).startsWith(kCannotOpen + "[FreeTDS]")
+                     && boxes.at(2) == kReconnectFailed
+                     && boxes.at(3) == QStringLiteral("[FreeTDS][SQL Server]Unexpected EOF from the server"),
+                 qPrintable(joined));
+        if (action == QLatin1String("start"))
+            QCOMPARE(boxes.last(), QStringLiteral("저장실패"));
+        else
+            QCOMPARE(m_notices->texts, QStringList{kRunSaveFailed});
+        const QByteArray log = readLog();
+        QVERIFY2(log.contains(QStringLiteral("ERR NO(%1) : ").arg(vel::db::kErrProvider).toUtf8() + boxes.at(3).toUtf8()),
+                 log.constData());
+
+        // Nothing of the cut batch is in the file.
+        int records = -1;
+        QStringList faults = road::plantFaults(m_db, &records);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        QCOMPARE(records, recordsBefore);
+        const QList<QStringList> statusBefore = fileRows(m_db, "SELECT SEQ_SUB, END_YN FROM B_JAKUPJISI_MASTER_SUB "
+                                                               "ORDER BY SEQ_SUB");
+        const QString running = action == QLatin1String("start") ? QStringLiteral("1") : QStringLiteral("2");
+        QCOMPARE(statusBefore.value(action == QLatin1String("complete") ? 1 : 0),
+                 (QStringList{step, running}));
+
+        // The server back: the action again, once.
+        QVERIFY(m_peer->restart());
+        m_sink->clear();
+        QVERIFY2(act(true), qPrintable(m_notices->texts.join(QLatin1Char('|')) + m_sink->texts().join(QLatin1Char('|'))));
+        // The list's refresh finds the connection closed and offers the
+        // reconnect; taken, it connects and the road goes on.
+        QCOMPARE(m_sink->texts(), (QStringList{kOffer, kReconnected}));
+        m_peer->kill();
+        faults = road::plantFaults(m_db, &records);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        QCOMPARE(records, action == QLatin1String("complete") ? 2 : 1);
+        const QString after = action == QLatin1String("start") ? QStringLiteral("2")
+                              : action == QLatin1String("end") ? QStringLiteral("1")
+                                                               : QStringLiteral("3");
+        QCOMPARE(fileRows(m_db, "SELECT SEQ_SUB, END_YN FROM B_JAKUPJISI_MASTER_SUB ORDER BY SEQ_SUB")
+                     .value(action == QLatin1String("complete") ? 1 : 0),
+                 (QStringList{step, after}));
+        QCOMPARE(fileRows(m_db, "SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'R0001'"),
+                 (QList<QStringList>{{action == QLatin1String("complete") ? "3" : "2"}}));
+    }
 };
 
 int main(int argc, char **argv)

@@ -10,8 +10,9 @@
 // file; a connection that drops with a transaction open has it rolled back,
 // as SQL Server does. --log appends one line per client message (the
 // driver's set-up statements, batches, transaction requests). --die-on kills
-// the process (SIGKILL) when a batch containing TEXT arrives, before it
-// runs: a server that dies in the middle of a client's transaction.
+// the process (SIGKILL) when a batch or transaction request whose log line
+// contains TEXT arrives, before it runs ("TM COMMIT": at a commit): a server
+// that dies in the middle of a client's transaction.
 //
 // Session statements (SET ..., USE ...) and transaction control (BEGIN
 // TRANSACTION, COMMIT, ROLLBACK, "IF @@TRANCOUNT > 0 ...", and the 7.2
@@ -177,6 +178,16 @@ private:
         deleteLater();
     }
 
+    // Logs what came, and dies here when it is what --die-on names.
+    void note(const QString &what)
+    {
+        logLine(m_id, what);
+        if (!m_options.dieOn.isEmpty() && what.contains(m_options.dieOn)) {
+            logLine(m_id, QStringLiteral("DYING"));
+            ::kill(::getpid(), SIGKILL);
+        }
+    }
+
     void send(const tds::Writer &w) { m_socket->write(tds::framed(tds::kReply, w.bytes(), m_packetSize)); }
 
     void handle(const tds::Message &m)
@@ -197,7 +208,7 @@ private:
             return;
         }
         case tds::kRpc: {
-            logLine(m_id, QStringLiteral("RPC (refused)"));
+            logLine(m_id, QStringLiteral("RPC %1 (refused)").arg(tds::rpcName(m.payload, m_login.version)));
             tds::Writer w(m_login.version);
             w.error(2812, 62, 16, QStringLiteral("Remote procedure calls are not served here."), kServerName);
             w.done(tds::kDoneError, 0, 0xFE);
@@ -296,12 +307,12 @@ private:
         bool ok = true;
         switch (r.type) {
         case tds::kTmBegin:
-            logLine(m_id, QStringLiteral("TM BEGIN"));
+            note(QStringLiteral("TM BEGIN"));
             ok = begin(w);
             break;
         case tds::kTmCommit:
         case tds::kTmRollback:
-            logLine(m_id, QStringLiteral("TM %1%2")
+            note(QStringLiteral("TM %1%2")
                               .arg(r.type == tds::kTmCommit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"),
                                    r.beginAfter ? QStringLiteral(" (begin after)") : QString()));
             // A client may end a transaction it believes open after the
@@ -322,11 +333,7 @@ private:
 
     void batch(const QString &text)
     {
-        logLine(m_id, QStringLiteral("BATCH ") + text);
-        if (!m_options.dieOn.isEmpty() && text.contains(m_options.dieOn)) {
-            logLine(m_id, QStringLiteral("DYING"));
-            ::kill(::getpid(), SIGKILL);
-        }
+        note(QStringLiteral("BATCH ") + text);
         tds::Writer w(m_login.version);
         QList<Clause> clauses;
         if (sessionClauses(text, clauses)) {

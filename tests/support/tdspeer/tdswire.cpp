@@ -195,6 +195,17 @@ QString batchText(const QByteArray &payload, const Version &v)
     return utf16At(payload, at, int((payload.size() - at) / 2));
 }
 
+QString rpcName(const QByteArray &p, const Version &v)
+{
+    int at = v.atLeast72() && p.size() >= 4 ? int(le32(p, 0)) : 0;
+    if (at + 2 > p.size())
+        return QString();
+    const quint16 n = le16(p, at);
+    if (n == 0xFFFF)
+        return at + 4 <= p.size() ? QStringLiteral("#%1").arg(le16(p, at + 2)) : QString();
+    return utf16At(p, at + 2, n);
+}
+
 bool parseTmRequest(const QByteArray &p, const Version &v, TmRequest &out)
 {
     int at = v.atLeast72() && p.size() >= 4 ? int(le32(p, 0)) : 0;

@@ -74,6 +74,10 @@ bool parseLogin(const QByteArray &payload, Login &out);
 // The SQL text of a batch (its ALL_HEADERS skipped on 7.2 and later).
 QString batchText(const QByteArray &payload, const Version &v);
 
+// The procedure an RPC request names ("#<id>" for the well-known ones sent
+// by number, such as 10 for sp_executesql).
+QString rpcName(const QByteArray &payload, const Version &v);
+
 struct TmRequest {
     quint16 type = 0;
     bool beginAfter = false;   // commit or rollback that starts a new transaction
