@@ -3,14 +3,15 @@
 // the save that inserts, updates and deletes P_BIGADONG rows in one
 // transaction, or leaves everything as it was when any statement fails.
 
+#include "dbrows.h"
+#include "gridtouch.h"
 #include "modaldriver.h"
-#include "recordingmessagesink.h"
-#include "testfolder.h"
+#include "plantfixture.h"
+#include "shots.h"
 
 #include "common/clock.h"
 #include "common/session.h"
 #include "db/dbhelpers.h"
-#include "db/schemainit.h"
 #include "db/sqliteengine.h"
 #include "dialogs/frm_msg_001.h"
 #include "dialogs/frm_s_bigadong2.h"
@@ -20,9 +21,7 @@
 #include "ui/housestyle.h"
 #include "ui/touchbutton.h"
 
-#include <QDir>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 
@@ -30,6 +29,7 @@
 #include <memory>
 
 using vel::dialogs::RunScreenContext;
+using vel::test::column;
 using vel::test::ModalDriver;
 using vel::test::press;
 
@@ -79,25 +79,9 @@ struct FakeRunScreen {
     }
 };
 
-QStringList column(vel::grid::SpreadView *view, const QString &colId)
-{
-    QStringList out;
-    const int col = view->colFromId(colId);
-    for (int r = 1; r <= view->maxRows(); ++r)
-        out << view->text(col, r);
-    return out;
-}
-
 int rowOf(frm_S_bigadong2 *d, const QString &code)
 {
     return int(column(d->ss, QStringLiteral("비가동코드")).indexOf(code)) + 1;
-}
-
-// A finger on a cell.
-void touch(vel::grid::SpreadView *view, int col, int row)
-{
-    view->scrollTo(view->model()->index(row - 1, col - 1));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(col, row).center());
 }
 
 // Touches the minutes of `code` and answers the keypad: digits then
@@ -112,7 +96,7 @@ void enterMinutes(frm_S_bigadong2 *d, const QString &code, const QString &digits
         vel::test::type(k, digits);
         press(k, QStringLiteral("Command13"));
     });
-    touch(d->ss, d->ss->colFromId(QStringLiteral("분")), rowOf(d, code));
+    vel::test::touch(d->ss, rowOf(d, code), d->ss->colFromId(QStringLiteral("분")));
 }
 
 QString minutesText(frm_S_bigadong2 *d, const QString &code)
@@ -146,80 +130,34 @@ QString deleteText(const QString &code)
         .arg(code);
 }
 
-void shoot(QWidget *form, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORAK_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    const QPixmap alone = form->grab();
-    alone.save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    QPixmap screen(QSize(1920, 1080));
-    screen.fill(QColor(232, 236, 241));
-    QPainter p(&screen);
-    p.fillRect(screen.rect(), QColor(0, 0, 0, 60));
-    p.drawPixmap(form->pos(), alone);
-    p.end();
-    screen.save(QDir(dir).filePath(name + QStringLiteral("_onscreen.png")));
-}
-
 } // namespace
 
 class tst_Downtime : public QObject {
     Q_OBJECT
-    std::unique_ptr<vel::test::TestFolder> m_folder;
-    std::unique_ptr<vel::test::RecordingMessageSink> m_sink;
+    std::unique_ptr<vel::test::PlantFixture> m_plant;
     std::unique_ptr<FakeRunScreen> m_screen;
     vel::FixedClock m_clock{kNow};
     std::unique_ptr<vel::ScopedClock> m_scopedClock;
-    QString m_db;
-
-    void exec(const QString &sql)
-    {
-        vel::db::DbError err;
-        QVERIFY2(gCon->Execute(sql, nullptr, err), qPrintable(err.description + QStringLiteral(": ") + sql));
-    }
 
     void raw(const QString &script)
     {
         vel::db::DbError err;
-        QVERIFY2(vel::db::SqliteEngine::runRawScript(m_db, script, err), qPrintable(err.description));
+        QVERIFY2(vel::db::SqliteEngine::runRawScript(m_plant->db(), script, err), qPrintable(err.description));
     }
 
     // The downtime rows of a step, ordered by reason: "code|min|workers|
     // Op_seq|Prod_No|Seq|equipment|remark|date|lastdate|lasttime|user".
     QStringList rowsOf(const QString &step)
     {
-        vel::db::ResultSet rs;
-        vel::db::DbError err;
-        if (!gCon->Query(QStringLiteral("SELECT bigadong_code, Min, employee_su, Op_seq, Prod_No, Seq, EquipMent_Code, "
-                                        "Bigo, Biga_date, Last_Date, Last_Time, User_Id FROM P_BIGADONG "
-                                        "WHERE Op_seq_sub = '")
-                             + QString(step).replace(QLatin1Char('\''), QStringLiteral("''"))
-                             + QStringLiteral("' ORDER BY bigadong_code"),
-                         rs, err))
-            return {QStringLiteral("query failed: ") + err.description};
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r) {
-            QStringList fields;
-            for (int c = 0; c < rs.columnCount(); ++c)
-                fields << rs.at(r, c).toString();
-            out << fields.join(QLatin1Char('|'));
-        }
-        return out;
+        return vel::test::queryLines(
+            QStringLiteral("SELECT bigadong_code, Min, employee_su, Op_seq, Prod_No, Seq, EquipMent_Code, Bigo, "
+                           "Biga_date, Last_Date, Last_Time, User_Id FROM P_BIGADONG WHERE Op_seq_sub = '")
+            + QString(step).replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("' ORDER BY bigadong_code"));
     }
 
     QString table()
     {
-        vel::db::ResultSet rs;
-        vel::db::DbError err;
-        if (!gCon->Query(QStringLiteral("SELECT * FROM P_BIGADONG ORDER BY idx"), rs, err))
-            return err.description;
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            for (int c = 0; c < rs.columnCount(); ++c)
-                out << rs.at(r, c).toString();
-        return out.join(QLatin1Char('|'));
+        return vel::test::queryCells(QStringLiteral("SELECT * FROM P_BIGADONG ORDER BY idx"));
     }
 
     // Opens the dialog through open(), runs `action` on it; what open()
@@ -241,18 +179,8 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<vel::test::TestFolder>();
-        m_sink = std::make_unique<vel::test::RecordingMessageSink>();
-        m_db = m_folder->file(QStringLiteral("velmorak.db"));
-        vel::db::DbError err;
-        QVERIFY2(vel::db::createSchema(m_db, err), qPrintable(err.description));
-        const QString path = m_db;
-        vel::db::setEngineFactory(
-            [path](const vel::db::Connection &) { return std::make_unique<vel::db::SqliteEngine>(path); });
-        vel::db::connectSettings().DBNAME = QStringLiteral("VELMORAK");
-        QVERIFY(gfDBConnect());
-        for (const QString &s : kFixture)
-            exec(s);
+        m_plant = vel::test::PlantFixture::open(kFixture);
+        QVERIFY(m_plant);
         gUserID = QStringLiteral("U07");
         m_screen = std::make_unique<FakeRunScreen>();
     }
@@ -262,11 +190,7 @@ private slots:
         ModalDriver::reset();
         m_screen.reset();
         gUserID.clear();
-        gRs.reset();
-        gCon.reset();
-        vel::db::setEngineFactory(nullptr);
-        m_sink.reset();
-        m_folder.reset();
+        m_plant.reset();
     }
 
     // Every reason, by code, with the step's minutes; the hidden columns
@@ -303,7 +227,7 @@ private slots:
         QCOMPARE(d.lblProcess_code->text(), QStringLiteral("P20"));
         QCOMPARE(d.lblEmployee_su->text(), QStringLiteral("3"));
         QVERIFY(d.lblEquipment_code->text().isEmpty());
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
     }
 
     // A new reason is inserted, a recorded one set to 0 deleted, a changed
@@ -326,7 +250,7 @@ private slots:
                  (QStringList{"B01|15|3|WO261210-01|||||2026-12-12|2026-12-12|090507|U07",
                               "B04|25|3|WO261210-01|||||2026-12-12|2026-12-12|090507|U07"}));
         QCOMPARE(rowsOf(kOtherStep), other);
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
     }
 
     // Saving untouched minutes refreshes every recorded reason (date, time,
@@ -369,8 +293,8 @@ private slots:
         QVERIFY(openAfterFailure);
         QCOMPARE(afterFailure, before);
         QCOMPARE(keptMinutes, QStringLiteral("15,0,5,25"));
-        QVERIFY2(m_sink->texts().join(QLatin1Char('\n')).contains(QStringLiteral("reason B03 refused")),
-                 qPrintable(m_sink->texts().join(QLatin1Char('\n'))));
+        QVERIFY2(m_plant->sink().texts().join(QLatin1Char('\n')).contains(QStringLiteral("reason B03 refused")),
+                 qPrintable(m_plant->sink().texts().join(QLatin1Char('\n'))));
         QCOMPARE(rowsOf(kStep),
                  (QStringList{"B01|15|3|WO261210-01|||||2026-12-12|2026-12-12|090507|U07",
                               "B03|5|3|WO261210-01|||||2026-12-12|2026-12-12|090507|U07",
@@ -410,7 +334,7 @@ private slots:
                     notice = m->Lb_msg->text();
                     press(m, QStringLiteral("Command14"));
                 });
-                touch(d->ss, d->ss->colFromId(QStringLiteral("분")), rowOf(d, QStringLiteral("B02")));
+                vel::test::touch(d->ss, rowOf(d, QStringLiteral("B02")), d->ss->colFromId(QStringLiteral("분")));
             } else {
                 enterMinutes(d, QStringLiteral("B02"), typed);
             }
@@ -523,7 +447,7 @@ private slots:
         QVERIFY(!drive([&](frm_S_bigadong2 *d) {
             enterMinutes(d, QStringLiteral("B01"), QStringLiteral("40"));
             ModalDriver::watch();
-            touch(d->ss, d->ss->colFromId(QStringLiteral("비가동명")), rowOf(d, QStringLiteral("B01")));
+            vel::test::touch(d->ss, rowOf(d, QStringLiteral("B01")), d->ss->colFromId(QStringLiteral("비가동명")));
             QTest::qWait(50);
             keypadOpened = qobject_cast<frmKey2 *>(QApplication::activeModalWidget()) != nullptr;
             press(d, QStringLiteral("Command14"));
@@ -550,7 +474,7 @@ private slots:
 
     void noReasons()
     {
-        exec(QStringLiteral("DELETE FROM B_BIGADONG"));
+        vel::test::execSql(QStringLiteral("DELETE FROM B_BIGADONG"));
         const QString before = table();
         gSqlArr = QStringList{QStringLiteral("untouched")};
         QVERIFY(drive([](frm_S_bigadong2 *d) {
@@ -560,7 +484,7 @@ private slots:
         QVERIFY(ModalDriver::finish());
         QVERIFY(gSqlArr.isEmpty());
         QCOMPARE(table(), before);
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
     }
 
     void notOpenedWithoutAJob()
@@ -587,7 +511,7 @@ private slots:
         QVERIFY(d.ss->rowHeight(1) >= 40);
         QVERIFY(!d.ss->horizontalScrollBar()->isVisible());
         d.ss->setValue(d.ss->colFromId(QStringLiteral("분")), rowOf(&d, QStringLiteral("B01")), 1500);
-        shoot(&d, QStringLiteral("frm_S_bigadong2"));
+        vel::test::shoot(&d, QStringLiteral("frm_S_bigadong2"));
         d.Command14->click();
     }
 };

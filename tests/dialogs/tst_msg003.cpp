@@ -4,14 +4,11 @@
 
 #include "dbrows.h"
 #include "modaldriver.h"
-#include "recordingmessagesink.h"
-#include "testfolder.h"
+#include "plantfixture.h"
 
 #include "common/clock.h"
 #include "common/session.h"
 #include "db/dbhelpers.h"
-#include "db/schemainit.h"
-#include "db/sqliteengine.h"
 #include "dialogs/frm_msg_003.h"
 #include "ui/housestyle.h"
 
@@ -28,33 +25,26 @@ const QDateTime kNow(QDate(2026, 12, 12), QTime(9, 5, 7));
 
 class tst_Msg003 : public QObject {
     Q_OBJECT
-    std::unique_ptr<vel::test::TestFolder> m_folder;
-    std::unique_ptr<vel::test::RecordingMessageSink> m_sink;
+    std::unique_ptr<vel::test::PlantFixture> m_plant;
     vel::FixedClock m_clock{kNow};
     std::unique_ptr<vel::ScopedClock> m_scopedClock;
-    QString m_db;
-
-    void exec(const QString &sql)
-    {
-        vel::db::DbError err;
-        QVERIFY2(gCon->Execute(sql, nullptr, err), qPrintable(err.description + QStringLiteral(": ") + sql));
-    }
 
     QList<QVariantList> rows(const QString &sql) { return vel::test::queryRows(sql); }
 
     void addWorkOrder(const QString &seq, const QString &jisiDate, const QString &orderQty = QStringLiteral("150.5"))
     {
-        exec(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (SEQ, PROD_NO, process_code, product_code, order_qty, "
-                            "Jisi_Date, EMPLOYEE_No, EMPLOYEE_Su, equipment_code, end_yn) VALUES ('%1', 'PN-7', "
-                            "'P20', 'PRD-01', %2, %3, 'E01', 3, 'EQ-5', '1')")
-                 .arg(QString(seq).replace(QLatin1Char('\''), QStringLiteral("''")), orderQty,
-                      jisiDate.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + jisiDate + QLatin1Char('\'')));
+        vel::test::execSql(
+            QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (SEQ, PROD_NO, process_code, product_code, order_qty, "
+                           "Jisi_Date, EMPLOYEE_No, EMPLOYEE_Su, equipment_code, end_yn) VALUES ('%1', 'PN-7', "
+                           "'P20', 'PRD-01', %2, %3, 'E01', 3, 'EQ-5', '1')")
+                .arg(QString(seq).replace(QLatin1Char('\''), QStringLiteral("''")), orderQty,
+                     jisiDate.isNull() ? QStringLiteral("NULL") : QLatin1Char('\'') + jisiDate + QLatin1Char('\'')));
     }
 
     void addRecord(const QString &opSeq)
     {
-        exec(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Seq, Op_Seq, Op_Seq_sub) VALUES ('OTHER', '") + opSeq
-             + QStringLiteral("', '") + opSeq + QStringLiteral("001')"));
+        vel::test::execSql(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Seq, Op_Seq, Op_Seq_sub) VALUES ('OTHER', '")
+                           + opSeq + QStringLiteral("', '") + opSeq + QStringLiteral("001')"));
     }
 
     // Answers "yes" on a form for `seq`; returns what exec() returned.
@@ -82,16 +72,8 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<vel::test::TestFolder>();
-        m_sink = std::make_unique<vel::test::RecordingMessageSink>();
-        m_db = m_folder->file(QStringLiteral("velmorak.db"));
-        vel::db::DbError err;
-        QVERIFY2(vel::db::createSchema(m_db, err), qPrintable(err.description));
-        const QString path = m_db;
-        vel::db::setEngineFactory(
-            [path](const vel::db::Connection &) { return std::make_unique<vel::db::SqliteEngine>(path); });
-        vel::db::connectSettings().DBNAME = QStringLiteral("VELMORAK");
-        QVERIFY(gfDBConnect());
+        m_plant = vel::test::PlantFixture::open();
+        QVERIFY(m_plant);
         gUserID = QString();
         frm_MSG_003::AA = QStringLiteral("before");
     }
@@ -99,11 +81,7 @@ private slots:
     void cleanup()
     {
         ModalDriver::reset();
-        gRs.reset();
-        gCon.reset();
-        vel::db::setEngineFactory(nullptr);
-        m_sink.reset();
-        m_folder.reset();
+        m_plant.reset();
     }
 
     void writesTheRecordAndTheStatusAsTheyAreSpelledOut()
@@ -112,7 +90,7 @@ private slots:
         gUserID = QStringLiteral("U07");
         QCOMPARE(answerYes(QStringLiteral("WO1")), int(QDialog::Accepted));
         QVERIFY(ModalDriver::finish());
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
         QCOMPARE(frm_MSG_003::AA, QStringLiteral("before"));   // "yes" leaves AA alone
 
         const QString insert = QStringLiteral(
@@ -188,11 +166,10 @@ private slots:
         addWorkOrder(QStringLiteral("WO1"), QStringLiteral("2026-12-01"));
         // The status update fails after the insert went through: the batch
         // must leave neither.
-        auto *engine = static_cast<vel::db::SqliteEngine *>(gCon->engine());
-        vel::db::DbError err;
-        QVERIFY(engine->executeRaw(QStringLiteral("CREATE TRIGGER no_update BEFORE UPDATE ON B_JAKUPJISI_MASTER "
-                                                  "BEGIN SELECT RAISE(ABORT, 'locked'); END;"),
-                                   err));
+        vel::test::execRaw(QStringLiteral("CREATE TRIGGER no_update BEFORE UPDATE ON B_JAKUPJISI_MASTER "
+                                          "BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
+        if (QTest::currentTestFailed())
+            return;
         bool openAfterFailure = false;
         int recordsAfterFailure = -1;
         frm_MSG_003 f;
@@ -202,16 +179,14 @@ private slots:
             openAfterFailure = d->isVisible();
             recordsAfterFailure = int(rows(QStringLiteral("SELECT * FROM P_SANGSAN_MASTER")).size());
             // Another try once the fault is gone.
-            vel::db::DbError e;
-            static_cast<vel::db::SqliteEngine *>(gCon->engine())
-                ->executeRaw(QStringLiteral("DROP TRIGGER no_update;"), e);
+            vel::test::execRaw(QStringLiteral("DROP TRIGGER no_update;"));
             press(d, QStringLiteral("Command14"));
         });
         QCOMPARE(f.exec(), int(QDialog::Accepted));
         QVERIFY(ModalDriver::finish());
         QVERIFY(openAfterFailure);
         QCOMPARE(recordsAfterFailure, 0);
-        const auto &shown = m_sink->shown();
+        const auto &shown = m_plant->sink().shown();
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown.last().text, QStringLiteral("저장실패"));
         QCOMPARE(shown.last().caption, QStringLiteral("오류"));
@@ -230,7 +205,7 @@ private slots:
         QCOMPARE(rows(QStringLiteral("SELECT * FROM P_SANGSAN_MASTER")).size(), 0);
         QCOMPARE(rows(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER")).first().first().toString(),
                  QStringLiteral("1"));
-        QCOMPARE(m_sink->texts(), QStringList{QStringLiteral("저장실패")});
+        QCOMPARE(m_plant->sink().texts(), QStringList{QStringLiteral("저장실패")});
         QCOMPARE(frm_MSG_003::AA, QStringLiteral("Cancel"));
     }
 

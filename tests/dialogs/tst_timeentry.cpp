@@ -4,6 +4,7 @@
 
 #include "modaldriver.h"
 #include "recordingmessagesink.h"
+#include "shots.h"
 #include "testfolder.h"
 
 #include "common/apptitle.h"
@@ -12,9 +13,7 @@
 #include "ui/touchbutton.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QLabel>
-#include <QPainter>
 #include <QTest>
 
 #include <memory>
@@ -67,25 +66,6 @@ void pressKeys(QWidget *d, const QString &keys)
 }
 
 const QStringList kDialogs = {"frm_S_starttime", "frm_S_endtime", "frm_S_Usertime"};
-
-// Saves a picture of the dialog, alone and over a dimmed screen, when
-// VELMORAK_SHOTS names a folder.
-void shoot(QWidget *form, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORAK_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    const QPixmap alone = form->grab();
-    alone.save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    QPixmap screen(QSize(1920, 1080));
-    screen.fill(QColor(232, 236, 241));
-    QPainter p(&screen);
-    p.fillRect(screen.rect(), QColor(0, 0, 0, 60));
-    p.drawPixmap(form->pos(), alone);
-    p.end();
-    screen.save(QDir(dir).filePath(name + QStringLiteral("_onscreen.png")));
-}
 
 } // namespace
 
@@ -403,7 +383,7 @@ private slots:
         QVERIFY(d->lblTitle->font().pointSizeF() >= 20);
         QVERIFY(!d->cmdBlank->isEnabled());
         pressKeys(d.get(), QStringLiteral("0930"));
-        shoot(d.get(), dialog);
+        vel::test::shoot(d.get(), dialog);
         d->Command14->click();
     }
 };

@@ -4,13 +4,14 @@
 // choice, and the cases that must change nothing (close, an empty list, a
 // failed write).
 
+#include "dbrows.h"
+#include "gridtouch.h"
 #include "modaldriver.h"
-#include "recordingmessagesink.h"
-#include "testfolder.h"
+#include "plantfixture.h"
+#include "shots.h"
 
 #include "common/clock.h"
 #include "db/dbhelpers.h"
-#include "db/schemainit.h"
 #include "db/sqliteengine.h"
 #include "dialogs/employeepickerform.h"
 #include "dialogs/frm_msg_001.h"
@@ -19,17 +20,17 @@
 #include "ui/housestyle.h"
 #include "ui/touchbutton.h"
 
-#include <QDir>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using vel::dialogs::EmployeePickerForm;
 using vel::dialogs::RecordWorkerPickerForm;
 using vel::dialogs::RunScreenContext;
+using vel::test::column;
 using vel::test::ModalDriver;
 using vel::test::press;
 
@@ -85,26 +86,10 @@ struct FakeRunScreen {
     }
 };
 
-QStringList column(vel::grid::SpreadView *view, const QString &colId)
-{
-    QStringList out;
-    const int col = view->colFromId(colId);
-    for (int r = 1; r <= view->maxRows(); ++r)
-        out << view->text(col, r);
-    return out;
-}
-
 // A finger on the row showing `employeeNo`.
 bool touchEmployee(EmployeePickerForm *d, const QString &employeeNo)
 {
-    vel::grid::SpreadView *view = d->ss;
-    const int row = int(column(view, QStringLiteral("사번")).indexOf(employeeNo)) + 1;
-    if (row < 1)
-        return false;
-    const int col = view->colFromId(QStringLiteral("작업자명"));
-    view->scrollTo(view->model()->index(row - 1, col - 1));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(col, row).center());
-    return view->activeRow() == row;
+    return vel::test::touchRowWith(d->ss, QStringLiteral("사번"), employeeNo, QStringLiteral("작업자명"));
 }
 
 std::unique_ptr<RecordWorkerPickerForm> makeRecordPicker(const QString &name, const RunScreenContext &c)
@@ -114,37 +99,12 @@ std::unique_ptr<RecordWorkerPickerForm> makeRecordPicker(const QString &name, co
     return std::make_unique<frm_S_employee_Sub>(c);
 }
 
-void shoot(QWidget *form, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VELMORAK_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    const QPixmap alone = form->grab();
-    alone.save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    QPixmap screen(QSize(1920, 1080));
-    screen.fill(QColor(232, 236, 241));
-    QPainter p(&screen);
-    p.fillRect(screen.rect(), QColor(0, 0, 0, 60));
-    p.drawPixmap(form->pos(), alone);
-    p.end();
-    screen.save(QDir(dir).filePath(name + QStringLiteral("_onscreen.png")));
-}
-
 } // namespace
 
 class tst_WorkerPicker : public QObject {
     Q_OBJECT
-    std::unique_ptr<vel::test::TestFolder> m_folder;
-    std::unique_ptr<vel::test::RecordingMessageSink> m_sink;
+    std::unique_ptr<vel::test::PlantFixture> m_plant;
     std::unique_ptr<FakeRunScreen> m_screen;
-    QString m_db;
-
-    void exec(const QString &sql)
-    {
-        vel::db::DbError err;
-        QVERIFY2(gCon->Execute(sql, nullptr, err), qPrintable(err.description + QStringLiteral(": ") + sql));
-    }
 
     QStringList recordWorkers(const QString &record = kRecord)
     {
@@ -162,18 +122,26 @@ class tst_WorkerPicker : public QObject {
     // Every column of the records (or of one), to show what changed.
     QString snapshot(const QString &record = QString())
     {
-        vel::db::ResultSet rs;
-        vel::db::DbError err;
         const QString where =
             record.isEmpty() ? QString() : QStringLiteral(" WHERE Op_Seq_sub = '") + record + QStringLiteral("'");
-        if (!gCon->Query(QStringLiteral("SELECT * FROM P_SANGSAN_MASTER") + where + QStringLiteral(" ORDER BY idx"),
-                         rs, err))
-            return err.description;
-        QStringList out;
-        for (int r = 0; r < rs.rowCount(); ++r)
-            for (int c = 0; c < rs.columnCount(); ++c)
-                out << rs.at(r, c).toString();
-        return out.join(QLatin1Char('|'));
+        return vel::test::queryCells(QStringLiteral("SELECT * FROM P_SANGSAN_MASTER") + where + QStringLiteral(" ORDER BY idx"));
+    }
+
+    // Opens the picker `Form` through its open(), with `act` run on it;
+    // what open() returned.
+    template <class Form, class F>
+    bool openWith(F act)
+    {
+        ModalDriver::onNext<Form>(act);
+        return Form::open(m_screen->context());
+    }
+
+    // The main or the second worker's picker, by name.
+    bool openRecordPicker(const QString &picker, const std::function<void(RecordWorkerPickerForm *)> &act)
+    {
+        if (picker == QLatin1String("frm_S_employee"))
+            return openWith<frm_S_employee>(act);
+        return openWith<frm_S_employee_Sub>(act);
     }
 
 private slots:
@@ -185,18 +153,8 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<vel::test::TestFolder>();
-        m_sink = std::make_unique<vel::test::RecordingMessageSink>();
-        m_db = m_folder->file(QStringLiteral("velmorak.db"));
-        vel::db::DbError err;
-        QVERIFY2(vel::db::createSchema(m_db, err), qPrintable(err.description));
-        const QString path = m_db;
-        vel::db::setEngineFactory(
-            [path](const vel::db::Connection &) { return std::make_unique<vel::db::SqliteEngine>(path); });
-        vel::db::connectSettings().DBNAME = QStringLiteral("VELMORAK");
-        QVERIFY(gfDBConnect());
-        for (const QString &s : kFixture)
-            exec(s);
+        m_plant = vel::test::PlantFixture::open(kFixture);
+        QVERIFY(m_plant);
         m_screen = std::make_unique<FakeRunScreen>();
     }
 
@@ -204,11 +162,7 @@ private slots:
     {
         ModalDriver::reset();
         m_screen.reset();
-        gRs.reset();
-        gCon.reset();
-        vel::db::setEngineFactory(nullptr);
-        m_sink.reset();
-        m_folder.reset();
+        m_plant.reset();
     }
 
     // Both record pickers list every employee by name; the filters match
@@ -248,7 +202,7 @@ private slots:
         d->txtemployee_no->setText(number);
         QVERIFY(press(d.get(), QStringLiteral("cmd_query(0)")));
         QCOMPARE(column(d->ss, QStringLiteral("사번")), listed);
-        QVERIFY2(m_sink->shown().isEmpty(), qPrintable(m_sink->texts().join(QLatin1Char('\n'))));
+        QVERIFY2(m_plant->sink().shown().isEmpty(), qPrintable(m_plant->sink().texts().join(QLatin1Char('\n'))));
         d->Command14->click();
     }
 
@@ -331,20 +285,14 @@ private slots:
                 QVERIFY(touchEmployee(d, touch));
             press(d, QStringLiteral("cmdSave"));
         };
-        if (picker == QLatin1String("frm_S_employee")) {
-            ModalDriver::onNext<frm_S_employee>(act);
-            saved = frm_S_employee::open(m_screen->context());
-        } else {
-            ModalDriver::onNext<frm_S_employee_Sub>(act);
-            saved = frm_S_employee_Sub::open(m_screen->context());
-        }
+        saved = openRecordPicker(picker, act);
         QVERIFY(ModalDriver::finish());
         QVERIFY(saved);
         QCOMPARE(recordWorkers(), record);
         QCOMPARE(m_screen->labels(), labels);
         QCOMPARE(recordWorkers(QStringLiteral("20261212002")), (QStringList{"E03", "(null)"}));
         QCOMPARE(snapshot(QStringLiteral("20261212002")), other);
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
         // The statement as the record pickers send it.
         const QString column = picker == QLatin1String("frm_S_employee") ? QStringLiteral("employee_no")
                                                                           : QStringLiteral("employee_No2");
@@ -379,20 +327,14 @@ private slots:
             press(d, QStringLiteral("cmd_query(0)"));
             press(d, QStringLiteral("cmdSave"));
         };
-        if (picker == QLatin1String("frm_S_employee")) {
-            ModalDriver::onNext<frm_S_employee>(act);
-            QVERIFY(frm_S_employee::open(m_screen->context()));
-        } else {
-            ModalDriver::onNext<frm_S_employee_Sub>(act);
-            QVERIFY(frm_S_employee_Sub::open(m_screen->context()));
-        }
+        QVERIFY(openRecordPicker(picker, act));
         QVERIFY(ModalDriver::finish());
         QVERIFY(openAfterSave);
         QVERIFY(snapshot() != before);
         QVERIFY(recordWorkers().contains(QStringLiteral("E04")));
         QVERIFY(m_screen->labels() != labels);
         QVERIFY(m_screen->labels().contains(QStringLiteral("박지성")));
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
     }
 
     // A write the database refuses: "저장 실패", the error reported, the
@@ -408,7 +350,7 @@ private slots:
         QFETCH(QString, picker);
         vel::db::DbError err;
         QVERIFY2(vel::db::SqliteEngine::runRawScript(
-                     m_db,
+                     m_plant->db(),
                      QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON P_SANGSAN_MASTER BEGIN "
                                     "SELECT RAISE(ABORT, 'record locked'); END;"),
                      err),
@@ -425,21 +367,15 @@ private slots:
             });
             press(d, QStringLiteral("cmdSave"));
         };
-        if (picker == QLatin1String("frm_S_employee")) {
-            ModalDriver::onNext<frm_S_employee>(act);
-            saved = frm_S_employee::open(m_screen->context());
-        } else {
-            ModalDriver::onNext<frm_S_employee_Sub>(act);
-            saved = frm_S_employee_Sub::open(m_screen->context());
-        }
+        saved = openRecordPicker(picker, act);
         QVERIFY(ModalDriver::finish());
         QVERIFY(!saved);
         QCOMPARE(notice, QStringLiteral("저장 실패"));
         QCOMPARE(snapshot(), before);
         QCOMPARE(m_screen->labels(), labels);
         // The database's refusal went through the error handler.
-        QVERIFY2(m_sink->texts().join(QLatin1Char('\n')).contains(QStringLiteral("record locked")),
-                 qPrintable(m_sink->texts().join(QLatin1Char('\n'))));
+        QVERIFY2(m_plant->sink().texts().join(QLatin1Char('\n')).contains(QStringLiteral("record locked")),
+                 qPrintable(m_plant->sink().texts().join(QLatin1Char('\n'))));
     }
 
     void closeChangesNothing_data()
@@ -459,16 +395,12 @@ private slots:
             press(d, QStringLiteral("Command14"));
         };
         bool saved = true;
-        if (picker == QLatin1String("frm_S_employee")) {
-            ModalDriver::onNext<frm_S_employee>(act);
-            saved = frm_S_employee::open(m_screen->context());
-        } else if (picker == QLatin1String("frm_S_employee_Sub")) {
-            ModalDriver::onNext<frm_S_employee_Sub>(act);
-            saved = frm_S_employee_Sub::open(m_screen->context());
-        } else {
-            ModalDriver::onNext<frm_S_employee2>(act);
-            saved = frm_S_employee2::open(m_screen->context());
-        }
+        if (picker == QLatin1String("frm_S_employee"))
+            saved = openWith<frm_S_employee>(act);
+        else if (picker == QLatin1String("frm_S_employee_Sub"))
+            saved = openWith<frm_S_employee_Sub>(act);
+        else
+            saved = openWith<frm_S_employee2>(act);
         QVERIFY(ModalDriver::finish());
         QVERIFY(!saved);
         QCOMPARE(snapshot(), before);
@@ -478,7 +410,7 @@ private slots:
         const bool added = picker == QLatin1String("frm_S_employee2");
         QCOMPARE(m_screen->AddNo, added ? QString() : QStringLiteral("old-no"));
         QCOMPARE(m_screen->AddName, added ? QString() : QStringLiteral("old-name"));
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
     }
 
     // The added-worker picker lists department '04' by name and hands the
@@ -516,7 +448,7 @@ private slots:
 
     void addedWorkerWithNobodyToChoose()
     {
-        exec(QStringLiteral("UPDATE B_EMPLOYEE SET dept_code = '01'"));
+        vel::test::execSql(QStringLiteral("UPDATE B_EMPLOYEE SET dept_code = '01'"));
         bool openAfterSave = false;
         ModalDriver::onNext<frm_S_employee2>([&](frm_S_employee2 *d) {
             QCOMPARE(d->ss->maxRows(), 0);
@@ -565,7 +497,7 @@ private slots:
             QVERIFY2(b->fittedPointSize() >= 14, qPrintable(b->objectName()));
         }
         const bool touched = touchEmployee(d.get(), QStringLiteral("E04"));
-        shoot(d.get(), picker);
+        vel::test::shoot(d.get(), picker);
         QVERIFY(touched);
         // The shown columns fit beside the scroll bar: no sideways scrolling.
         QVERIFY2(!d->ss->horizontalScrollBar()->isVisible(),
