@@ -21,6 +21,7 @@
 
 #include "common/clock.h"
 #include "db/errorlog.h"
+#include "db/odbcengine.h"
 #include "dialogs/frmkey2.h"
 #include "startup/config.h"
 #include "startup/enginesetup.h"
@@ -32,7 +33,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <cstdio>
+#include <cstring>
 #include <functional>
 
 using vel::test::ModalDriver;
@@ -436,10 +440,71 @@ private slots:
         QCOMPARE(fileRows(m_db, "SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'R0001'"),
                  (QList<QStringList>{{action == QLatin1String("complete") ? "3" : "2"}}));
     }
+
+    // Another client's connection drops with its transaction open (its
+    // process killed): the server rolls the transaction back and lets go of
+    // the file, so the terminal goes on at once and nothing of it stays.
+    void clientDroppedInsideATransaction()
+    {
+        vel::FixedClock clock(road::kNow);
+        vel::ScopedClock scoped(clock);
+        QVERIFY(setUpPlant());
+        QProcess holder;
+        holder.setProgram(QCoreApplication::applicationFilePath());
+        holder.setArguments({QStringLiteral("--hold"), vel::db::buildConnectionString(vel::db::connectSettings()),
+                             QStringLiteral("\nUPDATE B_JAKUPJISI_MASTER_SUB SET end_yn = '3' WHERE SEQ_SUB = 'R0001-01'")});
+        holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder.start();
+        QVERIFY(holder.waitForStarted(10000));
+        QElapsedTimer w;
+        w.start();
+        while (!holder.canReadLine() && holder.state() == QProcess::Running && w.elapsed() < 20000)
+            holder.waitForReadyRead(50);
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("HOLDING"));
+        holder.kill();
+        QVERIFY(holder.waitForFinished(10000));
+        // The server notices the drop in its own time: wait for its word.
+        w.restart();
+        while (!m_peer->log().contains("CLOSED, open transaction rolled back") && w.elapsed() < 20000)
+            QTest::qWait(20);
+        QVERIFY2(m_peer->log().contains("2 CLOSED, open transaction rolled back"), m_peer->log().constData());
+
+        const road::StartOutcome started = road::startStep(road::orderName(1), road::stepName(1, 1), *m_notices);
+        QVERIFY2(started.started, qPrintable(started.notice + m_sink->texts().join(QLatin1Char('|'))));
+        QCOMPARE(started.number, road::kDay + QStringLiteral("001"));
+        QVERIFY2(m_sink->texts().isEmpty(), qPrintable(m_sink->texts().join(QLatin1Char('|'))));
+        m_peer->kill();
+        int records = -1;
+        const QStringList faults = road::plantFaults(m_db, &records);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        QCOMPARE(records, 1);
+    }
 };
+
+// --hold CONNECTIONSTRING SQL: a second client that opens a transaction,
+// runs SQL in it, prints HOLDING and waits to be killed.
+int holdMain(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 4)
+        return 2;
+    vel::db::OdbcEngine engine(QString::fromLocal8Bit(argv[2]), 10, 10);
+    vel::db::DbError err;
+    if (!engine.open(err) || !engine.useDatabase(QStringLiteral("MES_VELMORAK"), err) || !engine.beginTransaction(err)
+        || !engine.execute(QString::fromLocal8Bit(argv[3]), nullptr, nullptr, err)) {
+        std::fprintf(stderr, "%s\n", qPrintable(err.description));
+        return 3;
+    }
+    std::printf("HOLDING\n");
+    std::fflush(stdout);
+    QThread::sleep(60);
+    return 0;
+}
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--hold") == 0)
+        return holdMain(argc, argv);
     QApplication app(argc, argv);
     tst_OdbcLinkDrop test;
     return QTest::qExec(&test, argc, argv);
