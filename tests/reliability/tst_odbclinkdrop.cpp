@@ -244,6 +244,7 @@ private slots:
     {
         if (QTest::currentTestFailed() && m_peer)
             qWarning().noquote() << "server log:\n" << peerLog();
+        qputenv("TDSVER", "7.4");
         ModalDriver::reset();
         vel::ui::unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -266,13 +267,18 @@ private slots:
     void serverKilledBetweenActions_data()
     {
         QTest::addColumn<bool>("backBeforeAnswer");
-        QTest::newRow("back before the offer is answered") << true;
-        QTest::newRow("offer answered while it is away") << false;
+        QTest::addColumn<QByteArray>("tdsVersion");
+        QTest::newRow("back before the offer is answered") << true << QByteArray("7.4");
+        QTest::newRow("offer answered while it is away") << false << QByteArray("7.4");
+        // Before 7.2 the driver switches commit modes with statement texts.
+        QTest::newRow("TDS 7.1, back before the offer is answered") << true << QByteArray("7.1");
     }
 
     void serverKilledBetweenActions()
     {
         QFETCH(bool, backBeforeAnswer);
+        QFETCH(QByteArray, tdsVersion);
+        qputenv("TDSVER", tdsVersion);
         vel::FixedClock clock(road::kNow);
         vel::ScopedClock scoped(clock);
         QVERIFY(setUpPlant());
@@ -287,7 +293,7 @@ private slots:
         QVERIFY2(m_sink->texts().isEmpty() && m_notices->texts.isEmpty(),
                  qPrintable(m_sink->texts().join(QLatin1Char('|')) + m_notices->texts.join(QLatin1Char('|'))));
         QCOMPARE(fileRows(m_db, "SELECT employee_Su FROM P_SANGSAN_MASTER"), (QList<QStringList>{{"2"}}));
-        QVERIFY2(m_peer->log().contains("LOGIN7 tds=7.4"), m_peer->log().constData());
+        QVERIFY2(m_peer->log().contains("LOGIN7 tds=" + tdsVersion), m_peer->log().constData());
 
         m_peer->kill();
         if (backBeforeAnswer)
