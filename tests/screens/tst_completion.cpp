@@ -4,8 +4,7 @@
 // rows with their balances (empty ledgers, earlier rows, two rows on the
 // day, later-dated rows shifted, other products untouched) and the receipt.
 
-#include "recordingmessagesink.h"
-#include "testfolder.h"
+#include "plantfixture.h"
 #include "tst_jobend_fixture.h"
 
 #include "common/clock.h"
@@ -143,14 +142,8 @@ struct LedgerRow {
 };
 Q_DECLARE_METATYPE(LedgerRow)
 
-class TestCompletion : public QObject {
+class TestCompletion : public fx::Case {
     Q_OBJECT
-
-    vel::FixedClock m_clock{fx::kNow};
-    std::unique_ptr<vel::ScopedClock> m_scopedClock;
-    std::unique_ptr<vel::test::TestFolder> m_folder;
-    std::unique_ptr<vel::test::RecordingMessageSink> m_sink;
-    QString m_db;
 
     // Runs the nine statements as the job end does, in one batch.
     bool post(const CompletionValues &v)
@@ -181,31 +174,15 @@ class TestCompletion : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_scopedClock = std::make_unique<vel::ScopedClock>(m_clock); }
+    void initTestCase() { startCase(); }
 
     void init()
     {
-        m_clock.set(fx::kNow);
-        m_folder = std::make_unique<vel::test::TestFolder>();
-        m_sink = std::make_unique<vel::test::RecordingMessageSink>();
-        m_db = m_folder->file(QStringLiteral("velmorak.db"));
-        const QString failed = fx::createPlant(m_db);
+        const QString failed = startTest();
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        fx::useFile(m_db);
-        QVERIFY(gfDBConnect());
-        fx::Probe::executed().clear();
-        fx::Probe::failOn().clear();
-        gUserID.clear();
     }
 
-    void cleanup()
-    {
-        gRs.reset();
-        gCon.reset();
-        vel::db::setEngineFactory(nullptr);
-        m_sink.reset();
-        m_folder.reset();
-    }
+    void cleanup() { endTest(); }
 
     // ---- texts ---------------------------------------------------------------
 
@@ -323,7 +300,7 @@ private slots:
         const QStringList otherFinished = ledger("P_PRODUCT_STORE", "PB");
 
         QVERIFY(post(values("PA", quantityText(quantity), "")));
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
 
         QCOMPARE(ledger("S_PRODUCT_STORE", "PA"), wip);
         QCOMPARE(ledger("P_PRODUCT_STORE", "PA"), finished);
@@ -418,14 +395,14 @@ private slots:
         };
         const QStringList before = fx::dumpAll(m_db);
         QCOMPARE(gfExecuteBatchRows(batch, gCon, QStringLiteral("here"), expected), committed);
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
         if (committed) {
             QCOMPARE(fx::scalar(m_db, "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE bigo = 'x'").toInt(), 5);
             QCOMPARE(fx::scalar(m_db, "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE employee_No = 'E02'").toInt(), 1);
         } else {
             QCOMPARE(fx::dumpAll(m_db), before);
             // The refusal leaves a location line in the month's log.
-            QVERIFY(m_folder->read(QStringLiteral("202612.err")).contains("ERR LOCATION : here"));
+            QVERIFY(m_plant->folder().read(QStringLiteral("202612.err")).contains("ERR LOCATION : here"));
         }
     }
 
@@ -447,7 +424,7 @@ private slots:
         v.order = order;
         QVERIFY(!post(v));
         // A row-count refusal rolls back silently: no box, nothing posted.
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
         QCOMPARE(fx::dumpAll(m_db), before);
     }
 };

@@ -6,8 +6,7 @@
 // a stale record number, the last two steps ended on two terminals at once,
 // a failing query and a failing completion leave the data whole.
 
-#include "recordingmessagesink.h"
-#include "testfolder.h"
+#include "plantfixture.h"
 #include "tst_jobend_fixture.h"
 
 #include "common/clock.h"
@@ -37,14 +36,8 @@ const QString kFailed = QStringLiteral("저장 실패");
 
 } // namespace
 
-class TestJobEnd : public QObject {
+class TestJobEnd : public fx::Case {
     Q_OBJECT
-
-    vel::FixedClock m_clock{fx::kNow};
-    std::unique_ptr<vel::ScopedClock> m_scopedClock;
-    std::unique_ptr<vel::test::TestFolder> m_folder;
-    std::unique_ptr<vel::test::RecordingMessageSink> m_sink;
-    QString m_db;
 
     QVariant value(const QString &sql) { return fx::scalar(m_db, sql); }
     QString text1(const QString &sql)
@@ -87,32 +80,15 @@ class TestJobEnd : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_scopedClock = std::make_unique<vel::ScopedClock>(m_clock); }
+    void initTestCase() { startCase(); }
 
     void init()
     {
-        m_clock.set(fx::kNow);
-        m_folder = std::make_unique<vel::test::TestFolder>();
-        m_sink = std::make_unique<vel::test::RecordingMessageSink>();
-        m_db = m_folder->file(QStringLiteral("velmorak.db"));
-        const QString failed = fx::createPlant(m_db);
+        const QString failed = startTest();
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        fx::useFile(m_db);
-        QVERIFY(gfDBConnect());
-        fx::Probe::executed().clear();
-        fx::Probe::failOn().clear();
-        gUserID.clear();
     }
 
-    void cleanup()
-    {
-        gRs.reset();
-        gCon.reset();
-        vel::db::setEngineFactory(nullptr);
-        fx::Probe::failOn().clear();
-        m_sink.reset();
-        m_folder.reset();
-    }
+    void cleanup() { endTest(); }
 
     // ---- statement texts --------------------------------------------------------
 
@@ -400,7 +376,7 @@ private slots:
         QCOMPARE(r.status, status);
         QVERIFY(r.backToList());
         QCOMPARE(r.messages, (outcome == int(JobEndOutcome::Completed) ? QStringList{kSaved, kFinal} : QStringList{kSaved}));
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
 
         // The step.
         const auto s = fx::select(m_db, "SELECT qty, end_date, END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = '" + step + "'");
@@ -600,8 +576,8 @@ private slots:
         QCOMPARE(r.messages, QStringList{kFailed});
         QVERIFY(!r.backToList());
         // The error handler showed the database's message once.
-        QCOMPARE(m_sink->shown().size(), 1);
-        QVERIFY2(m_sink->texts().first().contains(QStringLiteral("입고 마감")), qPrintable(m_sink->texts().first()));
+        QCOMPARE(m_plant->sink().shown().size(), 1);
+        QVERIFY2(m_plant->sink().texts().first().contains(QStringLiteral("입고 마감")), qPrintable(m_plant->sink().texts().first()));
         verifyUnchanged(before);
         QCOMPARE(text1("SELECT END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = 'S1-02'"), QStringLiteral("2"));
         QCOMPARE(stint("S1-02", 1), QStringLiteral("<null>|<null>|<null>"));
@@ -618,6 +594,9 @@ private slots:
         QCOMPARE(text1("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'WO-1'"), QStringLiteral("3"));
     }
 
+    // A failed write undoes the whole end; a failed read is not "not all
+    // finished" nor "no open worker". Either way: "저장 실패", the error's
+    // box once, nothing written, the record set closed.
     void failingStatementSavesNothing_data()
     {
         QTest::addColumn<QString>("failOn");
@@ -627,6 +606,8 @@ private slots:
         QTest::newRow("the lot number") << "    lot_no ='0'";
         QTest::newRow("a later-rows shift") << " Set Jego_Su = Jego_Su - ";
         QTest::newRow("the last ledger row") << "  INSERT INTO  P_PRODUCT_STORE";
+        QTest::newRow("reading the order's state") << "AS open_steps";
+        QTest::newRow("reading the open stints") << "Order By P_SU.Idx";
     }
 
     void failingStatementSavesNothing()
@@ -637,27 +618,7 @@ private slots:
         const JobEndResult r = end("S1-02", "100");
         QCOMPARE(r.outcome, JobEndOutcome::SaveFailed);
         QCOMPARE(r.messages, QStringList{kFailed});
-        QCOMPARE(m_sink->texts(), QStringList{QStringLiteral("forced failure")});
-        verifyUnchanged(before);
-    }
-
-    void failingQueriesAreErrors_data()
-    {
-        QTest::addColumn<QString>("failOn");
-        QTest::newRow("the order's state") << "AS open_steps";
-        QTest::newRow("the open stints") << "Order By P_SU.Idx";
-    }
-
-    void failingQueriesAreErrors()
-    {
-        // A failed read is not "not all finished" nor "no open worker".
-        QFETCH(QString, failOn);
-        fx::Probe::failOn() = failOn;
-        const QStringList before = fx::dumpAll(m_db);
-        const JobEndResult r = end("S1-02", "100");
-        QCOMPARE(r.outcome, JobEndOutcome::SaveFailed);
-        QCOMPARE(r.messages, QStringList{kFailed});
-        QCOMPARE(m_sink->texts(), QStringList{QStringLiteral("forced failure")});
+        QCOMPARE(m_plant->sink().texts(), QStringList{QStringLiteral("forced failure")});
         verifyUnchanged(before);
         QVERIFY(!gRs || gRs->State() == vel::db::Recordset::adStateClosed);
     }
@@ -673,7 +634,7 @@ private slots:
         QCOMPARE(again.outcome, JobEndOutcome::SaveFailed);
         QCOMPARE(again.messages, QStringList{kFailed});
         // Refused by the guard: logged, no box.
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
         verifyUnchanged(before);
         QCOMPARE(completions("WO-1"), 1);
     }
@@ -859,7 +820,7 @@ private slots:
 
     void demoPlantOrderToCompletion()
     {
-        const QString db = m_folder->file(QStringLiteral("demo.db"));
+        const QString db = m_plant->folder().file(QStringLiteral("demo.db"));
         vel::db::DbError err;
         QVERIFY2(vel::db::createDemoDatabase(db, err), qPrintable(err.description));
         gCon.reset();
@@ -881,7 +842,7 @@ private slots:
                          .toInt(),
                      0);
         }
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
 
         // The first of them goes on: its remaining steps are started (as the
         // job start writes a record) and ended one after the other.
@@ -922,7 +883,7 @@ private slots:
                                     "20261212" + QString::number(900 + remaining.rowCount() - 1) + "'")
                      .toDouble(),
                  wipBefore + demand);
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
     }
 };
 

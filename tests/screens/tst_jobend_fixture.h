@@ -15,10 +15,12 @@
 //   WO-5  header '2': S5-01 '2' (record 20261211001), its only step, started
 //         yesterday at 22:50, requested 40
 
+#include "plantfixture.h"
+
 #include "common/clock.h"
+#include "common/session.h"
 #include "db/connection.h"
 #include "db/dbhelpers.h"
-#include "db/schemainit.h"
 #include "db/sqliteengine.h"
 #include "screens/run/jobend.h"
 
@@ -153,27 +155,57 @@ private:
     vel::db::SqliteEngine m_inner;
 };
 
-// Creates the plant at `path`; empty text when it worked.
-inline QString createPlant(const QString &path)
-{
-    vel::db::DbError err;
-    if (!vel::db::createSchema(path, err))
-        return err.description;
-    vel::db::SqliteEngine engine(path);
-    if (!engine.open(err))
-        return err.description;
-    for (const QString &s : statements())
-        if (!engine.execute(s, nullptr, nullptr, err))
-            return err.description + QStringLiteral(": ") + s;
-    return QString();
-}
-
 // Every connection opened from now on reaches `path` through the probe.
 inline void useFile(const QString &path)
 {
     vel::db::setEngineFactory([path](const vel::db::Connection &) { return std::make_unique<ProbeEngine>(path); });
     vel::db::connectSettings().DBNAME = QStringLiteral("VELMORAK");
 }
+
+// The plant in `plant`'s folder and gCon on it through the probe, with
+// nothing recorded and nothing set to fail yet; empty text when it worked.
+inline QString open(vel::test::PlantFixture &plant)
+{
+    const QString failed = plant.create(statements());
+    if (!failed.isEmpty())
+        return failed;
+    useFile(plant.db());
+    if (!gfDBConnect())
+        return QStringLiteral("no connection to ") + plant.db();
+    Probe::executed().clear();
+    Probe::failOn().clear();
+    return QString();
+}
+
+// What each job-end and completion test starts from: the clock at kNow, a
+// fresh plant in a folder of its own, gCon on it through the probe, no
+// user. The test classes call these from their init and cleanup slots.
+class Case : public QObject {
+protected:
+    vel::FixedClock m_clock{kNow};
+    std::unique_ptr<vel::ScopedClock> m_scopedClock;
+    std::unique_ptr<vel::test::PlantFixture> m_plant;
+    QString m_db;   // the plant's file
+
+    void startCase() { m_scopedClock = std::make_unique<vel::ScopedClock>(m_clock); }
+
+    // Empty text when the test's plant is ready.
+    QString startTest()
+    {
+        m_clock.set(kNow);
+        m_plant = std::make_unique<vel::test::PlantFixture>();
+        m_db = m_plant->db();
+        const QString failed = open(*m_plant);
+        gUserID.clear();
+        return failed;
+    }
+
+    void endTest()
+    {
+        m_plant.reset();
+        Probe::failOn().clear();
+    }
+};
 
 // A second terminal's connection on the same file.
 inline std::unique_ptr<vel::db::Connection> openConnection()

@@ -8,16 +8,15 @@
 #include "gridtouch.h"
 #include "dbrows.h"
 #include "modaldriver.h"
-#include "recordingmessagesink.h"
-#include "testfolder.h"
+#include "notices.h"
+#include "plantfixture.h"
+#include "runscreentouch.h"
 #include "workorderfixture.h"
 
 #include "common/clock.h"
 #include "common/session.h"
 #include "db/dbhelpers.h"
 #include "db/demodata.h"
-#include "db/schemainit.h"
-#include "db/sqliteengine.h"
 #include "dialogs/employeepickerform.h"
 #include "dialogs/frm_msg_001.h"
 #include "dialogs/frm_s_bigadong2.h"
@@ -40,29 +39,24 @@
 #include <QTest>
 #include <QTimer>
 
-#include <sqlite3.h>
-
+using vel::test::addWorker;
+using vel::test::clickLabel;
+using vel::test::keypad;
 using vel::test::ModalDriver;
+using vel::test::noticeOf;
 using vel::test::rowWith;
 using vel::test::touch;
 using vel::test::touchRowWith;
 using vel::test::column;
 using vel::test::press;
 using vel::test::type;
+using vel::test::typeTime;
 using RunScreen = frm_S_dayReport_Velmorak;
 using ListScreen = frm_S_jakupjisi_list_Velmorak;
 
 namespace {
 
 const QString kRecord = QStringLiteral("20261211004");   // WO-A-02, running since 08:00 today
-
-bool connectTo(const QString &path)
-{
-    vel::db::setEngineFactory(
-        [path](const vel::db::Connection &) { return std::make_unique<vel::db::SqliteEngine>(path); });
-    vel::db::connectSettings().DBNAME = QStringLiteral("VELMORAK");
-    return gfDBConnect();
-}
 
 // The home screen's plant, with a running job on WO-A-02 that started at
 // 08:00 today, three production workers and two downtime reasons.
@@ -81,103 +75,31 @@ QStringList fixture()
     return s;
 }
 
-QString createFixture(const QString &path)
-{
-    vel::db::DbError err;
-    if (!vel::db::createSchema(path, err))
-        return err.description;
-    vel::db::SqliteEngine engine(path);
-    if (!engine.open(err))
-        return err.description;
-    for (const QString &s : fixture())
-        if (!engine.execute(s, nullptr, nullptr, err))
-            return err.description + QStringLiteral(": ") + s;
-    return QString();
-}
-
-// Types digits on a keypad and confirms.
-void keypad(const QString &digits)
-{
-    ModalDriver::onNext<frmKey2>([digits](frmKey2 *k) {
-        type(k, digits);
-        press(k, QStringLiteral("Command13"));
-    });
-}
-
-// Types a time on a time dialog's ten keys (colon comes by itself).
-void typeTime(QWidget *d, const QString &digits)
-{
-    for (const QChar c : digits)
-        press(d, QStringLiteral("cmdNum(%1)").arg(c));
-}
-
-void clickLabel(QLabel *l) { QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center()); }
-
 } // namespace
 
 class tst_RunScreen : public QObject {
     Q_OBJECT
-    std::unique_ptr<vel::test::TestFolder> m_folder;
-    std::unique_ptr<vel::test::RecordingMessageSink> m_sink;
+    std::unique_ptr<vel::test::PlantFixture> m_plant;
     vel::FixedClock m_clock{workorderfixture::kNow};
     std::unique_ptr<vel::ScopedClock> m_scopedClock;
-    QString m_db;
 
-    void exec(const QString &sql)
-    {
-        vel::db::DbError err;
-        QVERIFY2(gCon->Execute(sql, nullptr, err), qPrintable(err.description + QStringLiteral(": ") + sql));
-    }
+    void exec(const QString &sql) { vel::test::execSql(sql); }
 
     QList<QVariantList> rows(const QString &sql) { return vel::test::queryRows(sql); }
 
     // A trigger that makes the database refuse a write (the layer the
     // screens talk through has no CREATE TRIGGER; the file takes it).
-    void refuse(const char *trigger)
-    {
-        auto *engine = dynamic_cast<vel::db::SqliteEngine *>(gCon->engine());
-        QVERIFY(engine);
-        char *msg = nullptr;
-        const int rc = sqlite3_exec(engine->handle(), trigger, nullptr, nullptr, &msg);
-        const QString text = QString::fromUtf8(msg ? msg : "");
-        sqlite3_free(msg);
-        QVERIFY2(rc == SQLITE_OK, qPrintable(text));
-    }
+    void refuse(const char *trigger) { vel::test::execRaw(QString::fromUtf8(trigger)); }
 
-    QString value(const QString &sql)
-    {
-        const auto r = rows(sql);
-        return r.isEmpty() || r.first().isEmpty() ? QString() : r.first().first().toString();
-    }
+    QString value(const QString &sql) { return vel::test::queryValue(sql); }
 
     // "Idx|employee|SDate|STime|EDate|ETime|TotalTime" per stint of a step.
     QStringList stints(const QString &step)
     {
-        QStringList out;
-        for (const auto &r : rows(QStringLiteral("SELECT Idx, employee_no, SDate, Stime, ISNULL(EDate,''), "
-                                                 "ISNULL(ETime,''), ISNULL(CAST(TotalTime AS VARCHAR(10)),'') FROM P_SANGSAN_USER "
-                                                 "WHERE Seq_sub = '%1' ORDER BY Idx")
-                                      .arg(step))) {
-            QStringList f;
-            for (const QVariant &v : r)
-                f << v.toString();
-            out << f.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-
-    template <class F>
-    QString noticeOf(F action)
-    {
-        QString text = QStringLiteral("<no notice>");
-        ModalDriver::onNext<frm_MSG_001>([&text](frm_MSG_001 *d) {
-            text = d->Lb_msg->text();
-            press(d, QStringLiteral("Command14"));
-        });
-        action();
-        if (!ModalDriver::finish())
-            return QStringLiteral("<notice driver failed>");
-        return text;
+        return vel::test::queryLines(QStringLiteral("SELECT Idx, employee_no, SDate, Stime, ISNULL(EDate,''), "
+                                                    "ISNULL(ETime,''), ISNULL(CAST(TotalTime AS VARCHAR(10)),'') "
+                                                    "FROM P_SANGSAN_USER WHERE Seq_sub = '%1' ORDER BY Idx")
+                                         .arg(step));
     }
 
     // Opens the run screen the way the work-order screen does.
@@ -199,17 +121,6 @@ class tst_RunScreen : public QObject {
         return run;
     }
 
-    // Adds a worker through the added-worker picker.
-    void addWorker(RunScreen *run, const QString &employeeNo)
-    {
-        ModalDriver::onNext<frm_S_employee2>([employeeNo](frm_S_employee2 *d) {
-            QVERIFY(touchRowWith(d->ss, QStringLiteral("사번"), employeeNo, QStringLiteral("작업자명")));
-            press(d, QStringLiteral("cmdSave"));
-        });
-        QTest::mouseClick(run->btnAddEm, Qt::LeftButton);
-        QVERIFY(ModalDriver::finish());
-    }
-
     void selectWorkerRow(RunScreen *run, const QString &idx)
     {
         QVERIFY(touchRowWith(run->ss, QStringLiteral("순서"), idx, QStringLiteral("작업자명")));
@@ -228,26 +139,16 @@ private slots:
     void init()
     {
         m_clock.set(workorderfixture::kNow);
-        m_folder = std::make_unique<vel::test::TestFolder>();
-        m_sink = std::make_unique<vel::test::RecordingMessageSink>();
-        m_db = m_folder->file(QStringLiteral("velmorak.db"));
-        const QString failed = createFixture(m_db);
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        QVERIFY(connectTo(m_db));
+        m_plant = vel::test::PlantFixture::open(fixture());
+        QVERIFY(m_plant);
         gUserID = QString();
         ModalDriver::watch();
     }
 
     void cleanup()
     {
-        ModalDriver::reset();
-        vel::ui::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gRs.reset();
-        gCon.reset();
-        vel::db::setEngineFactory(nullptr);
-        m_sink.reset();
-        m_folder.reset();
+        vel::test::closeScreens();
+        m_plant.reset();
     }
 
     // ---- rules ---------------------------------------------------------------
@@ -659,7 +560,7 @@ private slots:
 
         // A worker with an open stint cannot be added again.
         addWorker(run, QStringLiteral("E02"));
-        QCOMPARE(m_sink->texts(), QStringList{QStringLiteral("해당 등록인원의 이전 작업을 완료시켜주세요.")});
+        QCOMPARE(m_plant->sink().texts(), QStringList{QStringLiteral("해당 등록인원의 이전 작업을 완료시켜주세요.")});
         QCOMPARE(stints(QStringLiteral("WO-A-02")).size(), 2);
 
         // Cancelling the picker adds nobody.
@@ -708,10 +609,10 @@ private slots:
         touch(run->ss, 1, col);
         QVERIFY(ModalDriver::finish());
         QCOMPARE(run->ss->text(col, 1), QStringLiteral("08:00"));
-        m_sink->clear();
+        m_plant->sink().clear();
         QTest::mouseClick(run->btnEndUser, Qt::LeftButton);
-        QCOMPARE(m_sink->texts(), QStringList{QStringLiteral("작업종료 시간을 확인해주세요.")});
-        QCOMPARE(m_sink->shown().first().icon, vel::MsgIcon::Critical);
+        QCOMPARE(m_plant->sink().texts(), QStringList{QStringLiteral("작업종료 시간을 확인해주세요.")});
+        QCOMPARE(m_plant->sink().shown().first().icon, vel::MsgIcon::Critical);
         QCOMPARE(stints(QStringLiteral("WO-A-02")), QStringList{"1|E02|2026-12-12|09:05|||"});
 
         // A later time is saved as typed, with the minutes up to it.
@@ -915,10 +816,10 @@ private slots:
     {
         gRs.reset();
         gCon.reset();
-        const QString demo = m_folder->file(QStringLiteral("demo.db"));
+        const QString demo = m_plant->folder().file(QStringLiteral("demo.db"));
         vel::db::DbError err;
         QVERIFY2(vel::db::createDemoDatabase(demo, err), qPrintable(err.description));
-        QVERIFY(connectTo(demo));
+        QVERIFY(vel::test::connectEmbedded(demo));
         const auto running = rows(QStringLiteral(
             "SELECT TOP 1 P.Op_Seq_sub, S.SEQ, S.SEQ_SUB FROM P_SANGSAN_MASTER P JOIN B_JAKUPJISI_MASTER_SUB S "
             "ON S.SEQ_SUB = P.Seq_Sub WHERE S.END_YN = '2' AND EXISTS (SELECT 1 FROM P_SANGSAN_USER U "
@@ -932,7 +833,7 @@ private slots:
         QVERIFY(run->ss->maxRows() > 0);
         const QImage shot = run->grab().toImage();
         QCOMPARE(shot.size(), QSize(1920, 1040));
-        QVERIFY(shot.save(m_folder->file(QStringLiteral("runscreen.png"))));
+        QVERIFY(shot.save(m_plant->folder().file(QStringLiteral("runscreen.png"))));
         const QString dir = qEnvironmentVariable("VEL_SCREENSHOTS");
         if (!dir.isEmpty()) {
             QDir().mkpath(dir);

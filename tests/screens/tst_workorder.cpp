@@ -11,15 +11,13 @@
 #include "gridtouch.h"
 #include "dbrows.h"
 #include "modaldriver.h"
-#include "recordingmessagesink.h"
-#include "testfolder.h"
+#include "notices.h"
+#include "plantfixture.h"
 #include "workorderfixture.h"
 
 #include "common/clock.h"
 #include "common/session.h"
 #include "db/dbhelpers.h"
-#include "db/schemainit.h"
-#include "db/sqliteengine.h"
 #include "dialogs/frm_msg_001.h"
 #include "dialogs/frm_msg_002.h"
 #include "grid/spreadmodel.h"
@@ -45,6 +43,8 @@
 #include <cstring>
 
 using vel::test::ModalDriver;
+using vel::test::NoticeCatcher;
+using vel::test::noticeOf;
 using vel::test::rowWith;
 using vel::test::touch;
 using vel::test::column;
@@ -56,30 +56,6 @@ namespace {
 
 const QString kOrderId = QStringLiteral("작업지시번호");
 const QString kStepId = QStringLiteral("작업지시세부번호");
-
-// Connects gCon to the embedded file at `path`.
-bool connectTo(const QString &path)
-{
-    vel::db::setEngineFactory(
-        [path](const vel::db::Connection &) { return std::make_unique<vel::db::SqliteEngine>(path); });
-    vel::db::connectSettings().DBNAME = QStringLiteral("VELMORAK");
-    return gfDBConnect();
-}
-
-// Creates the fixture plant at `path`; empty text when it worked.
-QString createFixture(const QString &path)
-{
-    vel::db::DbError err;
-    if (!vel::db::createSchema(path, err))
-        return err.description;
-    vel::db::SqliteEngine engine(path);
-    if (!engine.open(err))
-        return err.description;
-    for (const QString &s : workorderfixture::statements())
-        if (!engine.execute(s, nullptr, nullptr, err))
-            return err.description + QStringLiteral(": ") + s;
-    return QString();
-}
 
 bool touchOrder(Screen *s, const QString &seq)
 {
@@ -101,27 +77,6 @@ bool touchStep(Screen *s, const QString &step)
 
 // ---- the second terminal ---------------------------------------------------
 
-// Presses the close button of every notice that opens and remembers its text.
-class NoticeCatcher : public QObject {
-public:
-    QStringList texts;
-    NoticeCatcher()
-    {
-        auto *t = new QTimer(this);
-        t->setInterval(5);
-        connect(t, &QTimer::timeout, this, [this] {
-            if (auto *m = qobject_cast<frm_MSG_001 *>(QApplication::activeModalWidget())) {
-                if (!m->property("caught").toBool()) {
-                    m->setProperty("caught", true);
-                    texts << m->Lb_msg->text();
-                    m->Command14->click();
-                }
-            }
-        });
-        t->start();
-    }
-};
-
 // --terminal DB ORDER STEP GOFILE: prints READY once the step is selected,
 // presses "작업시작" when GOFILE appears, then prints one line:
 // "OK <record number>", "MSG <notice>", "BOX <message box texts>" or "NONE".
@@ -139,7 +94,7 @@ int terminalMain(int argc, char **argv)
     vel::ScopedClock scoped(clock);
     vel::test::TestFolder folder;
     vel::test::RecordingMessageSink sink;
-    if (!connectTo(db))
+    if (!vel::test::connectEmbedded(db))
         return 3;
     auto *s = vel::ui::form<Screen>();
     s->show();
@@ -178,11 +133,9 @@ int terminalMain(int argc, char **argv)
 
 class tst_WorkOrder : public QObject {
     Q_OBJECT
-    std::unique_ptr<vel::test::TestFolder> m_folder;
-    std::unique_ptr<vel::test::RecordingMessageSink> m_sink;
+    std::unique_ptr<vel::test::PlantFixture> m_plant;
     vel::FixedClock m_clock{workorderfixture::kNow};
     std::unique_ptr<vel::ScopedClock> m_scopedClock;
-    QString m_db;
     int m_ended = 0;
 
     Screen *screen()
@@ -196,19 +149,11 @@ class tst_WorkOrder : public QObject {
         return s;
     }
 
-    void exec(const QString &sql)
-    {
-        vel::db::DbError err;
-        QVERIFY2(gCon->Execute(sql, nullptr, err), qPrintable(err.description + QStringLiteral(": ") + sql));
-    }
+    void exec(const QString &sql) { vel::test::execSql(sql); }
 
     QList<QVariantList> rows(const QString &sql) { return vel::test::queryRows(sql); }
 
-    QString value(const QString &sql)
-    {
-        const auto r = rows(sql);
-        return r.isEmpty() || r.first().isEmpty() ? QString() : r.first().first().toString();
-    }
+    QString value(const QString &sql) { return vel::test::queryValue(sql); }
 
     int count(const QString &sql) { return value(sql).toInt(); }
 
@@ -230,21 +175,6 @@ class tst_WorkOrder : public QObject {
         return out;
     }
     int recordCount() { return count(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER")); }
-
-    // Runs `action`, which must open exactly one notice; gives its text.
-    template <class F>
-    QString noticeOf(F action)
-    {
-        QString text = QStringLiteral("<no notice>");
-        ModalDriver::onNext<frm_MSG_001>([&text](frm_MSG_001 *d) {
-            text = d->Lb_msg->text();
-            press(d, QStringLiteral("Command14"));
-        });
-        action();
-        if (!ModalDriver::finish())
-            return QStringLiteral("<notice driver failed>");
-        return text;
-    }
 
     void search(Screen *s, const QString &text)
     {
@@ -271,26 +201,16 @@ private slots:
     void init()
     {
         m_clock.set(workorderfixture::kNow);
-        m_folder = std::make_unique<vel::test::TestFolder>();
-        m_sink = std::make_unique<vel::test::RecordingMessageSink>();
-        m_db = m_folder->file(QStringLiteral("velmorak.db"));
-        const QString failed = createFixture(m_db);
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        QVERIFY(connectTo(m_db));
+        m_plant = vel::test::PlantFixture::open(workorderfixture::statements());
+        QVERIFY(m_plant);
         gUserID = QString();
         m_ended = 0;
     }
 
     void cleanup()
     {
-        ModalDriver::reset();
-        vel::ui::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gRs.reset();
-        gCon.reset();
-        vel::db::setEngineFactory(nullptr);
-        m_sink.reset();
-        m_folder.reset();
+        vel::test::closeScreens();
+        m_plant.reset();
     }
 
     // ---- the list ------------------------------------------------------------
@@ -302,7 +222,7 @@ private slots:
         QCOMPARE(s->btnJakupJisi->backColor(), QColor(255, 128, 0));
         QCOMPARE(column(s->ss, kOrderId), workorderfixture::listedOrders());
         QCOMPARE(s->ss2->maxRows(), 0);
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
 
         // Filled by position: the columns show the fields of their row.
         const int a = rowWith(s->ss, kOrderId, QStringLiteral("WO-A"));
@@ -332,7 +252,7 @@ private slots:
         QCOMPARE(orderStatus(QStringLiteral("WO-H")), QStringLiteral("1"));
         Screen *s = screen();
         QCOMPARE(column(s->ss, kOrderId), workorderfixture::listedOrders());
-        QVERIFY2(m_sink->shown().isEmpty(), qPrintable(m_sink->texts().join(QLatin1Char('\n'))));
+        QVERIFY2(m_plant->sink().shown().isEmpty(), qPrintable(m_plant->sink().texts().join(QLatin1Char('\n'))));
 
         // The same list with an ordered quantity of 0 on a listed order's
         // sales line divisor: still no error, the order drops out.
@@ -340,7 +260,7 @@ private slots:
         exec(QStringLiteral("UPDATE P_PRODUCT_SUJU SET Demand_su = 0 WHERE Manage_No = 'MI'"));
         s->btnFind_Click();
         QCOMPARE(column(s->ss, kOrderId), QStringList({"WO-A", "WO-B", "WO-F", "WO-G"}));
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
     }
 
     void searchNarrowsKeepsItsFilterAndAnEmptyEnterClearsIt()
@@ -383,7 +303,7 @@ private slots:
         exec(QStringLiteral("UPDATE P_PRODUCT_SUJU SET Job_Order_No = 'JO-''1' WHERE Manage_No = 'MC'"));
         Screen *s = screen();
         search(s, text);
-        QVERIFY2(m_sink->shown().isEmpty(), qPrintable(m_sink->texts().join(QLatin1Char('\n'))));
+        QVERIFY2(m_plant->sink().shown().isEmpty(), qPrintable(m_plant->sink().texts().join(QLatin1Char('\n'))));
         QCOMPARE(column(s->ss, kOrderId), listed);
     }
 
@@ -433,7 +353,7 @@ private slots:
         QVERIFY(touchOrder(s, QStringLiteral("WO-A")));
         QVERIFY(touchStep(s, QStringLiteral("WO-A-03")));
         QTest::mouseClick(s->btnStart, Qt::LeftButton);
-        QVERIFY2(m_sink->shown().isEmpty(), qPrintable(m_sink->texts().join(QLatin1Char('\n'))));
+        QVERIFY2(m_plant->sink().shown().isEmpty(), qPrintable(m_plant->sink().texts().join(QLatin1Char('\n'))));
 
         // The record, as written.
         const auto recs = rows(QStringLiteral(
@@ -545,10 +465,10 @@ private slots:
         QVERIFY(touchStep(s, QStringLiteral("WO-F-01")));
         s->btnStart_Click();
 
-        QCOMPARE(m_sink->shown().size(), 1);
-        QCOMPARE(m_sink->shown().first().text, QStringLiteral("저장실패"));
-        QCOMPARE(m_sink->shown().first().caption, QStringLiteral("오류"));
-        QCOMPARE(m_sink->shown().first().icon, vel::MsgIcon::Critical);
+        QCOMPARE(m_plant->sink().shown().size(), 1);
+        QCOMPARE(m_plant->sink().shown().first().text, QStringLiteral("저장실패"));
+        QCOMPARE(m_plant->sink().shown().first().caption, QStringLiteral("오류"));
+        QCOMPARE(m_plant->sink().shown().first().icon, vel::MsgIcon::Critical);
         QCOMPARE(recordCount(), before);
         QCOMPARE(recordNumbers(QStringLiteral("WO-F-01")), QStringList());
         QCOMPARE(stepStatus(QStringLiteral("WO-F-01")), QStringLiteral("1"));
@@ -567,7 +487,7 @@ private slots:
         // The work order's status is not touched on a restart.
         exec(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '1' WHERE SEQ = 'WO-G'"));
         s->btnStart_Click();
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
         QCOMPARE(recordCount(), before);
         QCOMPARE(recordNumbers(QStringLiteral("WO-G-01")), QStringList({"20261211002"}));
         QCOMPARE(stepStatus(QStringLiteral("WO-G-01")), QStringLiteral("2"));
@@ -641,7 +561,7 @@ private slots:
         QCOMPARE(recordCount(), before);
         QCOMPARE(orderStatus(QStringLiteral("WO-F")), QStringLiteral("1"));
         QCOMPARE(stepStatus(QStringLiteral("WO-F-01")), status);
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
         QVERIFY(s->isVisible());
         // The steps are shown as they stand now.
         QCOMPARE(s->spreadSteps().TextWithColID(QStringLiteral("완료여부"), 1),
@@ -663,25 +583,22 @@ private slots:
         QVERIFY(touchStep(s, QStringLiteral("WO-F-01")));
         if (statementError) {
             // The last statement of the batch fails.
-            auto *engine = static_cast<vel::db::SqliteEngine *>(gCon->engine());
-            vel::db::DbError err;
-            QVERIFY2(engine->executeRaw(QStringLiteral("CREATE TRIGGER no_order_update BEFORE UPDATE ON "
-                                                       "B_JAKUPJISI_MASTER BEGIN SELECT RAISE(ABORT, 'locked by "
-                                                       "office'); END"),
-                                        err),
-                     qPrintable(err.description));
+            vel::test::execRaw(QStringLiteral("CREATE TRIGGER no_order_update BEFORE UPDATE ON B_JAKUPJISI_MASTER "
+                                              "BEGIN SELECT RAISE(ABORT, 'locked by office'); END"));
+            if (QTest::currentTestFailed())
+                return;
         } else {
             exec(QStringLiteral("DELETE FROM B_JAKUPJISI_MASTER WHERE SEQ = 'WO-F'"));
         }
         s->btnStart_Click();
 
-        QVERIFY(!m_sink->shown().isEmpty());
+        QVERIFY(!m_plant->sink().shown().isEmpty());
         if (statementError)
-            QVERIFY2(m_sink->shown().first().text.contains(QStringLiteral("locked by office")),
-                     qPrintable(m_sink->shown().first().text));
-        QCOMPARE(m_sink->shown().last().text, QStringLiteral("저장실패"));
-        QCOMPARE(m_sink->shown().last().caption, QStringLiteral("오류"));
-        QCOMPARE(m_sink->shown().last().icon, vel::MsgIcon::Critical);
+            QVERIFY2(m_plant->sink().shown().first().text.contains(QStringLiteral("locked by office")),
+                     qPrintable(m_plant->sink().shown().first().text));
+        QCOMPARE(m_plant->sink().shown().last().text, QStringLiteral("저장실패"));
+        QCOMPARE(m_plant->sink().shown().last().caption, QStringLiteral("오류"));
+        QCOMPARE(m_plant->sink().shown().last().icon, vel::MsgIcon::Critical);
         QCOMPARE(recordCount(), before);
         QCOMPARE(stepStatus(QStringLiteral("WO-F-01")), QStringLiteral("1"));
         QVERIFY(s->isVisible());
@@ -694,13 +611,12 @@ private slots:
         QVERIFY(touchOrder(s, QStringLiteral("WO-F")));
         QVERIFY(touchStep(s, QStringLiteral("WO-F-01")));
         // The record table cannot be read: not "no record", so no start.
-        auto *engine = static_cast<vel::db::SqliteEngine *>(gCon->engine());
-        vel::db::DbError err;
-        QVERIFY2(engine->executeRaw(QStringLiteral("ALTER TABLE P_SANGSAN_MASTER RENAME TO P_SANGSAN_MASTER_OLD"), err),
-                 qPrintable(err.description));
+        vel::test::execRaw(QStringLiteral("ALTER TABLE P_SANGSAN_MASTER RENAME TO P_SANGSAN_MASTER_OLD"));
+        if (QTest::currentTestFailed())
+            return;
         s->btnStart_Click();
-        QCOMPARE(m_sink->shown().size(), 1);   // the error handler's box, nothing more
-        QVERIFY(m_sink->shown().first().text != QStringLiteral("저장실패"));
+        QCOMPARE(m_plant->sink().shown().size(), 1);   // the error handler's box, nothing more
+        QVERIFY(m_plant->sink().shown().first().text != QStringLiteral("저장실패"));
         QCOMPARE(stepStatus(QStringLiteral("WO-F-01")), QStringLiteral("1"));
         QCOMPARE(orderStatus(QStringLiteral("WO-F")), QStringLiteral("1"));
         QVERIFY(s->isVisible());
@@ -731,7 +647,7 @@ private slots:
         Screen *s = screen();
         QVERIFY(touchOrder(s, QStringLiteral("WO-F")));
         s->btnStart_Click();
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
         QCOMPARE(value(QStringLiteral("SELECT User_id FROM P_SANGSAN_MASTER WHERE Seq_Sub = 'WO-F-01'")),
                  QStringLiteral("U'07"));
     }
@@ -768,7 +684,7 @@ private slots:
         QVERIFY(touchOrder(s, QStringLiteral("WO-A")));
         QVERIFY(touchStep(s, QStringLiteral("WO-A-02")));
         QTest::mouseClick(s->btnDayReport, Qt::LeftButton);
-        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(m_plant->sink().shown().isEmpty());
         RunScreen *run = runScreen();
         QVERIFY(run && run->isVisible());
         QVERIFY(!s->isVisible());
@@ -826,16 +742,16 @@ private slots:
         gCon->markBroken();
 
         // Declined: the list stays empty, nothing else is shown.
-        m_sink->queueAnswer(vel::MsgAnswer::Cancel);
+        m_plant->sink().queueAnswer(vel::MsgAnswer::Cancel);
         QTest::mouseClick(s->btnFind, Qt::LeftButton);
-        QCOMPARE(m_sink->texts(), QStringList{QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?")});
+        QCOMPARE(m_plant->sink().texts(), QStringList{QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?")});
         QCOMPARE(s->ss->maxRows(), 0);
 
         // Accepted: connected again and the same orders are listed.
-        m_sink->clear();
-        m_sink->queueAnswer(vel::MsgAnswer::Retry);
+        m_plant->sink().clear();
+        m_plant->sink().queueAnswer(vel::MsgAnswer::Retry);
         QTest::mouseClick(s->btnFind, Qt::LeftButton);
-        QCOMPARE(m_sink->texts().value(1), QStringLiteral("접속되었습니다."));
+        QCOMPARE(m_plant->sink().texts().value(1), QStringLiteral("접속되었습니다."));
         QCOMPARE(column(s->ss, kOrderId), listed);
     }
 
@@ -939,12 +855,12 @@ private slots:
         QFETCH(QString, step1);
         QFETCH(QString, order2);
         QFETCH(QString, step2);
-        const QString go = m_folder->file(QStringLiteral("go"));
+        const QString go = m_plant->folder().file(QStringLiteral("go"));
         const int before = recordCount();
 
         QProcess terminals[2];
-        const QStringList args[2] = {{QStringLiteral("--terminal"), m_db, order1, step1, go},
-                                     {QStringLiteral("--terminal"), m_db, order2, step2, go}};
+        const QStringList args[2] = {{QStringLiteral("--terminal"), m_plant->db(), order1, step1, go},
+                                     {QStringLiteral("--terminal"), m_plant->db(), order2, step2, go}};
         for (int i = 0; i < 2; ++i) {
             terminals[i].setProgram(QCoreApplication::applicationFilePath());
             terminals[i].setArguments(args[i]);

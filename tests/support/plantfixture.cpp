@@ -46,15 +46,6 @@ QString createPlant(const QString &path, const QStringList &statements, bool one
     return QString();
 }
 
-QString addRows(const QString &path, const QStringList &statements)
-{
-    vel::db::SqliteEngine engine(path);
-    vel::db::DbError err;
-    if (!engine.open(err))
-        return err.description;
-    return run(engine, statements);
-}
-
 bool connectEmbedded(const QString &path, int busyMs)
 {
     vel::db::setEngineFactory([path, busyMs](const vel::db::Connection &) {

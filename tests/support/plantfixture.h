@@ -19,9 +19,6 @@ namespace vel::test {
 // it worked, else the error and the statement that failed.
 QString createPlant(const QString &path, const QStringList &statements, bool oneTransaction = false);
 
-// Runs `statements` on the existing file at `path`; empty text when it worked.
-QString addRows(const QString &path, const QStringList &statements);
-
 // Connects gCon to the embedded file at `path`, with a busy time-out of
 // `busyMs` when it is not negative.
 bool connectEmbedded(const QString &path, int busyMs = -1);
