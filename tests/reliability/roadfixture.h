@@ -9,8 +9,10 @@
 // numbers the day's records 20261212001, 002, ... without gaps.
 
 #include "gridtouch.h"
+#include "notices.h"
+#include "plantfixture.h"
+
 #include "db/dbhelpers.h"
-#include "db/schemainit.h"
 #include "db/sqliteengine.h"
 #include "dialogs/frm_msg_001.h"
 #include "grid/spreadview.h"
@@ -43,15 +45,9 @@ inline QString stepName(int order, int step)
     return orderName(order) + QStringLiteral("-%1").arg(step, 2, 10, QLatin1Char('0'));
 }
 
-// Creates the plant at `path`; empty text when it worked.
-inline QString createPlant(const QString &path, int orders, int steps)
+// The plant's rows.
+inline QStringList plantStatements(int orders, int steps)
 {
-    vel::db::DbError err;
-    if (!vel::db::createSchema(path, err))
-        return err.description;
-    vel::db::SqliteEngine engine(path);
-    if (!engine.open(err))
-        return err.description;
     QStringList sql = {
         "INSERT INTO B_CUSTOMER (customer_code, customer_Name) VALUES ('C01', '대성오토텍(주)')",
         "INSERT INTO B_CAR (car_code, car_name) VALUES ('K1', 'HV300')",
@@ -77,52 +73,23 @@ inline QString createPlant(const QString &path, int orders, int steps)
                        .arg(stepName(o, s), seq)
                        .arg(s);
     }
-    if (!engine.beginTransaction(err))
-        return err.description;
-    for (const QString &s : sql)
-        if (!engine.execute(s, nullptr, nullptr, err))
-            return err.description + QStringLiteral(": ") + s;
-    if (!engine.commitTransaction(err))
-        return err.description;
-    return QString();
+    return sql;
+}
+
+// Creates the plant at `path`; empty text when it worked.
+inline QString createPlant(const QString &path, int orders, int steps)
+{
+    return vel::test::createPlant(path, plantStatements(orders, steps), true);
 }
 
 // Connects gCon to the embedded file at `path`; a busy time-out of
 // `busyMs` when not negative.
-inline bool connectTo(const QString &path, int busyMs = -1)
-{
-    vel::db::setEngineFactory([path, busyMs](const vel::db::Connection &) {
-        auto e = std::make_unique<vel::db::SqliteEngine>(path);
-        if (busyMs >= 0)
-            e->setBusyTimeout(busyMs);
-        return e;
-    });
-    vel::db::connectSettings().DBNAME = QStringLiteral("VELMORAK");
-    return gfDBConnect();
-}
+inline bool connectTo(const QString &path, int busyMs = -1) { return vel::test::connectEmbedded(path, busyMs); }
 
 using vel::test::rowWith;
 
 // Closes every notice (frm_MSG_001) that opens and keeps its text.
-class NoticeCatcher : public QObject {
-public:
-    QStringList texts;
-    NoticeCatcher()
-    {
-        auto *t = new QTimer(this);
-        t->setInterval(5);
-        connect(t, &QTimer::timeout, this, [this] {
-            if (auto *m = qobject_cast<frm_MSG_001 *>(QApplication::activeModalWidget())) {
-                if (!m->property("caught").toBool()) {
-                    m->setProperty("caught", true);
-                    texts << m->Lb_msg->text();
-                    m->Command14->click();
-                }
-            }
-        });
-        t->start();
-    }
-};
+using vel::test::NoticeCatcher;
 
 // The home screen, shown.
 inline Screen *homeScreen()

@@ -6,11 +6,13 @@
 // taken as the screens say; no statement breaks (the error log stays empty)
 // and nothing is written half.
 
+#include "dbrows.h"
 #include "gridtouch.h"
 #include "roadfixture.h"
 #include "modaldriver.h"
-#include "recordingmessagesink.h"
-#include "testfolder.h"
+#include "notices.h"
+#include "plantfixture.h"
+#include "runscreentouch.h"
 
 #include "common/clock.h"
 #include "common/session.h"
@@ -27,7 +29,11 @@
 #include <QLineEdit>
 #include <QTest>
 
+using vel::test::addWorker;
+using vel::test::clickLabel;
 using vel::test::ModalDriver;
+using vel::test::noticesOf;
+using vel::test::typeTime;
 using vel::test::rowWith;
 using vel::test::touch;
 using vel::test::touchRowWith;
@@ -60,14 +66,6 @@ void cancelIfOpen(QWidget *d)
 {
     if (d->isVisible())
         press(d, QStringLiteral("Command14"));
-}
-
-void clickLabel(QLabel *l) { QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center()); }
-
-void typeTime(QWidget *d, const QString &digits)
-{
-    for (const QChar c : digits)
-        press(d, QStringLiteral("cmdNum(%1)").arg(c));
 }
 
 // Master data with awkward texts: each order has one step, so its job end
@@ -131,41 +129,16 @@ QStringList awkwardMasters()
 
 class tst_BadInput : public QObject {
     Q_OBJECT
-    std::unique_ptr<vel::test::TestFolder> m_folder;
-    std::unique_ptr<vel::test::RecordingMessageSink> m_sink;
+    std::unique_ptr<vel::test::PlantFixture> m_plant;
     vel::FixedClock m_clock{road::kNow};
     std::unique_ptr<vel::ScopedClock> m_scopedClock;
-    QString m_db;
 
-    QString value(const QString &sql)
-    {
-        vel::db::ResultSet rs;
-        vel::db::DbError err;
-        if (!gCon->Query(sql, rs, err) || rs.rowCount() < 1)
-            return QStringLiteral("<none> ") + err.description;
-        return rs.at(0, 0).toString();
-    }
+    QString value(const QString &sql) { return vel::test::queryValueOrNone(sql); }
 
     QString errorLog() const
     {
         QFile f(vel::db::errorLogPath(m_clock.now()));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-    // What the notices (frm_MSG_001) said while `action` ran, joined with '|'.
-    template <class F>
-    QString noticesOf(int count, F action)
-    {
-        auto shown = std::make_shared<QStringList>();
-        for (int i = 0; i < count; ++i)
-            ModalDriver::onNext<frm_MSG_001>([shown](frm_MSG_001 *d) {
-                *shown << d->Lb_msg->text();
-                press(d, QStringLiteral("Command14"));
-            });
-        action();
-        if (!ModalDriver::finish())
-            return QStringLiteral("<driver failed>");
-        return shown->join(QLatin1Char('|'));
     }
 
     // Starts the only step of `order` from the home screen; the run screen.
@@ -183,16 +156,6 @@ class tst_BadInput : public QObject {
         return run && run->isVisible() ? run : nullptr;
     }
 
-    void addWorker(RunScreen *run, const QString &employeeNo)
-    {
-        ModalDriver::onNext<frm_S_employee2>([employeeNo](frm_S_employee2 *d) {
-            QVERIFY(touchRowWith(d->ss, QStringLiteral("사번"), employeeNo, QStringLiteral("작업자명")));
-            press(d, QStringLiteral("cmdSave"));
-        });
-        QTest::mouseClick(run->btnAddEm, Qt::LeftButton);
-        QVERIFY(ModalDriver::finish());
-    }
-
 private slots:
     void initTestCase()
     {
@@ -206,33 +169,19 @@ private slots:
     void init()
     {
         m_clock.set(road::kNow);
-        m_folder = std::make_unique<vel::test::TestFolder>();
-        m_sink = std::make_unique<vel::test::RecordingMessageSink>();
-        m_db = m_folder->file(QStringLiteral("velmorak.db"));
-        const QString failed = road::createPlant(m_db, 2, 1);
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        vel::db::SqliteEngine engine(m_db);
-        vel::db::DbError err;
-        QVERIFY(engine.open(err));
-        for (const QString &sql : awkwardMasters())
-            QVERIFY2(engine.execute(sql, nullptr, nullptr, err), qPrintable(err.description + QStringLiteral(": ") + sql));
-        QVERIFY(road::connectTo(m_db));
+        m_plant = vel::test::PlantFixture::open(road::plantStatements(2, 1) + awkwardMasters(), true);
+        QVERIFY(m_plant);
         gUserID = QString();
         ModalDriver::watch();
     }
 
     void cleanup()
     {
-        ModalDriver::reset();
-        vel::ui::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        vel::test::closeScreens();
+        const QString log = errorLog();
+        m_plant.reset();
         // No statement broke on the way, whatever the test looked at.
-        QCOMPARE(errorLog(), QString());
-        gRs.reset();
-        gCon.reset();
-        vel::db::setEngineFactory(nullptr);
-        m_sink.reset();
-        m_folder.reset();
+        QCOMPARE(log, QString());
     }
 
     // ---- the search box ------------------------------------------------------
@@ -269,7 +218,7 @@ private slots:
         QStringList shown = column(list->ss, QStringLiteral("작업지시번호"));
         shown.sort();
         QCOMPARE(shown, listed);
-        QCOMPARE(m_sink->texts(), QStringList());
+        QCOMPARE(m_plant->sink().texts(), QStringList());
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM B_CAR")), QStringLiteral("1"));
         // A refresh keeps the filter and lists the same.
         QTest::mouseClick(list->btnFind, Qt::LeftButton);
@@ -318,7 +267,7 @@ private slots:
         QCOMPARE(label->text(), shown);
         QCOMPARE(value(QStringLiteral("SELECT employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(record)),
                  saved);
-        QCOMPARE(m_sink->texts(), QStringList());
+        QCOMPARE(m_plant->sink().texts(), QStringList());
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM B_CAR")), QStringLiteral("1"));
     }
 
@@ -372,7 +321,7 @@ private slots:
             touch(run->ss, 1, cellCol);
         }
         QVERIFY(ModalDriver::finish());
-        QCOMPARE(m_sink->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(m_plant->sink().texts(), message.isEmpty() ? QStringList() : QStringList{message});
         if (where == QLatin1String("start"))
             QCOMPARE(run->lblStTime->text(), shown);
         else if (where == QLatin1String("end"))
@@ -428,7 +377,7 @@ private slots:
                                                                                           : QStringLiteral("1"));
         if (!saved.isEmpty())
             QCOMPARE(value(QStringLiteral("SELECT CAST(Min AS INT) FROM P_BIGADONG WHERE bigadong_code = 'B''2'")), saved);
-        QCOMPARE(m_sink->texts(), QStringList());
+        QCOMPARE(m_plant->sink().texts(), QStringList());
     }
 
     // ---- worker codes --------------------------------------------------------
@@ -473,7 +422,7 @@ private slots:
         clickLabel(run->lblEmployee_name);
         QVERIFY(ModalDriver::finish());
         QCOMPARE(found, listed);
-        QCOMPARE(m_sink->texts(), QStringList());
+        QCOMPARE(m_plant->sink().texts(), QStringList());
         const QString saved =
             value(QStringLiteral("SELECT employee_No FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(record));
         if (listed.isEmpty())
@@ -501,7 +450,7 @@ private slots:
         const QString step = order + QStringLiteral("-01");
         auto q = [](const QString &v) { return gfSqlStr(v); };
         RunScreen *run = start(order);
-        QVERIFY2(run, qPrintable(m_sink->texts().join('|')));
+        QVERIFY2(run, qPrintable(m_plant->sink().texts().join('|')));
         const QString record = run->lblOp_seq_sub->text();
         QCOMPARE(record, road::kDay + QStringLiteral("001"));
         QCOMPARE(run->lblSeq_Sub->text(), step);
@@ -516,7 +465,7 @@ private slots:
         QCOMPARE(noticesOf(2, [run] { QTest::mouseClick(run->btnEnd, Qt::LeftButton); }),
                  QStringLiteral("저장이 완료되었습니다.|최종작업완료."));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(m_sink->texts(), QStringList());
+        QCOMPARE(m_plant->sink().texts(), QStringList());
 
         // Everything written whole, under the awkward keys as they are.
         QCOMPARE(value(QStringLiteral("SELECT Seq + '|' + Seq_Sub + '|' + CAST(CAST(Qty AS INT) AS VARCHAR(10)) + '|' + "

@@ -9,11 +9,12 @@
 // Rounds: 300 by default, 3000 with VELMORAK_EXTENDED_TESTS=1
 // (VEL_SOAK_ROUNDS overrides both).
 
+#include "dbrows.h"
 #include "gridtouch.h"
 #include "roadfixture.h"
 #include "modaldriver.h"
-#include "recordingmessagesink.h"
-#include "testfolder.h"
+#include "plantfixture.h"
+#include "runscreentouch.h"
 
 #include "common/clock.h"
 #include "common/session.h"
@@ -38,6 +39,8 @@
 
 #include <unistd.h>
 
+using vel::test::clickLabel;
+using vel::test::keypad;
 using vel::test::ModalDriver;
 using vel::test::rowWith;
 using vel::test::touch;
@@ -167,16 +170,6 @@ Census census()
     return c;
 }
 
-void keypad(const QString &digits)
-{
-    ModalDriver::onNext<frmKey2>([digits](frmKey2 *k) {
-        type(k, digits);
-        press(k, QStringLiteral("Command13"));
-    });
-}
-
-void clickLabel(QLabel *l) { QTest::mouseClick(l, Qt::LeftButton, {}, l->rect().center()); }
-
 int roundsToRun()
 {
     bool ok = false;
@@ -196,22 +189,13 @@ constexpr int kRoundsPerDay = 150;   // the clock moves on a day now and then
 
 class tst_Soak : public QObject {
     Q_OBJECT
-    std::unique_ptr<vel::test::TestFolder> m_folder;
-    std::unique_ptr<vel::test::RecordingMessageSink> m_sink;
+    std::unique_ptr<vel::test::PlantFixture> m_plant;
     vel::FixedClock m_clock{road::kNow};
     std::unique_ptr<vel::ScopedClock> m_scopedClock;
-    QString m_db;
     QHash<QString, QString> m_records;   // step -> its record
     int m_newToday = 0;
 
-    QString value(const QString &sql)
-    {
-        vel::db::ResultSet rs;
-        vel::db::DbError err;
-        if (!gCon->Query(sql, rs, err) || rs.rowCount() < 1)
-            return QStringLiteral("<none> ") + err.description;
-        return rs.at(0, 0).toString();
-    }
+    QString value(const QString &sql) { return vel::test::queryValueOrNone(sql); }
 
     void at(int round, int h, int m)
     {
@@ -237,7 +221,7 @@ class tst_Soak : public QObject {
         QTest::mouseClick(list->btnStart, Qt::LeftButton);
         RunScreen *run = vel::ui::loadedForm<RunScreen>();
         if (!run || !run->isVisible() || list->isVisible())
-            return QStringLiteral("the run screen did not come up: %1").arg(m_sink->texts().join('|'));
+            return QStringLiteral("the run screen did not come up: %1").arg(m_plant->sink().texts().join('|'));
         const QString record = run->lblOp_seq_sub->text();
         // A step ended below its target is paused: starting it again goes on
         // with its record; the first start takes the day's next number.
@@ -292,8 +276,8 @@ class tst_Soak : public QObject {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (!list->isVisible() || vel::ui::isLoaded<RunScreen>())
             return QStringLiteral("not back on the list");
-        if (!m_sink->texts().isEmpty())
-            return QStringLiteral("messages: ") + m_sink->texts().join('|');
+        if (!m_plant->sink().texts().isEmpty())
+            return QStringLiteral("messages: ") + m_plant->sink().texts().join('|');
 
         const QString rec = value(QStringLiteral("SELECT CAST(CAST(Qty AS INT) AS VARCHAR(10)) + '|' + ISNULL(Etime,'') + '|' + "
                                                  "CAST(employee_Su AS VARCHAR(10)) FROM P_SANGSAN_MASTER "
@@ -327,35 +311,24 @@ private slots:
     {
         m_records.clear();
         m_newToday = 0;
-        m_folder = std::make_unique<vel::test::TestFolder>();
-        m_sink = std::make_unique<vel::test::RecordingMessageSink>();
-        m_db = m_folder->file(QStringLiteral("velmorak.db"));
-        QString failed = road::createPlant(m_db, kOrders, kSteps);
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));
-        vel::db::SqliteEngine engine(m_db);
-        vel::db::DbError err;
-        QVERIFY(engine.open(err));
-        for (const char *sql : {"INSERT INTO B_DEPT (dept_code, dept_name) VALUES ('04', '생산')",
-                                "UPDATE B_EMPLOYEE SET dept_code = '04'",
-                                "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES ('E02', '이영희', '04')",
-                                "INSERT INTO B_BIGADONG (bigadong_code, bigadong_name) VALUES ('B01', '자재대기')",
-                                "INSERT INTO B_BIGADONG (bigadong_code, bigadong_name) VALUES ('B02', '설비고장')"})
-            QVERIFY2(engine.execute(QString::fromUtf8(sql), nullptr, nullptr, err), qPrintable(err.description));
-        QVERIFY(road::connectTo(m_db));
+        // The plant, with a second production worker and two downtime reasons.
+        m_plant = vel::test::PlantFixture::open(
+            road::plantStatements(kOrders, kSteps)
+                + QStringList{"INSERT INTO B_DEPT (dept_code, dept_name) VALUES ('04', '생산')",
+                              "UPDATE B_EMPLOYEE SET dept_code = '04'",
+                              "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES ('E02', '이영희', '04')",
+                              "INSERT INTO B_BIGADONG (bigadong_code, bigadong_name) VALUES ('B01', '자재대기')",
+                              "INSERT INTO B_BIGADONG (bigadong_code, bigadong_name) VALUES ('B02', '설비고장')"},
+            true);
+        QVERIFY(m_plant);
         gUserID = QString();
         ModalDriver::watch();
     }
 
     void cleanup()
     {
-        ModalDriver::reset();
-        vel::ui::unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        gRs.reset();
-        gCon.reset();
-        vel::db::setEngineFactory(nullptr);
-        m_sink.reset();
-        m_folder.reset();
+        vel::test::closeScreens();
+        m_plant.reset();
     }
 
     void roadOverAndOver()
