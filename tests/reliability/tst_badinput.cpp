@@ -12,6 +12,7 @@
 #include "modaldriver.h"
 #include "notices.h"
 #include "plantfixture.h"
+#include "screencase.h"
 #include "runscreentouch.h"
 
 #include "common/clock.h"
@@ -127,11 +128,12 @@ QStringList awkwardMasters()
 
 } // namespace
 
-class tst_BadInput : public QObject {
+class tst_BadInput : public vel::test::ScreenCase {
     Q_OBJECT
-    std::unique_ptr<vel::test::PlantFixture> m_plant;
-    vel::FixedClock m_clock{road::kNow};
-    std::unique_ptr<vel::ScopedClock> m_scopedClock;
+public:
+    tst_BadInput() : ScreenCase(road::kNow) {}
+
+private:
 
     QString value(const QString &sql) { return vel::test::queryValueOrNone(sql); }
 
@@ -157,21 +159,13 @@ class tst_BadInput : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        vel::ui::setDisplaySizeOverride(QSize(1920, 1040));
-        m_scopedClock = std::make_unique<vel::ScopedClock>(m_clock);
-        vel::screens::setProgramEndHandler([] {});
-    }
+    void initTestCase() { startCase(); }
 
-    void cleanupTestCase() { vel::screens::setProgramEndHandler({}); }
+    void cleanupTestCase() { endCase(); }
 
     void init()
     {
-        m_clock.set(road::kNow);
-        m_plant = vel::test::PlantFixture::open(road::plantStatements(2, 1) + awkwardMasters(), true);
-        QVERIFY(m_plant);
-        gUserID = QString();
+        QVERIFY(startTest(road::plantStatements(2, 1) + awkwardMasters(), true));
         ModalDriver::watch();
     }
 

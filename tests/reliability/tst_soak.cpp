@@ -14,6 +14,7 @@
 #include "roadfixture.h"
 #include "modaldriver.h"
 #include "plantfixture.h"
+#include "screencase.h"
 #include "runscreentouch.h"
 
 #include "common/clock.h"
@@ -187,11 +188,12 @@ constexpr int kRoundsPerDay = 150;   // the clock moves on a day now and then
 
 } // namespace
 
-class tst_Soak : public QObject {
+class tst_Soak : public vel::test::ScreenCase {
     Q_OBJECT
-    std::unique_ptr<vel::test::PlantFixture> m_plant;
-    vel::FixedClock m_clock{road::kNow};
-    std::unique_ptr<vel::ScopedClock> m_scopedClock;
+public:
+    tst_Soak() : ScreenCase(road::kNow) {}
+
+private:
     QHash<QString, QString> m_records;   // step -> its record
     int m_newToday = 0;
 
@@ -296,14 +298,12 @@ private slots:
     void initTestCase()
     {
         installObjectHooks();
-        vel::ui::setDisplaySizeOverride(QSize(1920, 1040));
-        m_scopedClock = std::make_unique<vel::ScopedClock>(m_clock);
-        vel::screens::setProgramEndHandler([] {});
+        startCase();
     }
 
     void cleanupTestCase()
     {
-        vel::screens::setProgramEndHandler({});
+        endCase();
         removeObjectHooks();
     }
 
@@ -312,24 +312,18 @@ private slots:
         m_records.clear();
         m_newToday = 0;
         // The plant, with a second production worker and two downtime reasons.
-        m_plant = vel::test::PlantFixture::open(
+        QVERIFY(startTest(
             road::plantStatements(kOrders, kSteps)
                 + QStringList{"INSERT INTO B_DEPT (dept_code, dept_name) VALUES ('04', '생산')",
                               "UPDATE B_EMPLOYEE SET dept_code = '04'",
                               "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES ('E02', '이영희', '04')",
                               "INSERT INTO B_BIGADONG (bigadong_code, bigadong_name) VALUES ('B01', '자재대기')",
                               "INSERT INTO B_BIGADONG (bigadong_code, bigadong_name) VALUES ('B02', '설비고장')"},
-            true);
-        QVERIFY(m_plant);
-        gUserID = QString();
+            true));
         ModalDriver::watch();
     }
 
-    void cleanup()
-    {
-        vel::test::closeScreens();
-        m_plant.reset();
-    }
+    void cleanup() { endTest(); }
 
     void roadOverAndOver()
     {

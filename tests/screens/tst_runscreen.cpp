@@ -10,6 +10,7 @@
 #include "modaldriver.h"
 #include "notices.h"
 #include "plantfixture.h"
+#include "screencase.h"
 #include "runscreentouch.h"
 #include "workorderfixture.h"
 
@@ -77,11 +78,12 @@ QStringList fixture()
 
 } // namespace
 
-class tst_RunScreen : public QObject {
+class tst_RunScreen : public vel::test::ScreenCase {
     Q_OBJECT
-    std::unique_ptr<vel::test::PlantFixture> m_plant;
-    vel::FixedClock m_clock{workorderfixture::kNow};
-    std::unique_ptr<vel::ScopedClock> m_scopedClock;
+public:
+    tst_RunScreen() : ScreenCase(workorderfixture::kNow) {}
+
+private:
 
     void exec(const QString &sql) { vel::test::execSql(sql); }
 
@@ -127,29 +129,17 @@ class tst_RunScreen : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        vel::ui::setDisplaySizeOverride(QSize(1920, 1040));
-        m_scopedClock = std::make_unique<vel::ScopedClock>(m_clock);
-        vel::screens::setProgramEndHandler([] {});
-    }
+    void initTestCase() { startCase(); }
 
-    void cleanupTestCase() { vel::screens::setProgramEndHandler({}); }
+    void cleanupTestCase() { endCase(); }
 
     void init()
     {
-        m_clock.set(workorderfixture::kNow);
-        m_plant = vel::test::PlantFixture::open(fixture());
-        QVERIFY(m_plant);
-        gUserID = QString();
+        QVERIFY(startTest(fixture()));
         ModalDriver::watch();
     }
 
-    void cleanup()
-    {
-        vel::test::closeScreens();
-        m_plant.reset();
-    }
+    void cleanup() { endTest(); }
 
     // ---- rules ---------------------------------------------------------------
 

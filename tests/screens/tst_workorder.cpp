@@ -13,6 +13,7 @@
 #include "modaldriver.h"
 #include "notices.h"
 #include "plantfixture.h"
+#include "screencase.h"
 #include "workorderfixture.h"
 
 #include "common/clock.h"
@@ -131,11 +132,12 @@ int terminalMain(int argc, char **argv)
 
 } // namespace
 
-class tst_WorkOrder : public QObject {
+class tst_WorkOrder : public vel::test::ScreenCase {
     Q_OBJECT
-    std::unique_ptr<vel::test::PlantFixture> m_plant;
-    vel::FixedClock m_clock{workorderfixture::kNow};
-    std::unique_ptr<vel::ScopedClock> m_scopedClock;
+public:
+    tst_WorkOrder() : ScreenCase(workorderfixture::kNow) {}
+
+private:
     int m_ended = 0;
 
     Screen *screen()
@@ -191,27 +193,18 @@ class tst_WorkOrder : public QObject {
 private slots:
     void initTestCase()
     {
-        vel::ui::setDisplaySizeOverride(QSize(1920, 1040));
-        m_scopedClock = std::make_unique<vel::ScopedClock>(m_clock);
-        vel::screens::setProgramEndHandler([this] { ++m_ended; });
+        startCase([this] { ++m_ended; });
     }
 
-    void cleanupTestCase() { vel::screens::setProgramEndHandler({}); }
+    void cleanupTestCase() { endCase(); }
 
     void init()
     {
-        m_clock.set(workorderfixture::kNow);
-        m_plant = vel::test::PlantFixture::open(workorderfixture::statements());
-        QVERIFY(m_plant);
-        gUserID = QString();
+        QVERIFY(startTest(workorderfixture::statements()));
         m_ended = 0;
     }
 
-    void cleanup()
-    {
-        vel::test::closeScreens();
-        m_plant.reset();
-    }
+    void cleanup() { endTest(); }
 
     // ---- the list ------------------------------------------------------------
 
