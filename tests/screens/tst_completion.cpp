@@ -18,13 +18,7 @@ namespace fx = jobendfixture;
 
 namespace {
 
-QString text(const QStringList &lines)
-{
-    QString s;
-    for (const QString &l : lines)
-        s += QChar(10) + l;
-    return s;
-}
+using fx::text;
 
 CompletionValues values(const QString &product, const QString &quantity, const QString &user)
 {
@@ -176,11 +170,7 @@ class TestCompletion : public fx::Case {
 private slots:
     void initTestCase() { startCase(); }
 
-    void init()
-    {
-        const QString failed = startTest();
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));
-    }
+    void init() { QVERIFY(startTest()); }
 
     void cleanup() { endTest(); }
 

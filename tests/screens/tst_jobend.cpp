@@ -22,13 +22,7 @@ namespace fx = jobendfixture;
 
 namespace {
 
-QString text(const QStringList &lines)
-{
-    QString s;
-    for (const QString &l : lines)
-        s += QChar(10) + l;
-    return s;
-}
+using fx::text;
 
 const QString kSaved = QStringLiteral("저장이 완료되었습니다.");
 const QString kFinal = QStringLiteral("최종작업완료.");
@@ -82,11 +76,7 @@ class TestJobEnd : public fx::Case {
 private slots:
     void initTestCase() { startCase(); }
 
-    void init()
-    {
-        const QString failed = startTest();
-        QVERIFY2(failed.isEmpty(), qPrintable(failed));
-    }
+    void init() { QVERIFY(startTest()); }
 
     void cleanup() { endTest(); }
 

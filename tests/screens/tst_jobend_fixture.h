@@ -27,6 +27,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QStringList>
+#include <QTest>
 
 #include <memory>
 
@@ -34,6 +35,15 @@ namespace jobendfixture {
 
 inline const QDateTime kNow(QDate(2026, 12, 12), QTime(10, 30, 25));
 inline const QString kToday = QStringLiteral("2026-12-12");
+
+// A statement text from its lines, each after one line feed.
+inline QString text(const QStringList &lines)
+{
+    QString s;
+    for (const QString &l : lines)
+        s += QChar(10) + l;
+    return s;
+}
 
 inline QStringList statements()
 {
@@ -189,15 +199,17 @@ protected:
 
     void startCase() { m_scopedClock = std::make_unique<vel::ScopedClock>(m_clock); }
 
-    // Empty text when the test's plant is ready.
-    QString startTest()
+    // False, and the test failed with the reason, when the plant is not ready.
+    bool startTest()
     {
         m_clock.set(kNow);
         m_plant = std::make_unique<vel::test::PlantFixture>();
         m_db = m_plant->db();
         const QString failed = open(*m_plant);
         gUserID.clear();
-        return failed;
+        if (!failed.isEmpty())
+            QTest::qFail(qPrintable(failed), __FILE__, __LINE__);
+        return failed.isEmpty();
     }
 
     void endTest()
