@@ -53,13 +53,14 @@ int SpreadColumnHeader::headerRowHeight(int headerRow) const
 
 QSize SpreadColumnHeader::sizeHint() const
 {
-    QSize s = QHeaderView::sizeHint();
+    // The height is the header rows' own; the base class's hint would measure
+    // every caption in the style's font only for a height that is replaced
+    // here, and the table asks for it at every geometry update.
     int h = 0;
     const int rows = m_model ? m_model->colHeaderRows() : 1;
     for (int r = 0; r < rows; ++r)
         h += headerRowHeight(r);
-    s.setHeight(h);
-    return s;
+    return QSize(length(), h);
 }
 
 QList<int> SpreadColumnHeader::rowTops() const
@@ -193,9 +194,9 @@ void SpreadRowHeader::setHeaderWidth(int pixels)
 
 QSize SpreadRowHeader::sizeHint() const
 {
-    QSize s = QHeaderView::sizeHint();
-    s.setWidth(m_width);
-    return s;
+    // The width is set by the grid; measuring the row texts for a hint whose
+    // width is replaced anyway would only cost time.
+    return QSize(m_width, length());
 }
 
 void SpreadRowHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const

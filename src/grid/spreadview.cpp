@@ -123,8 +123,8 @@ SpreadView::SpreadView(QWidget *parent) : QTableView(parent)
     setSheetFont(12, false);
 
     connect(m_model, &SpreadModel::modelReset, this, &SpreadView::afterReset);
-    connect(m_model, &SpreadModel::columnsChanged, this, &SpreadView::applyColumns);
-    connect(m_model, &SpreadModel::columnsInserted, this, &SpreadView::applyColumns);
+    connect(m_model, &SpreadModel::columnsChanged, this, &SpreadView::requestColumns);
+    connect(m_model, &SpreadModel::columnsInserted, this, &SpreadView::requestColumns);
     connect(m_model, &SpreadModel::headerChanged, this, [this] {
         m_colHeader->updateGeometry();
         updateGeometries();
@@ -181,8 +181,17 @@ double SpreadView::columnUnitPixels() const
     return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
 }
 
+void SpreadView::requestColumns()
+{
+    if (m_redraw)
+        applyColumns();
+    else
+        m_columnsPending = true;
+}
+
 void SpreadView::applyColumns()
 {
+    m_columnsPending = false;
     const double unit = columnUnitPixels();
     for (int c = 1; c <= m_model->maxCols(); ++c) {
         const int px = qRound(m_model->colWidth(c) * unit);
@@ -289,7 +298,7 @@ void SpreadView::applyFontMetrics()
 {
     m_colHeader->setFont(font());
     m_rowHeader->setFont(font());
-    applyColumns();
+    requestColumns();
     m_colHeader->updateGeometry();
     updateGeometries();
 }
@@ -300,6 +309,8 @@ void SpreadView::setReDraw(bool on)
         return;
     m_redraw = on;
     m_model->setNotify(on);
+    if (on && m_columnsPending)
+        applyColumns();
     setUpdatesEnabled(on); // switching it back on repaints once
 }
 

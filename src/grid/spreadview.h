@@ -140,6 +140,9 @@ protected:
 
 private:
     void applyColumns();
+    // Column settings changed: applied at once, or once when painting comes
+    // back on (a layout of many columns then lays out the header once).
+    void requestColumns();
     void afterReset();
     void onClicked(const QModelIndex &index);
     void onHeaderClicked(int logical);
@@ -156,6 +159,7 @@ private:
     bool m_userResize = true;
     bool m_editReplace = true;
     bool m_redraw = true;
+    bool m_columnsPending = false;
 };
 
 } // namespace vel::grid

@@ -91,14 +91,19 @@ const Column kStepColumns[] = {
 };
 
 template <size_t N>
-void layOut(clsSpread &spread, const Column (&columns)[N])
+void layOut(clsSpread &spread, vel::grid::SpreadView *view, const Column (&columns)[N])
 {
+    // Painting (and with it the header layout) stays off across the whole
+    // column set, so the grid lays out its columns once, not once per setting.
+    const bool redraw = view->reDraw();
+    view->setReDraw(false);
     spread.SetInit(0, int(N), 35, 0, 12, false, true, true, QStringLiteral("1"), true);
     for (size_t i = 0; i < N; ++i) {
         const Column &c = columns[i];
         spread.SetColType(int(i) + 1, QString::fromUtf8(c.header), QString::fromUtf8(c.id), c.width, QString(), c.type,
                           100, 0, c.separator, c.halign, 2, c.hidden, c.locked, false, false);
     }
+    view->setReDraw(redraw);
 }
 
 double numberOf(const QString &text)
@@ -226,8 +231,8 @@ void frm_S_jakupjisi_list_Velmorak::Form_Load()
 
 void frm_S_jakupjisi_list_Velmorak::lsSpreadInit()
 {
-    layOut(m_spr, kOrderColumns);
-    layOut(m_spr2, kStepColumns);
+    layOut(m_spr, ss, kOrderColumns);
+    layOut(m_spr2, ss2, kStepColumns);
 }
 
 void frm_S_jakupjisi_list_Velmorak::btnFind_Click()
