@@ -14,6 +14,7 @@
 #include "startup/inifile.h"
 
 #include "common/apptitle.h"
+#include "privateodbc.h"
 #include "recordingmessagesink.h"
 #include "testfolder.h"
 
@@ -31,19 +32,6 @@ using namespace vel;
 using namespace vel::db;
 
 namespace {
-
-QString findDriver(const QString &fileName)
-{
-    const QStringList dirs = {QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc"),
-                              QStringLiteral("/usr/lib/aarch64-linux-gnu/odbc"), QStringLiteral("/usr/lib/odbc"),
-                              QStringLiteral("/usr/lib64"), QStringLiteral("/usr/local/lib")};
-    for (const QString &d : dirs) {
-        const QString p = d + QLatin1Char('/') + fileName;
-        if (QFileInfo::exists(p))
-            return p;
-    }
-    return QString();
-}
 
 const QString kSqliteDriverName = QStringLiteral("Velmorak SQLite");
 
@@ -111,27 +99,14 @@ private Q_SLOTS:
         // Before anything loads unixODBC: the drivers come from our own
         // odbcinst.ini, never from the machine's.
         QVERIFY(m_odbcDir.isValid());
-        m_tds = findDriver(QStringLiteral("libtdsodbc.so"));
-        m_sqlite = findDriver(QStringLiteral("libsqlite3odbc.so"));
-        QFile ini(m_odbcDir.filePath("odbcinst.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        QByteArray text;
+        m_tds = test::findOdbcDriver(QStringLiteral("libtdsodbc.so"));
+        m_sqlite = test::findOdbcDriver(QStringLiteral("libsqlite3odbc.so"));
+        QList<QPair<QString, QString>> drivers;
         if (!m_tds.isEmpty())
-            text += "[SQL Server]\nDescription=FreeTDS\nDriver=" + m_tds.toUtf8() + "\n\n";
+            drivers.append({QStringLiteral("SQL Server"), m_tds});
         if (!m_sqlite.isEmpty())
-            text += "[" + kSqliteDriverName.toUtf8() + "]\nDescription=SQLite 3\nDriver=" + m_sqlite.toUtf8()
-                + "\n\n";
-        ini.write(text);
-        ini.close();
-        QFile odbcIni(m_odbcDir.filePath("odbc.ini"));
-        QVERIFY(odbcIni.open(QIODevice::WriteOnly));
-        odbcIni.close();
-        qputenv("ODBCSYSINI", QFile::encodeName(m_odbcDir.path()));
-        qputenv("ODBCINSTINI", "odbcinst.ini");
-        qputenv("ODBCINI", QFile::encodeName(m_odbcDir.filePath("odbc.ini")));
-        // FreeTDS reads no site configuration and logs nothing.
-        qputenv("FREETDSCONF", QFile::encodeName(m_odbcDir.filePath("freetds.conf")));
-        qunsetenv("TDSDUMP");
+            drivers.append({kSqliteDriverName, m_sqlite});
+        QVERIFY(test::registerPrivateOdbc(m_odbcDir.path(), drivers));
         QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")), "Qt's ODBC driver is not installed");
     }
 

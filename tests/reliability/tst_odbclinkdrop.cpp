@@ -16,6 +16,7 @@
 
 #include "roadfixture.h"
 #include "modaldriver.h"
+#include "privateodbc.h"
 #include "recordingmessagesink.h"
 #include "testfolder.h"
 
@@ -48,17 +49,6 @@ const QString kReconnected = QStringLiteral("접속되었습니다.");
 const QString kReconnectFailed = QStringLiteral("접속실패!!! 전산실에 문의하여 주십시요...");
 const QString kCannotOpen = QStringLiteral("데이타베이스를 OPEN 할수 없습니다.") + QChar(10) + QStringLiteral("CAUSE - ");
 const QString kRunSaveFailed = QStringLiteral("저장 실패");
-
-QString findDriver(const QString &fileName)
-{
-    for (const char *d : {"/usr/lib/x86_64-linux-gnu/odbc", "/usr/lib/aarch64-linux-gnu/odbc", "/usr/lib/odbc",
-                          "/usr/lib64", "/usr/local/lib"}) {
-        const QString p = QString::fromLatin1(d) + QLatin1Char('/') + fileName;
-        if (QFileInfo::exists(p))
-            return p;
-    }
-    return QString();
-}
 
 // The server process: started on a port (0: any free one), killed with
 // SIGKILL, started again on the same port.
@@ -208,27 +198,12 @@ private slots:
     {
         vel::ui::setDisplaySizeOverride(QSize(1920, 1040));
         QVERIFY(m_odbcDir.isValid());
-        m_tds = findDriver(QStringLiteral("libtdsodbc.so"));
+        m_tds = vel::test::findOdbcDriver(QStringLiteral("libtdsodbc.so"));
         if (m_tds.isEmpty())
             return;
-        // Before anything loads unixODBC: the driver comes from our own
-        // odbcinst.ini, FreeTDS reads no site configuration and speaks 7.4.
-        QFile ini(m_odbcDir.filePath(QStringLiteral("odbcinst.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[SQL Server]\nDescription=FreeTDS\nDriver=" + m_tds.toUtf8() + "\n");
-        ini.close();
-        QFile odbc(m_odbcDir.filePath(QStringLiteral("odbc.ini")));
-        QVERIFY(odbc.open(QIODevice::WriteOnly));
-        odbc.close();
-        QFile freetds(m_odbcDir.filePath(QStringLiteral("freetds.conf")));
-        QVERIFY(freetds.open(QIODevice::WriteOnly));
-        freetds.close();
-        qputenv("ODBCSYSINI", QFile::encodeName(m_odbcDir.path()));
-        qputenv("ODBCINSTINI", "odbcinst.ini");
-        qputenv("ODBCINI", QFile::encodeName(m_odbcDir.filePath(QStringLiteral("odbc.ini"))));
-        qputenv("FREETDSCONF", QFile::encodeName(m_odbcDir.filePath(QStringLiteral("freetds.conf"))));
+        // Before anything loads unixODBC; FreeTDS speaks 7.4.
+        QVERIFY(vel::test::registerPrivateOdbc(m_odbcDir.path(), {{QStringLiteral("SQL Server"), m_tds}}));
         qputenv("TDSVER", "7.4");
-        qunsetenv("TDSDUMP");
         ModalDriver::watch();
     }
 
