@@ -741,6 +741,46 @@ private Q_SLOTS:
         m_view->setReDraw(true);
     }
 
+    // Column settings made while painting is off reach the view's columns
+    // when it is back on: the same widths, hidden columns, row-header width
+    // and header height as a layout made with painting on.
+    void columnLayoutUnderPaintingPause_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("painting on") << false;
+        QTest::newRow("painting paused") << true;
+    }
+
+    void columnLayoutUnderPaintingPause()
+    {
+        QFETCH(bool, paused);
+        show();
+        if (paused)
+            m_view->setReDraw(false);
+        layOut(*m_spread, workOrderColumns());
+        m_spread->SetColType(3, QStringLiteral("수주일자"), QStringLiteral("수주일자"), 9, QString(), 0, 100, 0,
+                             false, 2, 2, false, true, false, false);
+        m_view->setColWidth(1, 30);
+        m_view->setSheetFont(16, false);
+        if (paused) {
+            QVERIFY(!m_view->updatesEnabled());
+            m_view->setReDraw(true);
+        }
+        QVERIFY(m_view->reDraw());
+        const double unit = m_view->columnUnitPixels();
+        const QList<gridtest::ColumnDef> &cols = workOrderColumns();
+        for (int c = 1; c <= cols.size(); ++c) {
+            const bool hidden = c == 3 ? false : cols.at(c - 1).hidden;
+            const double units = c == 1 ? 30 : c == 3 ? 9 : cols.at(c - 1).width;
+            QCOMPARE(m_view->isColumnHidden(c - 1), hidden);
+            if (!hidden)
+                QCOMPARE(m_view->columnWidth(c - 1), qRound(units * unit));
+        }
+        QCOMPARE(m_view->verticalHeader()->sizeHint().width(), qRound(5 * unit));
+        QTRY_COMPARE(m_view->horizontalHeader()->height(), m_view->horizontalHeader()->sizeHint().height());
+        QCOMPARE(m_view->horizontalHeader()->sizeHint().height(), 35);
+    }
+
     void insertedAndRemovedRowsKeepTheirStylesAndHeaders()
     {
         layOutAllTypes(*m_spread, 3);
