@@ -14,6 +14,7 @@
 
 using vel::db::ResultSet;
 using vel::test::lines;
+using vel::tsql::Translator;
 
 Q_DECLARE_METATYPE(QMetaType)
 
@@ -523,6 +524,28 @@ private slots:
         QCOMPARE(tr.cacheSize(), qsizetype(1));
         auto cold = tr.translateUncached(sql, error);
         QCOMPARE(cold->text(), first->text());
+    }
+
+    // A run of one-off texts (every record number makes its own) neither
+    // grows the cache past its bound nor pushes out the statement that keeps
+    // coming back, as the home list's refresh does all day.
+    void translationCacheKeepsTheHotText()
+    {
+        auto &tr = m_db->engine->translator();
+        tr.clearCache();
+        QString error;
+        const QString hot = QStringLiteral("SELECT COUNT(*) FROM T_MANY WHERE grp = 'a'");
+        const auto first = tr.translate(hot, error);
+        QVERIFY2(first, qPrintable(error));
+        for (int i = 0; i < 3 * Translator::kCachedTexts; ++i) {
+            const auto once = tr.translate(QStringLiteral("SELECT v FROM T_MANY WHERE grp = 'r%1'").arg(i), error);
+            QVERIFY2(once, qPrintable(error));
+            QVERIFY(tr.cacheSize() <= Translator::kCachedTexts);
+            if (i % 100 == 0)
+                QCOMPARE(tr.translate(hot, error).get(), first.get());
+        }
+        QCOMPARE(tr.cacheSize(), qsizetype(Translator::kCachedTexts));
+        QCOMPARE(tr.translate(hot, error).get(), first.get());
     }
 
     // The quick scan for strings finds what the tokenizer finds.

@@ -1924,14 +1924,9 @@ void Translator::clearCache()
 
 std::shared_ptr<const Script> Translator::translate(const QString &sql, QString &error)
 {
-    auto it = m_cache.constFind(sql);
-    if (it != m_cache.constEnd())
-        return it.value();
+    if (const auto *hit = m_cache.object(sql))
+        return *hit;
     error.clear();
-    if (m_cache.size() > 4096)
-        m_cache.clear();
-    if (m_shapes.size() > 1024)
-        m_shapes.clear();
 
     std::vector<StringSpan> spans;
     std::vector<QString> strings;
@@ -1943,13 +1938,12 @@ std::shared_ptr<const Script> Translator::translate(const QString &sql, QString 
 
     // A text of a known shape: its strings go into the translation made before.
     if (usable) {
-        auto sh = m_shapes.constFind(shape);
-        if (sh != m_shapes.constEnd()) {
-            for (const Shape::Variant &v : sh.value()->variants) {
+        if (const Shape *sh = m_shapes.object(shape)) {
+            for (const Shape::Variant &v : sh->variants) {
                 auto t = v.byValues.constFind(dependentValues(v.dependsOn, strings));
                 if (t != v.byValues.constEnd()) {
                     auto script = instantiate(*t.value(), strings);
-                    m_cache.insert(sql, script);
+                    m_cache.insert(sql, new std::shared_ptr<const Script>(script));
                     return script;
                 }
             }
@@ -1974,12 +1968,14 @@ std::shared_ptr<const Script> Translator::translate(const QString &sql, QString 
     auto script = instantiate(*tmpl, strings);
     if (!cacheable)
         return script;
-    m_cache.insert(sql, script);
+    m_cache.insert(sql, new std::shared_ptr<const Script>(script));
     if (usable) {
         std::sort(dependsOn.begin(), dependsOn.end());
-        auto &entry = m_shapes[shape];
-        if (!entry)
-            entry = std::make_shared<Shape>();
+        Shape *entry = m_shapes.object(shape);
+        if (!entry) {
+            entry = new Shape;
+            m_shapes.insert(shape, entry);
+        }
         Shape::Variant *variant = nullptr;
         for (Shape::Variant &v : entry->variants)
             if (v.dependsOn == dependsOn)

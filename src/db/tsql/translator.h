@@ -4,6 +4,8 @@
 // text; the declared column types are read from the database on the handle.
 
 #include "catalog.h"
+
+#include <QCache>
 #include "script.h"
 
 #include <QHash>
@@ -47,6 +49,11 @@ public:
     // Forgets cached translations and column types (after schema changes).
     void clearCache();
     qsizetype cacheSize() const { return m_cache.size(); }
+    // At most this many texts and shapes are kept, the least recently used
+    // going first: a terminal repeats a few statements all day, while every
+    // record number makes a text of its own.
+    static constexpr int kCachedTexts = 1024;
+    static constexpr int kCachedShapes = 512;
 
 private:
     struct Shape;
@@ -58,9 +65,9 @@ private:
     bool m_pushdown = true;
     Catalog m_catalog;
     // by the whole text
-    QHash<QString, std::shared_ptr<const Script>> m_cache;
+    QCache<QString, std::shared_ptr<const Script>> m_cache{kCachedTexts};
     // by the text without its strings' values (see translate())
-    QHash<QString, std::shared_ptr<Shape>> m_shapes;
+    QCache<QString, Shape> m_shapes{kCachedShapes};
 };
 
 } // namespace vel::tsql
