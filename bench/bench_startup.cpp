@@ -18,6 +18,7 @@
 // and VEL_BENCH_UPDATESERVER ("127.0.0.1:port" serving demo/www).
 
 #include "common/clock.h"
+#include "common/memorytuning.h"
 #include "common/programfolder.h"
 #include "db/dbhelpers.h"
 #include "grid/spreadview.h"
@@ -66,7 +67,11 @@ int childEmpty(int argc, char **argv)
 
 int childHome(int argc, char **argv)
 {
+    vel::tuneMemoryForLongRuns();   // as the terminal's main does
     QApplication app(argc, argv);
+    // A 1920x1040 panel, the size of the floor's window (the offscreen
+    // platform's own screen is 800x600).
+    vel::ui::setDisplaySizeOverride(QSize(1920, 1040));
     vel::setProgramFolder(QString::fromLocal8Bit(argv[2]));
     using vel::startup::StartupDecision;
     if (vel::startup::loadConfiguration() != StartupDecision::Continue)

@@ -7,6 +7,7 @@
 //                          after it appeared, then quit (for headless runs:
 //                          message boxes are logged and answered by default)
 
+#include "common/memorytuning.h"
 #include "common/messagebox.h"
 #include "common/programfolder.h"
 #include "db/dbhelpers.h"
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
 {
     using vel::startup::StartupDecision;
 
+    vel::tuneMemoryForLongRuns();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmorak"));
     const QStringList args = QApplication::arguments();

@@ -18,6 +18,7 @@
 #include "runscreentouch.h"
 
 #include "common/clock.h"
+#include "common/memorytuning.h"
 #include "common/session.h"
 #include "db/errorlog.h"
 #include "db/tsql/translator.h"
@@ -297,6 +298,7 @@ private:
 private slots:
     void initTestCase()
     {
+        vel::tuneMemoryForLongRuns();   // as the terminal's own start does
         installObjectHooks();
         startCase();
     }
