@@ -17,7 +17,11 @@
 // given order, every round begun together with the others (a shared step it wins is ended after its next step, through
 // "생산작업현황", so that the other terminals' ends race with it), printing for each start "OK <step> <number>", "MSG <step>
 // <notices>" or "BOX <step> <message boxes>"; for each end "END <step>
-// <DONE when it completed the order, else ->" or "ENDFAIL <step> <notices>";
+// <DONE when it completed the order, else ->" or "ENDFAIL <step> <notices>"
+// (an end refused with "저장 실패" is pressed once more: two terminals ending
+// the last two open steps of an order at the same moment both read the
+// order as staying open, and the job end's guard refuses the one that comes
+// second, writing nothing);
 // and "SEEN <step> <notices>" when a step it lost could not be reopened
 // (already finished).
 //
@@ -41,6 +45,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -97,22 +102,30 @@ int terminalMain(int argc, char **argv)
         std::fflush(stdout);
         sink.clear();
     };
-    const auto end = [&](const QString &step) {
-        const road::EndOutcome e = road::endJob(QStringLiteral("100"), notices);
-        if (e.saved)
-            say(QStringLiteral("END %1 %2").arg(step, e.completed ? QStringLiteral("DONE") : QStringLiteral("-")));
-        else if (!sink.texts().isEmpty())
-            say(QStringLiteral("BOX %1 %2").arg(step, sink.texts().join(QLatin1Char('|'))));
-        else
-            say(QStringLiteral("ENDFAIL %1 %2").arg(step, e.notice));
-    };
     // Reopens a step another terminal (or this one, earlier) started and
     // tries to end it.
-    const auto reopenAndEnd = [&](const QString &step) {
+    std::function<void(const QString &, bool)> reopenAndEnd;
+    // An end refused with "저장 실패" is pressed once more, as an operator
+    // would: the job end's guard also refuses when another terminal ended
+    // a step of the same order between this end's reading and its writing
+    // (nothing is written then); the second press reads the order anew.
+    const auto end = [&](const QString &step, bool pressedAgain) {
+        const road::EndOutcome e = road::endJob(QStringLiteral("100"), notices);
+        if (e.saved) {
+            say(QStringLiteral("END %1 %2").arg(step, e.completed ? QStringLiteral("DONE") : QStringLiteral("-")));
+        } else if (!sink.texts().isEmpty()) {
+            say(QStringLiteral("BOX %1 %2").arg(step, sink.texts().join(QLatin1Char('|'))));
+        } else {
+            say(QStringLiteral("ENDFAIL %1 %2").arg(step, e.notice));
+            if (!pressedAgain && e.notice == QStringLiteral("저장 실패"))
+                reopenAndEnd(step, true);
+        }
+    };
+    reopenAndEnd = [&](const QString &step, bool pressedAgain) {
         const road::StartOutcome again =
             road::startStep(step.section(QLatin1Char('-'), 0, 0), step, notices, true, road::Open::Reopen);
         if (again.started)
-            end(step);
+            end(step, pressedAgain);
         else
             say(QStringLiteral("SEEN %1 %2").arg(step, again.notice));
     };
@@ -148,20 +161,20 @@ int terminalMain(int argc, char **argv)
                     run->hide();
                 deferred << step;
             } else {
-                end(step);
+                end(step, false);
             }
         } else if (!sink.texts().isEmpty()) {
             say(QStringLiteral("BOX %1 %2").arg(step, sink.texts().join(QLatin1Char('|'))));
         } else {
             say(QStringLiteral("MSG %1 %2").arg(step, r.notice));
             // Another terminal has the step: reopen it and try to end it too.
-            reopenAndEnd(step);
+            reopenAndEnd(step, false);
         }
         for (const QString &d : due)
-            reopenAndEnd(d);
+            reopenAndEnd(d, false);
     }
     for (const QString &d : std::as_const(deferred))
-        reopenAndEnd(d);
+        reopenAndEnd(d, false);
     vel::ui::unloadAll();
     gRs.reset();
     gCon.reset();
@@ -210,6 +223,7 @@ private slots:
         QMap<QString, int> completions;
         QSet<QString> numbers;
         int refusedEnds = 0;
+        int ownRefused = 0;   // own steps pressed again after "저장 실패"
         for (int t = 0; t < kTerminals; ++t) {
             QVERIFY(terminals[t].waitForFinished(240000));
             QCOMPARE(terminals[t].exitStatus(), QProcess::NormalExit);
@@ -238,6 +252,8 @@ private slots:
                              qPrintable(who + QLatin1Char(' ') + line));
                 } else if (kind == QLatin1String("ENDFAIL")) {
                     ++refusedEnds;
+                    if (!step.endsWith(QStringLiteral("-%1").arg(kSharedStep, 2, 10, QLatin1Char('0'))))
+                        ++ownRefused;
                     // Refused by the job end's guard, or the step was ended
                     // by another just before the run screen loaded it.
                     QVERIFY2(rest == QStringLiteral("저장 실패") || rest == QStringLiteral("<no job loaded>"),
@@ -268,8 +284,9 @@ private slots:
             if (!ended.value(shared).isEmpty() && ended.value(shared) != started.value(shared))
                 ++endedByAnother;
         }
-        qInfo("%d rounds: %d shared steps ended by a terminal that reopened them, %d ends refused", rounds,
-              endedByAnother, refusedEnds);
+        qInfo("%d rounds: %d shared steps ended by a terminal that reopened them, %d ends refused (%d of them on "
+              "own steps, taken on the second press)",
+              rounds, endedByAnother, refusedEnds, ownRefused);
         int records = 0;
         const QStringList faults = road::plantFaults(db, &records);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QStringLiteral("; "))));
