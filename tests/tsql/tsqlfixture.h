@@ -3,6 +3,7 @@
 // short ways to run statements through it.
 
 #include "db/sqliteengine.h"
+#include "statementlines.h"
 
 #include <QFile>
 #include <QString>
@@ -11,16 +12,6 @@
 #include <memory>
 
 namespace vel::test {
-
-// Statement lines joined the way the screens build them: a line feed before
-// every line.
-inline QString lines(std::initializer_list<const char *> parts)
-{
-    QString s;
-    for (const char *p : parts)
-        s += QLatin1Char('\n') + QString::fromUtf8(p);
-    return s;
-}
 
 class TsqlFixture {
 public:

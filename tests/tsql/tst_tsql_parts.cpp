@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "db/schemainit.h"
 #include "db/sqliteengine.h"
+#include "statementlines.h"
 #include "testfolder.h"
 
 #include <QTest>
@@ -13,13 +14,7 @@ using vel::db::ResultSet;
 
 namespace {
 
-QString lines(std::initializer_list<QString> parts)
-{
-    QString s;
-    for (const QString &p : parts)
-        s += QLatin1Char('\n') + p;
-    return s;
-}
+using vel::test::lines;
 
 const QString kToday = QStringLiteral("2026-12-12");
 

@@ -11,6 +11,7 @@
 #include "db/sqliteengine.h"
 #include "db/tsql/translator.h"
 #include "screens/run/completion.h"
+#include "statementlines.h"
 #include "testfolder.h"
 
 #include <QTest>
@@ -23,13 +24,7 @@ using vel::db::SqliteEngine;
 
 namespace {
 
-QString lines(std::initializer_list<QString> parts)
-{
-    QString s;
-    for (const QString &p : parts)
-        s += QLatin1Char('\n') + p;
-    return s;
-}
+using vel::test::lines;
 
 // The balance look-up of a completion posting (its ledger row at the day),
 // with the ledger row's values in the select list.
