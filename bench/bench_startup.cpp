@@ -67,8 +67,8 @@ int childEmpty(int argc, char **argv)
 
 int childHome(int argc, char **argv)
 {
-    vel::tuneMemoryForLongRuns();   // as the terminal's main does
     QApplication app(argc, argv);
+    vel::tuneMemoryForLongRuns();   // as the terminal's main does
     // A 1920x1040 panel, the size of the floor's window (the offscreen
     // platform's own screen is 800x600).
     vel::ui::setDisplaySizeOverride(QSize(1920, 1040));

@@ -59,8 +59,8 @@ int main(int argc, char *argv[])
 {
     using vel::startup::StartupDecision;
 
-    vel::tuneMemoryForLongRuns();
     QApplication app(argc, argv);
+    vel::tuneMemoryForLongRuns();
     QApplication::setApplicationName(QStringLiteral("Velmorak"));
     const QStringList args = QApplication::arguments();
     vel::applyProgramFolderOption(args);
