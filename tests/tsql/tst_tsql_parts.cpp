@@ -2,8 +2,10 @@
 // the embedded engine on the real schema with a small plant.
 
 #include "common/clock.h"
+#include "db/dbhelpers.h"
 #include "db/schemainit.h"
 #include "db/sqliteengine.h"
+#include "screens/workorder/workorderstatements.h"
 #include "statementlines.h"
 #include "testfolder.h"
 
@@ -18,80 +20,24 @@ using vel::test::lines;
 
 const QString kToday = QStringLiteral("2026-12-12");
 
-// The list query of the work-order screen; `search` adds the job-order filter.
+// The list query of the work-order screen, as the screen builds it;
+// `search` adds the job-order filter.
 QString workOrderList(const QString &search)
 {
-    QString s = lines({
-        "SELECT",
-        "        ISNULL(B_JAK.SEQ,'') as [작업지시번호],",
-        "        P_PS.Manage_No as [관리번호],",
-        "        P_PS.Order_Date as [수주일자],",
-        "        P_PS.customer_code as [거래처코드],",
-        "        B_C.customer_Name as [거래처],",
-        "        P_PS.order_no as [수주번호],",
-        "        P_PS.Job_Order_No as [Job_Order_No],",
-        "        P_PS.Project_Code as [프로젝트 코드],",
-        "        P_PS.Project_Name as [프로젝트명],",
-        "        B_JAK.product_code as [품번코드],",
-        "        B_PM.type As [구분],",
-        "        B_CA.car_name As [기종],",
-        "        B_PM.pumbun as [품번],",
-        "        B_PM.product_name as [품명],",
-        "        B_PM.unit_code as [단위],",
-        "        ISNULL(B_JAK.Jisi_Date,'" + kToday + "') as [지시일자],",
-        "        P_PS.Demand_su as [요청수량],",
-        "        ISNULL(B_JAK.order_qty,P_PS.Demand_su)  as [지시수량],",
-        "        ISNULL(B_JAK.QTY,0) as [생산수량],",
-        "        B_JAK.bigo as [비고]",
-        "from B_JAKUPJISI_MASTER B_JAK",
-        "Join P_PRODUCT_SUJU P_PS On P_PS.Manage_No = B_JAK.Manage_No",
-        "Join B_PRODUCT_MASTER B_PM  On B_PM.product_code = B_JAK.product_code",
-        "Join B_CAR B_CA On B_CA.car_code = B_PM.car_code",
-        "Join B_CUSTOMER B_C On B_C.customer_code = P_PS.customer_code",
-        "WHERE (B_JAK.end_yn <> '3' or (B_JAK.end_yn = '3' And B_JAK.end_date = '" + kToday + "'))",
-        "and b_jak.order_qty <> '0' and (B_JAK.QTY/ISNULL(B_JAK.order_qty,P_PS.Demand_su)) <>'1'",
-    });
-    if (!search.isEmpty())
-        s += lines({"AND P_PS.Job_Order_No LIKE '%" + search + "%'"});
-    s += lines({" ORDER BY [작업지시번호]"});
-    return s;
+    vel::screens::workorder::sqlWorkOrderList(kToday, search);
+    return gSql;
 }
 
 QString stepList(const QString &order)
 {
-    return lines({
-        "select",
-        "        B_JAK.SEQ_SUB as [작업지시번호],",
-        "        B_JAK.PRODUCT_CODE as [품번코드],",
-        "        B_PM.type as [구분],",
-        "        B_CAR.car_name as [기종],",
-        "        B_PM.pumbun as [품번],",
-        "        B_PM.product_name as [품명],",
-        "        B_PM.unit_code as [단위],",
-        "        B_JAK.process_code as [공정코드],",
-        "        B_PR.process_Name as [공정명],",
-        "        B_JAK.Wan_date as [완료예정일],",
-        "        B_JAK.Progress as [목표],",
-        "        ISNULL(B_JAK.qty,'0') as [달성율],",
-        "        case when B_JAK.END_YN = '3' then '완료' ",
-        "        when B_JAK.END_YN = '2' then '진행중'",
-        "        when B_JAK.END_YN = '1' then '미완료' end  as [완료여부],",
-        "        B_JAK.EMPLOYEE_Su as [작업인원],",
-        "        B_JAK.employee_No as [작업자코드],",
-        "        B_EM.employee_NAME as [작업자]",
-        "from B_JAKUPJISI_MASTER_SUB B_JAK",
-        "Join B_PRODUCT_MASTER B_PM On B_PM.PRODUCT_CODE = B_JAK.PRODUCT_CODE",
-        "Join B_CAR B_CAR On B_CAR.car_code = B_PM.car_code",
-        "left Join B_PROCESS B_PR On B_JAK.process_code = B_PR.process_code",
-        "left Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = B_JAK.EMPLOYEE_NO",
-        "WHERE  B_Jak.SEQ = '" + order + "'",
-        " ORDER BY [작업지시번호]",
-    });
+    vel::screens::workorder::sqlSteps(order);
+    return gSql;
 }
 
 QString existingRecord(const QString &step)
 {
-    return lines({"SELECT Op_Seq,", "    Op_Seq_Sub", "From", "    P_SANGSAN_MASTER P_SM", "WHERE", "    P_SM.Seq_Sub = '" + step + "'"});
+    vel::screens::workorder::sqlExistingRecord(step);
+    return gSql;
 }
 
 QString nextNumber(const QString &yyyymmdd)
