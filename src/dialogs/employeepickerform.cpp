@@ -215,10 +215,7 @@ frm_S_employee::frm_S_employee(const RunScreenContext &screen, QWidget *parent)
 
 bool frm_S_employee::open(const RunScreenContext &screen)
 {
-    if (!screen.jobLoaded())
-        return false;
-    frm_S_employee form(screen);
-    return form.exec() == QDialog::Accepted;
+    return vel::dialogs::execForLoadedJob<frm_S_employee>(screen);
 }
 
 // ---- frm_S_employee_Sub --------------------------------------------------
@@ -231,10 +228,7 @@ frm_S_employee_Sub::frm_S_employee_Sub(const RunScreenContext &screen, QWidget *
 
 bool frm_S_employee_Sub::open(const RunScreenContext &screen)
 {
-    if (!screen.jobLoaded())
-        return false;
-    frm_S_employee_Sub form(screen);
-    return form.exec() == QDialog::Accepted;
+    return vel::dialogs::execForLoadedJob<frm_S_employee_Sub>(screen);
 }
 
 // ---- frm_S_employee2 -----------------------------------------------------

@@ -21,6 +21,7 @@
 // centre themselves on it. A field left null is read as empty text and never
 // written.
 
+#include <QDialog>
 #include <QLabel>
 #include <QString>
 
@@ -66,5 +67,16 @@ struct RunScreenContext {
             label->setText(text);
     }
 };
+
+// Shows the run screen's dialog `Form` modally, only for a loaded job;
+// true when it was saved.
+template <class Form>
+bool execForLoadedJob(const RunScreenContext &screen)
+{
+    if (!screen.jobLoaded())
+        return false;
+    Form form(screen);
+    return form.exec() == QDialog::Accepted;
+}
 
 } // namespace vel::dialogs

@@ -176,10 +176,7 @@ frm_S_starttime::frm_S_starttime(const RunScreenContext &screen, QWidget *parent
 
 bool frm_S_starttime::open(const RunScreenContext &screen)
 {
-    if (!screen.jobLoaded())
-        return false;
-    frm_S_starttime form(screen);
-    return form.exec() == QDialog::Accepted;
+    return vel::dialogs::execForLoadedJob<frm_S_starttime>(screen);
 }
 
 bool frm_S_starttime::lsTimeCheck()
@@ -217,10 +214,7 @@ frm_S_endtime::frm_S_endtime(const RunScreenContext &screen, QWidget *parent)
 
 bool frm_S_endtime::open(const RunScreenContext &screen)
 {
-    if (!screen.jobLoaded())
-        return false;
-    frm_S_endtime form(screen);
-    return form.exec() == QDialog::Accepted;
+    return vel::dialogs::execForLoadedJob<frm_S_endtime>(screen);
 }
 
 bool frm_S_endtime::lsTimeCheck()
