@@ -21,6 +21,7 @@
 // Before the measurements the query plan of the balance look-up is printed:
 // both derived tables must search the (PRODUCT_CODE, REG_DATE) index.
 
+#include "benchsqlite.h"
 #include "db/dbhelpers.h"
 #include "db/schemainit.h"
 #include "db/sqliteengine.h"
@@ -46,16 +47,6 @@ const QString kToday = QStringLiteral("2026-12-12");
 QString ledgerPath(qint64 rows, int products)
 {
     return QStringLiteral("/tmp/vel_bench_completion_%1_%2.db").arg(rows).arg(products);
-}
-
-qint64 countOf(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *st = nullptr;
-    qint64 n = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return n;
 }
 
 QString productCode(int i) { return QStringLiteral("BP-%1").arg(i, 5, 10, QLatin1Char('0')); }

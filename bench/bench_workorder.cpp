@@ -17,6 +17,7 @@
 // the query plans of the start's statements are printed: the record check
 // and the numbering must search an index, never scan the records.
 
+#include "benchsqlite.h"
 #include "common/clock.h"
 #include "common/messagebox.h"
 #include "common/programfolder.h"
@@ -59,16 +60,6 @@ QTemporaryDir *g_folder = nullptr;   // program folder (error log)
 QString plantPath(qint64 records)
 {
     return QStringLiteral("/tmp/vel_bench_workorder_%1.db").arg(records);
-}
-
-qint64 countOf(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *st = nullptr;
-    qint64 n = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return n;
 }
 
 // The plant with `records` production records of history, made once.
