@@ -7,7 +7,10 @@
 # The program folder ./run (VEL_RUN_DIR) gets the demo database (made once),
 # the installed version file and a conf.ini whose [TERMINAL] UPDATESERVER
 # points at a web server on 127.0.0.1 that publishes demo/www for the
-# start-up's version check; that server ends with this script.
+# start-up's version check; that server ends with this script. TERMINALIP
+# makes the terminal the panel of the demo plant's machine INJ-01, whatever
+# this machine's own address is. The keys are set by the SQL console with the
+# terminal's own profile writer.
 #
 # Without a display ($DISPLAY empty) the terminal runs under Xvfb, a picture
 # of the home screen is saved to screenshots/home.png (VEL_SCREENSHOT), and
@@ -24,7 +27,8 @@ mkdir -p "$RUN_DIR"
 RUN_DIR="$(cd "$RUN_DIR" && pwd)"
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target velmorak
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target velmorak velmorak-sql
+CONSOLE="$BUILD_DIR/tools/sqlconsole/velmorak-sql"
 
 # The demo database, made once.
 DB_FILE="$RUN_DIR/velmorak.db"
@@ -33,43 +37,18 @@ if [ ! -s "$DB_FILE" ]; then
   if [ -x scripts/make-demo-db.sh ]; then
     VEL_BUILD_DIR="$BUILD_DIR" ./scripts/make-demo-db.sh "$DB_FILE"
   else
-    cmake --build "$BUILD_DIR" -j"$(nproc)" --target velmorak-sql
-    "$BUILD_DIR/tools/sqlconsole/velmorak-sql" --create-demo "$DB_FILE"
+    "$CONSOLE" --create-demo "$DB_FILE"
   fi
 fi
 
 # A free port on the loopback for the update web server.
 PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')"
 
-# conf.ini: the terminal's own section names the update server; every other
-# line (and the DB_SETTING values the terminal rewrites at each start) stays.
-python3 - "$RUN_DIR/conf.ini" "127.0.0.1:$PORT" <<'PY'
-import os, sys
-path, server = sys.argv[1], sys.argv[2]
-lines = []
-if os.path.exists(path):
-    with open(path, encoding="utf-8", newline="") as f:
-        lines = f.read().splitlines()
-out, section, done, seen = [], None, False, False
-for line in lines:
-    s = line.strip()
-    if s.startswith("[") and "]" in s:
-        if section == "terminal" and not done:
-            out.append("UPDATESERVER=" + server); done = True
-        section = s[1:s.index("]")].strip().lower()
-        seen = seen or section == "terminal"
-    elif section == "terminal" and "=" in s and s.split("=", 1)[0].strip().lower() == "updateserver":
-        if not done:
-            out.append("UPDATESERVER=" + server); done = True
-        continue
-    out.append(line)
-if not done:
-    if not seen:
-        out.append("[TERMINAL]")
-    out.append("UPDATESERVER=" + server)
-with open(path, "w", encoding="utf-8", newline="") as f:
-    f.write("\r\n".join(out) + "\r\n")
-PY
+# conf.ini: the terminal's own section names the update server and the demo
+# panel's address; every other line (and the DB_SETTING values the terminal
+# rewrites at each start) stays.
+"$CONSOLE" --set-profile "$RUN_DIR/conf.ini" TERMINAL UPDATESERVER "127.0.0.1:$PORT" \
+  --set-profile "$RUN_DIR/conf.ini" TERMINAL TERMINALIP 192.168.10.21
 
 # The installed version equals the published one: no update.
 cp demo/www/Velmorak/Velmorak_pnversion.txt "$RUN_DIR/Velmorak_pnversion.txt"

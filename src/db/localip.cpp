@@ -5,6 +5,7 @@
 
 #include <QHostAddress>
 #include <QNetworkInterface>
+#include <QStringList>
 #include <QVarLengthArray>
 
 #include <arpa/inet.h>
@@ -71,14 +72,45 @@ public:
 SystemResolver systemResolver;
 HostResolver *current = &systemResolver;
 
+QString &configured()
+{
+    static QString address;
+    return address;
+}
+
 } // namespace
 
 void setHostResolver(HostResolver *resolver) { current = resolver ? resolver : &systemResolver; }
 HostResolver &hostResolver() { return *current; }
 
+void setConfiguredAddress(const QString &address) { configured() = address; }
+QString configuredAddress() { return configured(); }
+
 QString dottedQuad(quint32 a)
 {
     return QStringLiteral("%1.%2.%3.%4").arg(a >> 24).arg((a >> 16) & 0xFF).arg((a >> 8) & 0xFF).arg(a & 0xFF);
+}
+
+std::optional<quint32> parseDottedQuad(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return std::nullopt;
+    quint32 address = 0;
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part.size() > 3 || (part.size() > 1 && part.startsWith(QLatin1Char('0'))))
+            return std::nullopt;
+        uint value = 0;
+        for (const QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return std::nullopt;
+            value = value * 10 + uint(c.unicode() - u'0');
+        }
+        if (value > 255)
+            return std::nullopt;
+        address = (address << 8) | value;
+    }
+    return address;
 }
 
 bool isLoopback(quint32 a) { return (a >> 24) == 127; }
@@ -88,6 +120,8 @@ bool isLoopback(quint32 a) { return (a >> 24) == 127; }
 QString gfGetLocalIP()
 {
     using namespace vel::db;
+    if (const QString own = configuredAddress(); !own.isEmpty())
+        return own;
     HostResolver &r = hostResolver();
 
     int code = 0;

@@ -2,7 +2,11 @@
 // The terminal's own network address, which binds it to its machines in the
 // equipment master (B_EQUIPMENT.ip_address / ipaddress).
 //
-// gfGetLocalIP: the host name, resolved by the system resolver; the result is
+// gfGetLocalIP: the configured address when a site set one (conf.ini,
+// [TERMINAL] TERMINALIP), as it stands and without asking the resolver: a
+// panel with several network cards, or a machine running the demo plant,
+// names the address its machines are registered under. Otherwise the host
+// name, resolved by the system resolver; the result is
 // the dotted text of the last IPv4 address of that list. Loopback addresses
 // are skipped (Debian resolves the host name to 127.0.1.1, and no equipment
 // is ever registered under a loopback address); when the list holds nothing
@@ -35,8 +39,17 @@ public:
 void setHostResolver(HostResolver *resolver);
 HostResolver &hostResolver();
 
+// The configured address gfGetLocalIP answers; empty (the default) lets the
+// resolver answer. The start-up sets it from conf.ini.
+void setConfiguredAddress(const QString &address);
+QString configuredAddress();
+
 // Dotted decimal text of an IPv4 address given in host byte order.
 QString dottedQuad(quint32 address);
+// The reverse, strictly: four decimal numbers 0..255 joined by full stops,
+// without blanks, signs or leading zeros ("010" could be read as octal), so
+// that the text is the one dottedQuad writes; nullopt for anything else.
+std::optional<quint32> parseDottedQuad(const QString &text);
 bool isLoopback(quint32 address);
 
 } // namespace vel::db

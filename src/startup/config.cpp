@@ -1,13 +1,18 @@
 #include "config.h"
 #include "inifile.h"
 
+#include "common/clock.h"
 #include "common/programfolder.h"
 #include "db/dbhelpers.h"
+#include "db/errorlog.h"
+#include "db/localip.h"
 
-#include <QDebug>
 #include <QDir>
+#include <QFile>
+#include <QStringList>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace vel::startup {
@@ -28,6 +33,92 @@ void write(const QString &section, const QString &key, const QString &value)
     // As with the profile writer, a failed write is not examined: the read
     // that follows picks up whatever the file holds.
     ini::writePrivateProfileString(section, key, value, configFilePath());
+}
+
+// ---- [TERMINAL] ---------------------------------------------------------------
+
+// A value a [TERMINAL] key does not take, in the month's error log. Not through
+// gsErrorLog: the settings are read before the database is opened, and its
+// connection check would offer the operator a reconnect.
+void logRefusedValue(const QString &key, const QString &value, const QString &fallback)
+{
+    const QDateTime when = now();
+    QFile file(db::errorLogPath(when));
+    if (!file.open(QIODevice::Append))
+        return;
+    const QString location = QStringLiteral("conf.ini [") + kTerminal + QStringLiteral("] ") + key;
+    const QString message = QStringLiteral("unknown value \"%1\", default \"%2\" used").arg(value, fallback);
+    file.write(db::errorLogRecord(db::DbError{}, message, location, when) + "\r\n");
+}
+
+// Stores a key's text (trimmed, as read) into its field; false when the key
+// does not take that text.
+using Store = std::function<bool(TerminalSettings &, const QString &)>;
+using Field = QString TerminalSettings::*;
+
+// The kinds of value a key takes.
+Store anyText(Field field)
+{
+    return [field](TerminalSettings &t, const QString &v) {
+        t.*field = v;
+        return true;
+    };
+}
+
+// One of `choices` in any case, kept in the spelling of the choice.
+Store oneOf(Field field, const QStringList &choices)
+{
+    return [field, choices](TerminalSettings &t, const QString &v) {
+        for (const QString &c : choices) {
+            if (c.compare(v, Qt::CaseInsensitive) == 0) {
+                t.*field = c;
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+// A file, relative to the program folder unless the path is absolute; kept absolute.
+Store fileInProgramFolder(Field field)
+{
+    return [field](TerminalSettings &t, const QString &v) {
+        t.*field = QDir::cleanPath(QDir(programFolder()).absoluteFilePath(v));
+        return true;
+    };
+}
+
+// An IPv4 address as dotted decimal text (db::parseDottedQuad); empty for none.
+Store ipv4Address(Field field)
+{
+    return [field](TerminalSettings &t, const QString &v) {
+        if (!v.isEmpty() && !db::parseDottedQuad(v))
+            return false;
+        t.*field = v;
+        return true;
+    };
+}
+
+struct TerminalKey {
+    QString name;
+    QString (*defaultValue)();
+    Store store;
+};
+
+// Every key of [TERMINAL]: its name, its default (a function, as a default
+// may depend on other settings) and the kind of value it takes.
+const QList<TerminalKey> &terminalKeys()
+{
+    static const QList<TerminalKey> keys{
+        {QStringLiteral("DBENGINE"), [] { return QStringLiteral("EMBEDDED"); },
+         oneOf(&TerminalSettings::DBENGINE, {QStringLiteral("EMBEDDED"), QStringLiteral("ODBC")})},
+        {QStringLiteral("DBFILE"), [] { return QStringLiteral("velmorak.db"); },
+         fileInProgramFolder(&TerminalSettings::DBFILE)},
+        {QStringLiteral("UPDATESERVER"), [] { return hostPart(config().IMIP); },
+         anyText(&TerminalSettings::UPDATESERVER)},
+        {QStringLiteral("TERMINALIP"), [] { return QString(); }, ipv4Address(&TerminalSettings::TERMINALIP)},
+    };
+    return keys;
 }
 
 } // namespace
@@ -91,26 +182,20 @@ QString hostPart(const QString &serverAddress)
 
 void gsReadTerminalSettings()
 {
-    TerminalSettings &t = terminalSettings();
-    const QString engine = read(kTerminal, QStringLiteral("DBENGINE"), QStringLiteral("EMBEDDED")).toUpper();
-    if (engine == QLatin1String("ODBC")) {
-        t.engine = EngineKind::Odbc;
-    } else {
-        if (engine != QLatin1String("EMBEDDED"))
-            qWarning().noquote() << "conf.ini: unknown DBENGINE" << engine << "- using the embedded database";
-        t.engine = EngineKind::Embedded;
+    TerminalSettings t;
+    for (const TerminalKey &key : terminalKeys()) {
+        const QString value = read(kTerminal, key.name, QString());
+        if (!value.isEmpty() && key.store(t, value))
+            continue;
+        const QString fallback = key.defaultValue();
+        if (!value.isEmpty())
+            logRefusedValue(key.name, value, fallback);
+        [[maybe_unused]] const bool stored = key.store(t, fallback);
+        Q_ASSERT(stored);
     }
-    t.DBENGINE = t.engine == EngineKind::Odbc ? QStringLiteral("ODBC") : QStringLiteral("EMBEDDED");
-
-    QString file = read(kTerminal, QStringLiteral("DBFILE"), QString());
-    if (file.isEmpty())
-        file = QStringLiteral("velmorak.db");
-    t.DBFILE = QDir::cleanPath(QDir(programFolder()).absoluteFilePath(file));
-
-    QString server = read(kTerminal, QStringLiteral("UPDATESERVER"), QString());
-    if (server.isEmpty())
-        server = hostPart(config().IMIP);
-    t.UPDATESERVER = server;
+    t.engine = t.DBENGINE == QLatin1String("ODBC") ? EngineKind::Odbc : EngineKind::Embedded;
+    terminalSettings() = t;
+    db::setConfiguredAddress(t.TERMINALIP);
 }
 
 } // namespace vel::startup

@@ -8,8 +8,9 @@
 // names (kDefaultDbHost, kDefaultFtpHost) that each site points at its own
 // servers through its resolver (/etc/hosts or DNS).
 //
-// The [TERMINAL] section holds the terminal's own settings. gsWriteConfig
-// never writes them, so a site sets them once and they survive restarts.
+// The [TERMINAL] section holds the terminal's own settings. Nothing in the
+// program writes them, so a site sets them once and they survive restarts;
+// gsReadTerminalSettings is their one reader.
 
 #include <QString>
 
@@ -50,13 +51,16 @@ QString configFilePath();
 // else, an empty text and values outside 32 bits give 0.
 qint32 toInt32(const QString &text);
 
-// [TERMINAL] settings.
+// [TERMINAL] settings, one field per key, filled by gsReadTerminalSettings.
+// A new key is a field here and its row in the key table of config.cpp (name,
+// default, and the kind of value it takes), plus its row in the README.
 enum class EngineKind { Embedded, Odbc };
 struct TerminalSettings {
-    EngineKind engine = EngineKind::Embedded;
-    QString DBENGINE;       // as read: "EMBEDDED" (default) or "ODBC"
+    EngineKind engine = EngineKind::Embedded;   // from DBENGINE
+    QString DBENGINE;       // "EMBEDDED" (default) or "ODBC", in capitals
     QString DBFILE;         // the embedded database file, absolute
     QString UPDATESERVER;   // update web server, host[:port]
+    QString TERMINALIP;     // the terminal's own address (dotted IPv4); empty: the resolver's
 };
 TerminalSettings &terminalSettings();
 
@@ -64,8 +68,12 @@ TerminalSettings &terminalSettings();
 // "tcp:host\\INSTANCE,1433" -> "host".
 QString hostPart(const QString &serverAddress);
 
-// Reads [TERMINAL] from conf.ini into terminalSettings(). Uses IMIP as read
-// by gsReadConfig for the UPDATESERVER default.
+// Reads every key of [TERMINAL] from conf.ini into terminalSettings(), and
+// TERMINALIP into the address gfGetLocalIP answers. Uses IMIP as read by
+// gsReadConfig for the UPDATESERVER default. A key that is missing or empty
+// gets its default; a value the key does not take gets the default as well,
+// and a line in the month's error log names the key and the value (no
+// message: the database is not open yet, and the terminal runs on).
 void gsReadTerminalSettings();
 
 } // namespace vel::startup

@@ -1,7 +1,9 @@
 // gfGetLocalIP: the last IPv4 address of the host's own list, loopback
-// skipped, the interfaces as fall-back, and the two failure messages.
+// skipped, the interfaces as fall-back, and the two failure messages; the
+// address a site configured (conf.ini, [TERMINAL] TERMINALIP) in their place.
 
 #include "db/localip.h"
+#include "startup/config.h"
 
 #include "common/apptitle.h"
 #include "recordingmessagesink.h"
@@ -66,6 +68,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        setConfiguredAddress(QString());
         setHostResolver(nullptr);
         delete m_resolver;
         delete m_sink;
@@ -137,6 +140,108 @@ private Q_SLOTS:
         QCOMPARE(m_sink->shown().first().text, QStringLiteral("Windows Sockets Error 22"));
         QCOMPARE(m_sink->shown().first().caption, appTitle());
         QVERIFY(m_resolver->askedFor.isEmpty());
+    }
+
+    // A configured address is the answer whatever the resolver would say, and
+    // the resolver is not asked; without one the resolver answers as before.
+    void configuredAddressFirst_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::addColumn<QString>("resolver");   // "works", "no name", "no lookup"
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("messages");
+        const QStringList none;
+        QTest::newRow("configured, resolver works") << "10.1.2.3" << "works" << "10.1.2.3" << none;
+        QTest::newRow("configured, no host name") << "10.1.2.3" << "no name" << "10.1.2.3" << none;
+        QTest::newRow("configured, host name unresolved") << "10.1.2.3" << "no lookup" << "10.1.2.3" << none;
+        QTest::newRow("configured loopback") << "127.0.0.1" << "works" << "127.0.0.1" << none;
+        QTest::newRow("not configured: the resolver's") << "" << "works" << "10.20.30.4" << none;
+        QTest::newRow("not configured, unresolved: message and empty")
+            << "" << "no lookup" << "" << QStringList{"Winsock.dll is not responding."};
+        QTest::newRow("not configured, no host name: message and empty")
+            << "" << "no name" << "" << QStringList{"Windows Sockets Error 22"};
+    }
+    void configuredAddressFirst()
+    {
+        QFETCH(QString, configured);
+        QFETCH(QString, resolver);
+        QFETCH(QString, expected);
+        QFETCH(QStringList, messages);
+        m_resolver->addresses = {ip("192.168.0.21"), ip("10.20.30.4")};
+        m_resolver->nameFails = resolver == QLatin1String("no name");
+        m_resolver->nameError = 22;
+        m_resolver->lookupFails = resolver == QLatin1String("no lookup");
+        setConfiguredAddress(configured);
+        QCOMPARE(configuredAddress(), configured);
+        QCOMPARE(gfGetLocalIP(), expected);
+        QCOMPARE(m_sink->texts(), messages);
+        QCOMPARE(m_resolver->askedFor.isEmpty(), !configured.isEmpty() || resolver == QLatin1String("no name"));
+    }
+
+    // The address comes from conf.ini through the start-up's reader of
+    // [TERMINAL]; a value that is no address leaves the answer to the resolver.
+    void configuredFromConfIni_data()
+    {
+        QTest::addColumn<QByteArray>("conf");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("set") << QByteArray("[TERMINAL]\r\nTERMINALIP=172.16.5.40\r\n") << "172.16.5.40";
+        QTest::newRow("set, blanks around") << QByteArray("[terminal]\r\n terminalip =  172.16.5.40 \r\n")
+                                            << "172.16.5.40";
+        QTest::newRow("missing") << QByteArray("[TERMINAL]\r\nDBENGINE=EMBEDDED\r\n") << "10.20.30.4";
+        QTest::newRow("empty") << QByteArray("[TERMINAL]\r\nTERMINALIP=\r\n") << "10.20.30.4";
+        QTest::newRow("a host name") << QByteArray("[TERMINAL]\r\nTERMINALIP=panel-07\r\n") << "10.20.30.4";
+        QTest::newRow("no conf.ini") << QByteArray() << "10.20.30.4";
+    }
+    void configuredFromConfIni()
+    {
+        QFETCH(QByteArray, conf);
+        QFETCH(QString, expected);
+        m_resolver->addresses = {ip("192.168.0.21"), ip("10.20.30.4")};
+        // A value read at an earlier start does not linger.
+        setConfiguredAddress(QStringLiteral("10.99.99.99"));
+        if (!conf.isNull()) {
+            QFile f(m_folder->file(QStringLiteral("conf.ini")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(conf);
+        }
+        vel::startup::gsReadTerminalSettings();
+        QCOMPARE(gfGetLocalIP(), expected);
+        QVERIFY(m_sink->shown().isEmpty());
+    }
+
+    void parseDottedQuadText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("zero") << "0.0.0.0" << true;
+        QTest::newRow("plain") << "192.168.0.21" << true;
+        QTest::newRow("all ones") << "255.255.255.255" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("three parts") << "192.168.0" << false;
+        QTest::newRow("five parts") << "1.2.3.4.5" << false;
+        QTest::newRow("empty part") << "1..3.4" << false;
+        QTest::newRow("trailing dot") << "1.2.3.4." << false;
+        QTest::newRow("above 255") << "192.168.0.256" << false;
+        QTest::newRow("four digits") << "1.2.3.0004" << false;
+        QTest::newRow("leading zero") << "192.168.010.7" << false;
+        QTest::newRow("sign") << "+1.2.3.4" << false;
+        QTest::newRow("blank") << "1.2.3.4 " << false;
+        QTest::newRow("letters") << "a.b.c.d" << false;
+        QTest::newRow("host name") << "panel-07" << false;
+        QTest::newRow("full-width digit") << QStringLiteral("1.2.3.\uFF14") << false;
+        QTest::newRow("with port") << "10.0.0.1:80" << false;
+        QTest::newRow("IPv6") << "::1" << false;
+    }
+    void parseDottedQuadText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        const std::optional<quint32> parsed = parseDottedQuad(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (valid) {
+            QCOMPARE(*parsed, ip(qPrintable(text)));
+            QCOMPARE(dottedQuad(*parsed), text);
+        }
     }
 
     void dottedQuadText_data()

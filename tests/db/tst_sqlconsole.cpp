@@ -1,7 +1,10 @@
 // The SQL console, driven as a site would drive it: creating the demo
 // database, printing results as tab-separated text, batches split at GO,
-// exit codes and messages on errors, and the work-order screen's statements
-// (list, steps, job start) run through it on the demo database.
+// exit codes and messages on errors, the work-order screen's statements
+// (list, steps, job start) run through it on the demo database, and keys of
+// a conf.ini set with the terminal's profile writer.
+
+#include "startup/inifile.h"
 
 #include "testfolder.h"
 #include "tst_demo_statements.h"
@@ -195,6 +198,106 @@ private Q_SLOTS:
             QVERIFY2(r.err.contains(message), qPrintable(r.err));
         // A mistyped path does not leave an empty database behind.
         QVERIFY(!QFileInfo::exists(m_folder->file(QStringLiteral("missing.db"))));
+    }
+
+    // --set-profile FILE SECTION KEY VALUE, as scripts/run.sh uses it: the file
+    // after the run, byte for byte, and what the terminal then reads.
+    void setProfile_data()
+    {
+        QTest::addColumn<QByteArray>("before");   // null: no file
+        QTest::addColumn<QStringList>("keys");    // SECTION KEY VALUE, repeated
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("creates the file") << QByteArray() << QStringList{"TERMINAL", "UPDATESERVER", "127.0.0.1:8080"}
+                                          << QByteArray("[TERMINAL]\r\nUPDATESERVER=127.0.0.1:8080\r\n");
+        QTest::newRow("replaces in place, other lines byte for byte")
+            << QByteArray("; panel 7\r\n[DB_SETTING]\r\nIMIP=velmorak-db,1433\r\n[terminal]\r\nDBENGINE=ODBC\r\n"
+                          "  updateserver = old:1 \r\nTERMINALIP=10.0.0.5\r\n")
+            << QStringList{"TERMINAL", "UPDATESERVER", "127.0.0.1:8080"}
+            << QByteArray("; panel 7\r\n[DB_SETTING]\r\nIMIP=velmorak-db,1433\r\n[terminal]\r\nDBENGINE=ODBC\r\n"
+                          "updateserver=127.0.0.1:8080\r\nTERMINALIP=10.0.0.5\r\n");
+        QTest::newRow("added at the end of its section, LF lines kept")
+            << QByteArray("[TERMINAL]\nDBENGINE=EMBEDDED\n\n[DB_SETTING]\nDBNAME=MES_VELMORAK\n")
+            << QStringList{"TERMINAL", "UPDATESERVER", "127.0.0.1:8080"}
+            << QByteArray("[TERMINAL]\nDBENGINE=EMBEDDED\nUPDATESERVER=127.0.0.1:8080\r\n\n[DB_SETTING]\n"
+                          "DBNAME=MES_VELMORAK\n");
+        QTest::newRow("section added, two keys in one run")
+            << QByteArray("[DB_SETTING]\r\nDBNAME=MES_VELMORAK")
+            << QStringList{"TERMINAL", "UPDATESERVER", "127.0.0.1:8080", "TERMINAL", "TERMINALIP", "192.168.10.21"}
+            << QByteArray("[DB_SETTING]\r\nDBNAME=MES_VELMORAK\r\n[TERMINAL]\r\nUPDATESERVER=127.0.0.1:8080\r\n"
+                          "TERMINALIP=192.168.10.21\r\n");
+        QTest::newRow("Korean value, blanks inside kept")
+            << QByteArray("[WORK_INFO]\r\n") << QStringList{"WORK_INFO", "WorkCd", "사출 1호기"}
+            << QByteArray("[WORK_INFO]\r\nWorkCd=사출 1호기\r\n");
+    }
+    void setProfile()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, keys);
+        QFETCH(QByteArray, after);
+        const QString conf = m_folder->file(QStringLiteral("set-profile.ini"));
+        QFile::remove(conf);
+        if (!before.isNull()) {
+            QFile f(conf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        QStringList args;
+        for (qsizetype i = 0; i + 2 < keys.size(); i += 3)
+            args << QStringLiteral("--set-profile") << conf << keys.at(i) << keys.at(i + 1) << keys.at(i + 2);
+        const Run r = run(args);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(m_folder->read(QStringLiteral("set-profile.ini")), after);
+        for (qsizetype i = 0; i + 2 < keys.size(); i += 3)
+            QCOMPARE(ini::readSetting(keys.at(i), keys.at(i + 1), QStringLiteral("missing"), conf), keys.at(i + 2));
+    }
+
+    void setProfileRefusals_data()
+    {
+        QTest::addColumn<QStringList>("args");   // CONF: the profile file
+        QTest::addColumn<QString>("message");
+        QTest::newRow("three values") << QStringList{"--set-profile", "CONF", "TERMINAL", "TERMINALIP"}
+                                      << QStringLiteral("needs FILE SECTION KEY VALUE");
+        QTest::newRow("empty key") << QStringList{"--set-profile", "CONF", "TERMINAL", " ", "x"}
+                                   << QStringLiteral("not empty");
+        QTest::newRow("with a statement")
+            << QStringList{"--set-profile", "CONF", "TERMINAL", "TERMINALIP", "10.0.0.1", "-e", "SELECT 1"}
+            << QStringLiteral("not combined");
+        QTest::newRow("with a database") << QStringList{"--db", "CONF", "--set-profile", "CONF", "S", "K", "v"}
+                                         << QStringLiteral("not combined");
+        QTest::newRow("folder missing") << QStringList{"--set-profile", "NOFOLDER", "TERMINAL", "TERMINALIP", "10.0.0.1"}
+                                        << QStringLiteral("cannot write");
+        QTest::newRow("second key unwritable, first one written")
+            << QStringList{"--set-profile", "CONF", "TERMINAL", "DBFILE", "x.db", "--set-profile", "NOFOLDER", "S", "K", "v"}
+            << QStringLiteral("cannot write");
+    }
+    void setProfileRefusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const QString conf = m_folder->file(QStringLiteral("refusals.ini"));
+        const QByteArray before("[TERMINAL]\r\nTERMINALIP=10.0.0.5\r\n");
+        {
+            QFile f(conf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        bool writesFirst = false;
+        for (QString &a : args) {
+            if (a == QLatin1String("CONF"))
+                a = conf;
+            else if (a == QLatin1String("NOFOLDER"))
+                a = m_folder->file(QStringLiteral("no/such/folder/conf.ini"));
+            writesFirst = writesFirst || a == QLatin1String("DBFILE");
+        }
+        const Run r = run(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(m_folder->file(QStringLiteral("no"))));
+        // Keys are written in their order up to the failing one; a refused
+        // command line writes nothing.
+        QCOMPARE(m_folder->read(QStringLiteral("refusals.ini")),
+                 writesFirst ? before + "DBFILE=x.db\r\n" : before);
     }
 
     void workOrderList_data()

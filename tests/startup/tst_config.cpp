@@ -1,15 +1,20 @@
 // conf.ini: the profile-file rules (case, blanks, quotes, the 255-character
 // buffer, lines kept on write, created files and sections), the written and
-// read defaults, the [TERMINAL] settings and the engine they select.
+// read defaults, the [TERMINAL] settings (refused values logged, never
+// written by a start) and the engine they select.
 
 #include "startup/config.h"
 #include "startup/enginesetup.h"
 #include "startup/inifile.h"
+#include "startup/startup.h"
 
 #include "db/dbhelpers.h"
+#include "db/errorlog.h"
+#include "db/localip.h"
 #include "db/odbcengine.h"
 #include "db/sqliteengine.h"
 
+#include "common/clock.h"
 #include "common/programfolder.h"
 #include "recordingmessagesink.h"
 #include "testfolder.h"
@@ -56,12 +61,14 @@ private Q_SLOTS:
         config() = ConfigValues{};
         terminalSettings() = TerminalSettings{};
         db::connectSettings() = db::ConnectSettings{};
+        db::setConfiguredAddress(QString());
     }
 
     void cleanup()
     {
         gCon.reset();
         db::setEngineFactory(nullptr);
+        db::setConfiguredAddress(QString());
         delete m_folder;
     }
 
@@ -330,28 +337,57 @@ private Q_SLOTS:
         QCOMPARE(t.DBENGINE, QStringLiteral("EMBEDDED"));
         QCOMPARE(t.DBFILE, QDir(m_folder->path()).filePath("velmorak.db"));
         QCOMPARE(t.UPDATESERVER, QStringLiteral("velmorak-db"));
+        QCOMPARE(t.TERMINALIP, QString());
+        QCOMPARE(db::configuredAddress(), QString());
         // Reading them writes nothing.
         QCOMPARE(get(), builtInFile());
     }
 
+    // Each row: the lines of [TERMINAL], what they give, and the value refused
+    // ("KEY=value", logged with the default taken), if any.
     void terminalSection_data()
     {
         QTest::addColumn<QByteArray>("section");
         QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("dbfile");
         QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("refused");
+        const int embedded = int(EngineKind::Embedded);
         QTest::newRow("odbc, any case") << QByteArray("DBENGINE=odbc\r\n") << int(EngineKind::Odbc) << "velmorak.db"
-                                        << "velmorak-db";
-        QTest::newRow("embedded spelled out") << QByteArray("DBENGINE= Embedded \r\n") << int(EngineKind::Embedded)
-                                              << "velmorak.db" << "velmorak-db";
-        QTest::newRow("unknown engine falls back") << QByteArray("DBENGINE=ORACLE\r\n") << int(EngineKind::Embedded)
-                                                   << "velmorak.db" << "velmorak-db";
-        QTest::newRow("relative file") << QByteArray("DBFILE=data/plant.db\r\n") << int(EngineKind::Embedded)
-                                       << "data/plant.db" << "velmorak-db";
-        QTest::newRow("absolute file") << QByteArray("DBFILE=/var/lib/velmorak/plant.db\r\n")
-                                       << int(EngineKind::Embedded) << "/var/lib/velmorak/plant.db" << "velmorak-db";
-        QTest::newRow("update server") << QByteArray("UPDATESERVER=updates.plant:8080\r\n")
-                                       << int(EngineKind::Embedded) << "velmorak.db" << "updates.plant:8080";
+                                        << "velmorak-db" << "" << "";
+        QTest::newRow("embedded spelled out") << QByteArray("DBENGINE= Embedded \r\n") << embedded << "velmorak.db"
+                                              << "velmorak-db" << "" << "";
+        QTest::newRow("unknown engine falls back") << QByteArray("DBENGINE=ORACLE\r\n") << embedded << "velmorak.db"
+                                                   << "velmorak-db" << "" << "DBENGINE=ORACLE";
+        QTest::newRow("unknown engine, lower case") << QByteArray("dbengine = foo\r\n") << embedded << "velmorak.db"
+                                                    << "velmorak-db" << "" << "DBENGINE=foo";
+        QTest::newRow("relative file") << QByteArray("DBFILE=data/plant.db\r\n") << embedded << "data/plant.db"
+                                       << "velmorak-db" << "" << "";
+        QTest::newRow("absolute file") << QByteArray("DBFILE=/var/lib/velmorak/plant.db\r\n") << embedded
+                                       << "/var/lib/velmorak/plant.db" << "velmorak-db" << "" << "";
+        QTest::newRow("update server") << QByteArray("UPDATESERVER=updates.plant:8080\r\n") << embedded
+                                       << "velmorak.db" << "updates.plant:8080" << "" << "";
+        QTest::newRow("terminal address") << QByteArray("TERMINALIP=192.168.10.7\r\n") << embedded << "velmorak.db"
+                                          << "velmorak-db" << "192.168.10.7" << "";
+        QTest::newRow("terminal address in quotes") << QByteArray("terminalip = \"10.0.0.5\"\r\n") << embedded
+                                                    << "velmorak.db" << "velmorak-db" << "10.0.0.5" << "";
+        QTest::newRow("host name is no address") << QByteArray("TERMINALIP=panel-07\r\n") << embedded
+                                                 << "velmorak.db" << "velmorak-db" << "" << "TERMINALIP=panel-07";
+        QTest::newRow("address out of range") << QByteArray("TERMINALIP=192.168.0.300\r\n") << embedded
+                                              << "velmorak.db" << "velmorak-db" << "" << "TERMINALIP=192.168.0.300";
+        QTest::newRow("address with a leading zero") << QByteArray("TERMINALIP=192.168.010.7\r\n") << embedded
+                                                     << "velmorak.db" << "velmorak-db" << ""
+                                                     << "TERMINALIP=192.168.010.7";
+        QTest::newRow("empty values take the defaults silently")
+            << QByteArray("DBENGINE=\r\nDBFILE=\r\nUPDATESERVER=\r\nTERMINALIP=\r\n") << embedded << "velmorak.db"
+            << "velmorak-db" << "" << "";
+        QTest::newRow("every key")
+            << QByteArray("DBENGINE=ODBC\r\nDBFILE=plant.db\r\nUPDATESERVER=10.0.0.9:81\r\nTERMINALIP=10.0.0.21\r\n")
+            << int(EngineKind::Odbc) << "plant.db" << "10.0.0.9:81" << "10.0.0.21" << "";
+        QTest::newRow("one value refused, the others taken")
+            << QByteArray("DBENGINE=SQLITE\r\nDBFILE=data/plant.db\r\nTERMINALIP=10.1.1.1\r\n") << embedded
+            << "data/plant.db" << "velmorak-db" << "10.1.1.1" << "DBENGINE=SQLITE";
     }
     void terminalSection()
     {
@@ -359,6 +395,11 @@ private Q_SLOTS:
         QFETCH(int, engine);
         QFETCH(QString, dbfile);
         QFETCH(QString, server);
+        QFETCH(QString, address);
+        QFETCH(QString, refused);
+        FixedClock clock;
+        ScopedClock pinned(clock);
+        test::RecordingMessageSink sink;
         put("[TERMINAL]\r\n" + section);
         gsWriteConfig();   // a start: the terminal's settings survive it
         gsReadConfig();
@@ -368,7 +409,51 @@ private Q_SLOTS:
         QCOMPARE(t.DBENGINE, engine == int(EngineKind::Odbc) ? QStringLiteral("ODBC") : QStringLiteral("EMBEDDED"));
         QCOMPARE(t.DBFILE, QDir::cleanPath(QDir(m_folder->path()).absoluteFilePath(dbfile)));
         QCOMPARE(t.UPDATESERVER, server);
+        QCOMPARE(t.TERMINALIP, address);
+        QCOMPARE(db::configuredAddress(), address);
         QVERIFY(get().startsWith("[TERMINAL]\r\n" + section));
+
+        // A refused value: one record in the month's log naming the key, the
+        // value and the default taken; no message, since no operator asked.
+        QVERIFY(sink.shown().isEmpty());
+        const QString log = QString::fromUtf8(m_folder->read(QFileInfo(db::errorLogPath(clock.now())).fileName()));
+        if (refused.isEmpty()) {
+            QCOMPARE(QDir(m_folder->path()).entryList({QStringLiteral("*.err")}, QDir::Files), QStringList());
+            return;
+        }
+        const QString key = refused.section(QLatin1Char('='), 0, 0);
+        const QString value = refused.section(QLatin1Char('='), 1);
+        const QString fallback = key == QLatin1String("DBENGINE") ? QStringLiteral("EMBEDDED") : QString();
+        QCOMPARE(log.count(QStringLiteral("ERR LOCATION")), 1);
+        QCOMPARE(log, QStringLiteral("ERR LOCATION : conf.ini [TERMINAL] %1 / unknown value \"%2\", default \"%3\" "
+                                     "used\r\n\r\n\r\n")
+                          .arg(key, value, fallback));
+    }
+
+    // A start (writing and reading conf.ini, choosing the engine) never writes
+    // [TERMINAL]: the file after two starts is the site's own lines followed by
+    // the sections the start writes, whatever the site's values are.
+    void startNeverWritesTheTerminalSection_data()
+    {
+        QTest::addColumn<QByteArray>("site");
+        QTest::newRow("no section: none added") << QByteArray();
+        QTest::newRow("every key, hand spacing, LF lines")
+            << QByteArray("[TERMINAL]\n dbengine = odbc \nDBFILE=data/plant.db\nUPDATESERVER = updates:8080\n"
+                          "TERMINALIP=10.1.2.3\n");
+        QTest::newRow("refused values stay as written")
+            << QByteArray("[TERMINAL]\r\nDBENGINE=FOO\r\nTERMINALIP=panel-07\r\n");
+        QTest::newRow("empty values stay empty") << QByteArray("[terminal]\r\nDBENGINE=\r\nTERMINALIP=\r\n");
+    }
+    void startNeverWritesTheTerminalSection()
+    {
+        QFETCH(QByteArray, site);
+        FixedClock clock;
+        ScopedClock pinned(clock);
+        if (!site.isEmpty())
+            put(site);
+        for (int start = 0; start < 2; ++start)
+            QCOMPARE(loadConfiguration(), StartupDecision::Continue);
+        QCOMPARE(get(), site + builtInFile());
     }
 
     void hostPartOf_data()

@@ -1,11 +1,13 @@
 // velmorak-sql: runs T-SQL statements on a terminal's embedded database,
 // through the same translation the terminal uses, and prints the results as
 // tab-separated text. Sites use it to look into a terminal's database; the
-// tests use it to check what the screens wrote.
+// tests use it to check what the screens wrote. It also sets keys of a
+// terminal's conf.ini with the terminal's own profile writer, for scripts.
 
 #include "db/demodata.h"
 #include "db/schemainit.h"
 #include "db/sqliteengine.h"
+#include "startup/inifile.h"
 
 #include "common/clock.h"
 
@@ -30,6 +32,7 @@ enum Exit { ExitOk = 0, ExitSqlError = 1, ExitUsage = 2 };
 
 const char kUsage[] =
     "Usage: velmorak-sql [--db FILE] [-e STATEMENT]... [options]\n"
+    "       velmorak-sql --set-profile FILE SECTION KEY VALUE...\n"
     "\n"
     "Runs T-SQL statements on an embedded terminal database and prints each\n"
     "result as tab-separated text: a header line with the field names, then one\n"
@@ -56,9 +59,14 @@ const char kUsage[] =
     "  --now DATETIME       run as if the clock showed DATETIME (yyyy-MM-dd HH:mm:ss):\n"
     "                       demo dates, GETDATE()\n"
     "  --verbose            report affected rows and timings on standard error\n"
+    "  --set-profile FILE SECTION KEY VALUE\n"
+    "                       set KEY of [SECTION] in the profile file FILE (conf.ini)\n"
+    "                       to VALUE as the terminal writes it: the key replaced in\n"
+    "                       place or added, every other line kept, CR LF; repeatable;\n"
+    "                       not combined with the database options\n"
     "  -h, --help           this text\n"
     "\n"
-    "Exit codes: 0 done, 1 a statement failed, 2 usage or database file problem.\n";
+    "Exit codes: 0 done, 1 a statement failed, 2 usage, database or profile file problem.\n";
 
 void err(const QString &text)
 {
@@ -126,7 +134,12 @@ bool removeDatabaseFiles(const QString &path)
     return true;
 }
 
+struct ProfileKey {
+    QString file, section, key, value;
+};
+
 struct Options {
+    QList<ProfileKey> profileKeys;
     QString db;
     QStringList statements;
     QString createDemo, createSchema, createPlant;
@@ -193,6 +206,18 @@ std::optional<int> parse(const QStringList &args, Options &o)
                 return ExitUsage;
             }
             o.now = t;
+        } else if (a == QLatin1String("--set-profile")) {
+            if (i + 4 >= args.size()) {
+                err(QStringLiteral("--set-profile needs FILE SECTION KEY VALUE"));
+                return ExitUsage;
+            }
+            const ProfileKey k{args.at(i + 1), args.at(i + 2), args.at(i + 3), args.at(i + 4)};
+            i += 4;
+            if (k.file.isEmpty() || k.section.trimmed().isEmpty() || k.key.trimmed().isEmpty()) {
+                err(QStringLiteral("--set-profile needs a file, a section and a key that are not empty"));
+                return ExitUsage;
+            }
+            o.profileKeys.append(k);
         } else if (a == QLatin1String("--force")) {
             o.force = true;
         } else if (a == QLatin1String("--verbose")) {
@@ -207,7 +232,24 @@ std::optional<int> parse(const QStringList &args, Options &o)
         err(QStringLiteral("only one --create option at a time"));
         return ExitUsage;
     }
+    if (!o.profileKeys.isEmpty() && (creates > 0 || !o.db.isEmpty() || !o.statements.isEmpty())) {
+        err(QStringLiteral("--set-profile is not combined with the database options"));
+        return ExitUsage;
+    }
     return std::nullopt;
+}
+
+// Writes the keys of the --set-profile options, in their order; the first
+// that cannot be written stops the run.
+int setProfileKeys(const QList<ProfileKey> &keys)
+{
+    for (const ProfileKey &k : keys) {
+        if (!ini::writePrivateProfileString(k.section, k.key, k.value, k.file)) {
+            err(QStringLiteral("cannot write %1").arg(k.file));
+            return ExitUsage;
+        }
+    }
+    return ExitOk;
 }
 
 // Makes the database of a --create option; returns an exit code on failure.
@@ -254,6 +296,8 @@ int main(int argc, char *argv[])
     Options o;
     if (const auto stop = parse(app.arguments(), o))
         return *stop;
+    if (!o.profileKeys.isEmpty())
+        return setProfileKeys(o.profileKeys);
 
     FixedClock fixed;
     std::optional<ScopedClock> pinned;
