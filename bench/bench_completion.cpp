@@ -170,7 +170,7 @@ void printPlan()
     DbError err;
     if (!engine.open(err))
         return;
-    sqlWipAddition(valuesFor(7, 1));
+    gSql = sqlWipAddition(valuesFor(7, 1));
     QString error;
     auto script = engine.translator().translateUncached(gSql, error);
     if (!script || script->steps.isEmpty()) {

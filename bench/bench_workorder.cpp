@@ -260,7 +260,7 @@ void BM_ListQuery(benchmark::State &state)
 {
     if (!connectTo(plantPath(1000000)))
         return state.SkipWithError("no plant");
-    sqlWorkOrderList(kToday, QString());
+    gSql = sqlWorkOrderList(kToday, QString());
     const QString sql = gSql;
     for (auto _ : state) {
         ResultSet rs;
@@ -356,24 +356,24 @@ void BM_JobStartDb(benchmark::State &state)
     v.startTime = QStringLiteral("09:30");
     v.changeTime = QStringLiteral("093000");
     for (auto _ : state) {
-        sqlExistingRecord(v.step);
+        gSql = sqlExistingRecord(v.step);
         if (!gfGetValue(gSql, gCon, QStringLiteral("bench")).toString().isEmpty())
             state.SkipWithError("the step has a record");
         gSqlArr = QStringList{QString()};
         for (int i = 0; i < 3; ++i) {
             if (i == 0)
-                sqlInsertRecord(v);
+                gSql = sqlInsertRecord(v);
             else if (i == 1)
-                sqlStepInProgress(v.step);
+                gSql = sqlStepInProgress(v.step);
             else
-                sqlWorkOrderInProgress(v.workOrder);
+                gSql = sqlWorkOrderInProgress(v.workOrder);
             gSqlArr.last() = gSql;
             gSqlArr.append(QString());
         }
         gSqlArr.removeLast();
         if (!gfExecuteBatchChk(gSqlArr, gCon, QStringLiteral("bench"), 1))
             state.SkipWithError("the batch failed");
-        sqlExistingRecord(v.step);
+        gSql = sqlExistingRecord(v.step);
         benchmark::DoNotOptimize(gfGetValue(gSql, gCon, QStringLiteral("bench")));
 
         state.PauseTiming();
@@ -393,19 +393,19 @@ void printStartPlans()
     v.workOrder = t.order;
     v.step = t.step;
     v.dayDigits = QStringLiteral("20261212");
-    sqlExistingRecord(v.step);
+    gSql = sqlExistingRecord(v.step);
     printPlans(QStringLiteral("record check"), gSql);
-    sqlInsertRecord(v);
+    gSql = sqlInsertRecord(v);
     printPlans(QStringLiteral("numbered insert"), gSql);
-    sqlStepInProgress(v.step);
+    gSql = sqlStepInProgress(v.step);
     printPlans(QStringLiteral("step status"), gSql);
-    sqlWorkOrderInProgress(v.workOrder);
+    gSql = sqlWorkOrderInProgress(v.workOrder);
     printPlans(QStringLiteral("work-order status"), gSql);
-    sqlRunningRecord(v.step);
+    gSql = sqlRunningRecord(v.step);
     printPlans(QStringLiteral("running record (생산작업현황)"), gSql);
-    sqlSteps(v.workOrder);
+    gSql = sqlSteps(v.workOrder);
     printPlans(QStringLiteral("steps of an order"), gSql);
-    sqlWorkOrderList(kToday, QString());
+    gSql = sqlWorkOrderList(kToday, QString());
     printPlans(QStringLiteral("work-order list"), gSql);
     std::fprintf(stderr, "-- today's records: %lld, all records: %lld\n",
                  countOf(engine()->handle(), "SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Op_Seq_sub LIKE '20261212%'"),

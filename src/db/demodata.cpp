@@ -1,6 +1,7 @@
 #include "demodata.h"
 
 #include "errorlog.h"
+#include "sqltext.h"
 #include "schemainit.h"
 #include "sqliteengine.h"
 

@@ -63,15 +63,6 @@ void gsErrorLog(const vel::db::DbError &err, const QString &message, const QStri
     }
 }
 
-QString gfSqlStr(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QString();
-    QString text = value.toString();
-    text.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return text;
-}
-
 void gsMsgInfo(const QString &message)
 {
     vel::gfMsgBox(message, vel::MsgButtons::Ok, vel::MsgIcon::Information, QStringLiteral("알림"));

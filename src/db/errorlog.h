@@ -10,9 +10,6 @@
 // and appends a record to the month's error log. Never throws.
 void gsErrorLog(const vel::db::DbError &err, const QString &message, const QString &location);
 
-// Null gives empty text; anything else as text with every single quote doubled.
-QString gfSqlStr(const QVariant &value);
-
 // Information box with the caption "알림".
 void gsMsgInfo(const QString &message);
 

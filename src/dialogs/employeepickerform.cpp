@@ -1,7 +1,8 @@
 #include "employeepickerform.h"
 
+#include "workerpickersql.h"
+
 #include "db/dbhelpers.h"
-#include "db/errorlog.h"
 #include "frm_msg_001.h"
 #include "grid/spreadview.h"
 #include "ui/housestyle.h"
@@ -12,14 +13,6 @@
 namespace vel::dialogs {
 
 namespace {
-
-void begin() { gSql.clear(); }
-
-void add(const QString &line)
-{
-    gSql += QChar(10);
-    gSql += line;
-}
 
 const QString kNoId = QStringLiteral("사번");
 const QString kNameId = QStringLiteral("작업자명");
@@ -55,19 +48,6 @@ EmployeePickerLayout addLayout()
 }
 
 } // namespace
-
-QString likeLiteral(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
-            out += QLatin1Char('[') + QString(c) + QLatin1Char(']');
-        else
-            out += c;
-    }
-    return out;
-}
 
 // ---- EmployeePickerForm --------------------------------------------------
 
@@ -165,17 +145,7 @@ void RecordWorkerPickerForm::cmd_query_Click(int index)
 
 void RecordWorkerPickerForm::lsEmployeeQuery()
 {
-    begin();
-    add(QStringLiteral("SELECT B_EMP.idx,employee_no, employee_Name"));
-    add(QStringLiteral("From B_EMPLOYEE B_EMP"));
-    add(QStringLiteral("WHERE 1=1"));
-    if (!txtemployee_name->text().isEmpty())
-        add(QStringLiteral("    and  B_EMP.employee_name like '%") + gfSqlStr(likeLiteral(txtemployee_name->text()))
-            + QStringLiteral("%'"));
-    if (!txtemployee_no->text().isEmpty())
-        add(QStringLiteral("   and B_EMP.employee_no like '%") + gfSqlStr(likeLiteral(txtemployee_no->text()))
-            + QStringLiteral("%'"));
-    add(QStringLiteral("ORDER BY employee_Name"));
+    gSql = sqlEmployeeSearch(txtemployee_name->text(), txtemployee_no->text());
     m_spr.SetbindRS(gSql, objectName());
 }
 
@@ -185,11 +155,7 @@ void RecordWorkerPickerForm::cmdSave_Click()
     if (!activeEmployee(employeeNo, employeeName))
         return;   // nobody to choose: the record keeps its worker
 
-    begin();
-    add(QStringLiteral("UPDATE P_SangSan_Master"));
-    add(QStringLiteral("SET ") + m_column + QStringLiteral(" = '") + gfSqlStr(employeeNo) + QStringLiteral("'"));
-    add(QStringLiteral("WHERE op_seq_sub = '") + gfSqlStr(RunScreenContext::caption(m_screen.lblOp_seq_sub))
-        + QStringLiteral("'"));
+    gSql = sqlRecordWorker(m_column, employeeNo, RunScreenContext::caption(m_screen.lblOp_seq_sub));
     if (!gfExecute(gSql, gCon, windowTitle())) {
         // The record keeps its worker, and so does the screen.
         frm_MSG_001::showMessage(QStringLiteral("저장 실패"), this);
@@ -258,12 +224,7 @@ bool frm_S_employee2::open(const RunScreenContext &screen)
 
 void frm_S_employee2::lsEmployeeQuery()
 {
-    vel::dialogs::begin();
-    vel::dialogs::add(QStringLiteral("SELECT B_EMP.idx,employee_no, employee_Name"));
-    vel::dialogs::add(QStringLiteral("From B_EMPLOYEE B_EMP"));
-    vel::dialogs::add(QStringLiteral("JOIN B_DEPT B_D on B_D.dept_code = B_EMP.dept_code"));
-    vel::dialogs::add(QStringLiteral("WHERE B_D.dept_code = '04'"));
-    vel::dialogs::add(QStringLiteral("ORDER BY employee_Name"));
+    gSql = vel::dialogs::sqlProductionEmployees();
     m_spr.SetbindRS(gSql, objectName());
 }
 

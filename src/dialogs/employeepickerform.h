@@ -100,10 +100,6 @@ private:
     QLabel *m_noLabel;
 };
 
-// `text` for a LIKE pattern: SQL Server's wildcard characters match
-// themselves, so what the operator typed is looked for as it stands.
-QString likeLiteral(const QString &text);
-
 } // namespace vel::dialogs
 
 class frm_S_employee : public vel::dialogs::RecordWorkerPickerForm {

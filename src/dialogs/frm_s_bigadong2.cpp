@@ -3,7 +3,8 @@
 #include "common/clock.h"
 #include "common/session.h"
 #include "db/dbhelpers.h"
-#include "db/errorlog.h"
+#include "db/sqltext.h"
+#include "downtimesql.h"
 #include "frm_msg_001.h"
 #include "frmkey2.h"
 #include "grid/cellformat.h"
@@ -26,24 +27,6 @@ const QString kProductId = QStringLiteral("제품코드");
 const QString kCodeId = QStringLiteral("비가동코드");
 const QString kNameId = QStringLiteral("비가동명");
 const QString kMinutesId = QStringLiteral("분");
-
-void begin() { gSql.clear(); }
-
-void add(const QString &line)
-{
-    gSql += QChar(10);
-    gSql += line;
-}
-
-QString quoted(const QString &value) { return gfSqlStr(value); }
-
-// The statement array protocol: the statement in gSql goes into the last
-// element and a new empty element follows.
-void queueStatement()
-{
-    gSqlArr.last() = gSql;
-    gSqlArr.append(QString());
-}
 
 // Minutes typed on the keypad (digits only): the number, or nothing when it
 // lies above the largest accepted value.
@@ -124,20 +107,8 @@ void frm_S_bigadong2::lsSpreadInit()
 void frm_S_bigadong2::lsBigadongQuery()
 {
     // The list is read with the run screen's captions as they are now.
-    const QString key = quoted(RunScreenContext::caption(m_screen.lblSeq_Sub));
-    const QString product = quoted(RunScreenContext::caption(m_screen.lblProduct_code));
-    begin();
-    add(QStringLiteral("select p_bi.idx As [idx],"));
-    add(QStringLiteral("   '") + key + QStringLiteral("' as [생산실적순번],"));
-    add(QStringLiteral("    '") + product + QStringLiteral("' As [제품코드],"));
-    add(QStringLiteral("    b_bi1.bigadong_code As [비가동코드],"));
-    add(QStringLiteral("    b_bi.bigadong_name As [비가동명],"));
-    add(QStringLiteral("    ISNULL(p_bi.min,0) As[비가동시간]"));
-    add(QStringLiteral("from B_BIGADONG b_bi1"));
-    add(QStringLiteral("left join B_BIGADONG b_bi on b_bi.bigadong_code = b_bi1.bigadong_code"));
-    add(QStringLiteral("left join P_BIGADONG p_bi on p_bi.Bigadong_Code = b_bi.bigadong_code AND p_bi.op_seq_sub= '")
-        + key + QStringLiteral("'"));
-    add(QStringLiteral("order by  b_bi1.bigadong_code"));
+    gSql = vel::dialogs::sqlDowntimeList(RunScreenContext::caption(m_screen.lblSeq_Sub),
+                                         RunScreenContext::caption(m_screen.lblProduct_code));
     m_spr.SetbindRS(gSql, kFormName);
 }
 
@@ -158,7 +129,7 @@ void frm_S_bigadong2::ss_Click(int col, int row)
 
 std::optional<qint64> frm_S_bigadong2::minutesOf(int row) const
 {
-    const auto value = vel::grid::parseNumber(m_spr.ValueWithColID(kMinutesId, row));
+    const auto value = vel::readNumber(m_spr.ValueWithColID(kMinutesId, row));
     if (!value || !std::isfinite(*value))
         return std::nullopt;
     const double whole = std::round(*value);
@@ -169,7 +140,7 @@ std::optional<qint64> frm_S_bigadong2::minutesOf(int row) const
 
 QString frm_S_bigadong2::workerCount() const
 {
-    const auto value = vel::grid::parseNumber(lblEmployee_su->text());
+    const auto value = vel::readNumber(lblEmployee_su->text());
     if (!value || !std::isfinite(*value))
         return QStringLiteral("0");
     const double whole = std::nearbyint(*value);
@@ -191,23 +162,21 @@ void frm_S_bigadong2::cmdSave_Click()
         }
     }
 
-    const QString equipmentCode = lblEquipment_code->text();
-    const QString workers = workerCount();
-    gSqlArr = QStringList{QString()};
+    vel::dialogs::DowntimeContext context;
+    context.equipmentCode = lblEquipment_code->text();
+    context.workers = workerCount();
+    context.user = gUserID;
+    context.now = vel::now();
+    QList<vel::dialogs::DowntimeRow> entries;
     for (int row = 1; row <= rows; ++row) {
-        const QString key = m_spr.TextWithColID(kKeyId, row);
-        const QString reasonCode = m_spr.TextWithColID(kCodeId, row);
-        const qint64 minutes = *minutesOf(row);
-        const QString remark;   // the dialog takes no remark
-        const bool hasRow = !m_spr.TextWithColID(kIdxId, row).isEmpty();
-        if (!hasRow && minutes != 0)
-            lsAddInsert(key, reasonCode, minutes, remark, equipmentCode, workers);
-        else if (minutes == 0)
-            lsAddDelete(key, reasonCode);
-        else
-            lsAddUpdate(key, reasonCode, minutes, remark, workers);
+        vel::dialogs::DowntimeRow e;
+        e.recorded = !m_spr.TextWithColID(kIdxId, row).isEmpty();
+        e.key = m_spr.TextWithColID(kKeyId, row);
+        e.reasonCode = m_spr.TextWithColID(kCodeId, row);
+        e.minutes = *minutesOf(row);
+        entries << e;
     }
-    gSqlArr.removeLast();
+    gSqlArr = vel::dialogs::downtimeBatch(entries, context);
 
     if (gSqlArr.isEmpty()) {
         unloadForm(QDialog::Accepted);   // no reasons listed: nothing to record
@@ -220,72 +189,3 @@ void frm_S_bigadong2::cmdSave_Click()
 }
 
 void frm_S_bigadong2::Command14_Click() { unloadForm(QDialog::Rejected); }
-
-void frm_S_bigadong2::lsAddInsert(const QString &key, const QString &reasonCode, qint64 minutes,
-                                  const QString &remark, const QString &equipmentCode, const QString &workers)
-{
-    const QDateTime now = vel::now();
-    const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
-    begin();
-    add(QStringLiteral("INSERT INTO P_BIGADONG"));
-    add(QStringLiteral("("));
-    add(QStringLiteral("    Prod_No,"));
-    add(QStringLiteral("    Seq,"));
-    add(QStringLiteral("    Op_seq,"));
-    add(QStringLiteral("    Op_seq_sub,"));
-    add(QStringLiteral("    bigadong_code,"));
-    add(QStringLiteral("    employee_su,"));
-    add(QStringLiteral("    Min,"));
-    add(QStringLiteral("    EquipMent_Code,"));
-    add(QStringLiteral("    Bigo,"));
-    add(QStringLiteral("    Biga_date,"));
-    add(QStringLiteral("    Last_Date,"));
-    add(QStringLiteral("    Last_Time,"));
-    add(QStringLiteral("    User_Id"));
-    add(QStringLiteral(")"));
-    add(QStringLiteral("Values"));
-    add(QStringLiteral("("));
-    add(QStringLiteral("    '',"));
-    add(QStringLiteral("    '',"));
-    add(QStringLiteral("    '") + quoted(key.left(11)) + QStringLiteral("',"));
-    add(QStringLiteral("    '") + quoted(key) + QStringLiteral("',"));
-    add(QStringLiteral("    '") + quoted(reasonCode) + QStringLiteral("',"));
-    add(QStringLiteral("    '") + quoted(workers) + QStringLiteral("',"));
-    add(QStringLiteral("    '") + QString::number(minutes) + QStringLiteral("',"));
-    add(QStringLiteral("    '") + quoted(equipmentCode) + QStringLiteral("',"));
-    add(QStringLiteral("    '") + quoted(remark) + QStringLiteral("',"));
-    add(QStringLiteral("    '") + today + QStringLiteral("',"));
-    add(QStringLiteral("    '") + today + QStringLiteral("',"));
-    add(QStringLiteral("    '") + now.time().toString(QStringLiteral("HHmmss")) + QStringLiteral("',"));
-    add(QStringLiteral("    '") + quoted(gUserID) + QStringLiteral("')"));
-    queueStatement();
-}
-
-void frm_S_bigadong2::lsAddUpdate(const QString &key, const QString &reasonCode, qint64 minutes,
-                                  const QString &remark, const QString &workers)
-{
-    const QDateTime now = vel::now();
-    const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
-    begin();
-    add(QStringLiteral("    UPDATE  P_BIGADONG"));
-    add(QStringLiteral("    SET"));
-    add(QStringLiteral("        min = ") + QString::number(minutes) + QStringLiteral(","));
-    add(QStringLiteral("        BIGO = '") + quoted(remark) + QStringLiteral("',"));
-    add(QStringLiteral("        employee_su = '") + quoted(workers) + QStringLiteral("',"));
-    add(QStringLiteral("        biga_date = '") + today + QStringLiteral("', "));
-    add(QStringLiteral("        User_id = '") + quoted(gUserID) + QStringLiteral("',"));
-    add(QStringLiteral("        last_date = '") + today + QStringLiteral("',"));
-    add(QStringLiteral("        last_time = '") + now.time().toString(QStringLiteral("HHmmss")) + QStringLiteral("'"));
-    add(QStringLiteral("    WHERE op_seq_sub = '") + quoted(key) + QStringLiteral("'"));
-    add(QStringLiteral("    and bigadong_code = '") + quoted(reasonCode) + QStringLiteral("'"));
-    queueStatement();
-}
-
-void frm_S_bigadong2::lsAddDelete(const QString &key, const QString &reasonCode)
-{
-    begin();
-    add(QStringLiteral("    DELETE  P_BIGADONG"));
-    add(QStringLiteral("    WHERE op_seq_sub = '") + quoted(key) + QStringLiteral("'"));
-    add(QStringLiteral("    and bigadong_code = '") + quoted(reasonCode) + QStringLiteral("'"));
-    queueStatement();
-}

@@ -55,11 +55,6 @@ private:
     void Form_Load();
     void lsSpreadInit();
     void lsBigadongQuery();
-    void lsAddInsert(const QString &key, const QString &reasonCode, qint64 minutes, const QString &remark,
-                     const QString &equipmentCode, const QString &workers);
-    void lsAddUpdate(const QString &key, const QString &reasonCode, qint64 minutes, const QString &remark,
-                     const QString &workers);
-    void lsAddDelete(const QString &key, const QString &reasonCode);
     // The row's minutes as a whole number; nothing when the cell holds no
     // number from 0 to kMaxMinutes.
     std::optional<qint64> minutesOf(int row) const;

@@ -1,5 +1,7 @@
 #include "cellformat.h"
 
+#include "db/sqltext.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -240,20 +242,11 @@ std::optional<double> parseNumber(const QString &text)
     return d;
 }
 
-QString plainNumber(double value)
-{
-    if (!std::isfinite(value))
-        return QString();
-    if (value == 0)
-        return QStringLiteral("0");
-    return QString::number(value, 'f', QLocale::FloatingPointShortest);
-}
-
 QString formatNumber(double value, int decimals, bool separators)
 {
     if (!std::isfinite(value))
         return QString();
-    const QString rounded = roundDecimalText(plainNumber(value), qMax(0, decimals));
+    const QString rounded = roundDecimalText(vel::numberText(value), qMax(0, decimals));
     return separators ? groupThousands(rounded) : rounded;
 }
 
@@ -268,7 +261,7 @@ QString variantText(const QVariant &value)
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
     case QMetaType::Float:
-        return plainNumber(value.toDouble());
+        return vel::numberText(value.toDouble());
     case QMetaType::QDate:
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QTime:
@@ -323,7 +316,7 @@ QString cellValueText(const CellFormat &format, const QVariant &value)
         if (isEmptyValue(value))
             return QString();
         const auto n = numberOf(value);
-        return n ? plainNumber(*n) : variantText(value);
+        return n ? vel::numberText(*n) : variantText(value);
     }
     case CellTypeDate: {
         if (isEmptyValue(value))

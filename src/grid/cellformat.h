@@ -75,8 +75,7 @@ std::optional<double> parseNumber(const QString &text);
 // thousands separators when asked ("1,234.50").
 QString formatNumber(double value, int decimals, bool separators);
 // Shortest text that reads back as the same number, without exponent or
-// separators: suitable for SQL texts.
-QString plainNumber(double value);
+// separators, is vel::numberText (db/sqltext.h).
 
 // A value as an ADO/VB text conversion gives it: Null and Empty give empty
 // text, booleans "True"/"False", doubles in their plain shortest form.

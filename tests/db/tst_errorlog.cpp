@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "recordingmessagesink.h"
 #include "testfolder.h"
+#include "db/sqltext.h"
 
 #include <QtTest>
 

@@ -30,6 +30,7 @@ class tst_Msg003 : public QObject {
     std::unique_ptr<vel::ScopedClock> m_scopedClock;
 
     QList<QVariantList> rows(const QString &sql) { return vel::test::queryRows(sql); }
+    QString value(const QString &sql) { return vel::test::queryValue(sql); }
 
     void addWorkOrder(const QString &seq, const QString &jisiDate, const QString &orderQty = QStringLiteral("150.5"))
     {
@@ -93,14 +94,22 @@ private slots:
         QVERIFY(m_plant->sink().shown().isEmpty());
         QCOMPARE(frm_MSG_003::AA, QStringLiteral("before"));   // "yes" leaves AA alone
 
+        // The number is computed by the insert itself over the work order's
+        // date, so that no other start can take it meanwhile.
+        const QString number = QStringLiteral(
+            "\n    CASE WHEN MAX(OP_SEQ) IS NULL THEN '20261201'+'001' ELSE  LEFT(max(OP_SEQ),8) + RIGHT('000' + "
+            "CAST(RIGHT(MAX(OP_SEQ),3) + 1 AS VARCHAR(12)),3) END");
         const QString insert = QStringLiteral(
             "\nInsert Into  P_SANGSAN_MASTER\n(\n    Prod_no,\n    Seq,\n    Op_Seq,\n    Op_Seq_sub,\n    Process_Code,"
             "\n    Equipment_Code,\n    Product_Code,\n    JisiQty,\n    Qty,\n    Bad_Qty,\n    Sdate,\n    Edate,"
             "\n    Stime,\n    Etime,\n    Min,\n    JISI_DATE,\n    jakup_Date,\n    employee_Su,\n    employee_No,"
-            "\n    Last_date,\n    Last_time,\n    User_id )\n Values \n    ('PN-7',\n    'WO1',\n    '20261201001',"
-            "\n    '20261201001001',\n    'P20',\n    'EQ-5',\n    'PRD-01',\n    '150.5',\n    '0',\n    '0',"
-            "\n    '2026-12-12',\n    '',\n    '09:05',\n    '',\n    '0',\n    '2026-12-01',\n    '2026-12-01',"
-            "\n    '3',\n    'E01',\n    '2026-12-12',\n    '090507',\n    'U07')");
+            "\n    Last_date,\n    Last_time,\n    User_id )\nSELECT \n    'PN-7',\n    'WO1',")
+            + number + QStringLiteral(",") + number
+            + QStringLiteral(" + '001',\n    'P20',\n    'EQ-5',\n    'PRD-01',\n    '150.5',\n    '0',\n    '0',"
+                             "\n    '2026-12-12',\n    '',\n    '09:05',\n    '',\n    '0',\n    '2026-12-01',\n    '2026-12-01',"
+                             "\n    '3',\n    'E01',\n    '2026-12-12',\n    '090507',\n    'U07'"
+                             "\nFrom\n    P_SANGSAN_MASTER WITH (UPDLOCK, HOLDLOCK)\nWHERE\n    LEFT(OP_SEQ,8) = '20261201'"
+                             "\nHAVING MAX(OP_SEQ) IS NULL OR MAX(OP_SEQ) < '20261201999'");
         const QString update = QStringLiteral("\nupdate B_JAKUPJISI_MASTER set\n    end_yn = '2'\nwhere seq = 'WO1'");
         QCOMPARE(m_lastBatch, QStringList({insert, update}));
 
@@ -126,7 +135,7 @@ private slots:
         QCOMPARE(r.at(18).toString(), QStringLiteral("E01"));
         QCOMPARE(r.at(20).toString(), QStringLiteral("090507"));
         QCOMPARE(r.at(21).toString(), QStringLiteral("U07"));
-        QCOMPARE(rows(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'WO1'")).first().first().toString(),
+        QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'WO1'")),
                  QStringLiteral("2"));
     }
 
@@ -192,7 +201,7 @@ private slots:
         QCOMPARE(shown.last().caption, QStringLiteral("오류"));
         QCOMPARE(shown.last().icon, vel::MsgIcon::Critical);
         QCOMPARE(rows(QStringLiteral("SELECT Op_Seq FROM P_SANGSAN_MASTER")).size(), 1);
-        QCOMPARE(rows(QStringLiteral("SELECT Op_Seq FROM P_SANGSAN_MASTER")).first().first().toString(),
+        QCOMPARE(value(QStringLiteral("SELECT Op_Seq FROM P_SANGSAN_MASTER")),
                  QStringLiteral("20261201001"));
     }
 
@@ -203,7 +212,7 @@ private slots:
         QVERIFY(ModalDriver::finish());
         QVERIFY(m_lastBatch.isEmpty());
         QCOMPARE(rows(QStringLiteral("SELECT * FROM P_SANGSAN_MASTER")).size(), 0);
-        QCOMPARE(rows(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER")).first().first().toString(),
+        QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER")),
                  QStringLiteral("1"));
         QCOMPARE(m_plant->sink().texts(), QStringList{QStringLiteral("저장실패")});
         QCOMPARE(frm_MSG_003::AA, QStringLiteral("Cancel"));
@@ -217,7 +226,7 @@ private slots:
         const auto r = rows(QStringLiteral("SELECT Seq FROM P_SANGSAN_MASTER"));
         QCOMPARE(r.size(), 1);
         QCOMPARE(r.first().first().toString(), QStringLiteral("WO'1"));
-        QCOMPARE(rows(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER")).first().first().toString(),
+        QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER")),
                  QStringLiteral("2"));
     }
 

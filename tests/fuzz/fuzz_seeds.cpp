@@ -21,17 +21,17 @@ int main(int argc, char **argv)
     using namespace vel::screens::workorder;
     QStringList texts;
     auto take = [&texts] { texts << gSql; };
-    sqlWorkOrderList(QStringLiteral("2026-12-12"), QString());
+    gSql = sqlWorkOrderList(QStringLiteral("2026-12-12"), QString());
     take();
-    sqlWorkOrderList(QStringLiteral("2026-12-12"), QStringLiteral("J'1%"));
+    gSql = sqlWorkOrderList(QStringLiteral("2026-12-12"), QStringLiteral("J'1%"));
     take();
-    sqlSteps(QStringLiteral("W1"));
+    gSql = sqlSteps(QStringLiteral("W1"));
     take();
-    sqlExistingRecord(QStringLiteral("W1-01"));
+    gSql = sqlExistingRecord(QStringLiteral("W1-01"));
     take();
-    sqlRunningRecord(QStringLiteral("W1-01"));
+    gSql = sqlRunningRecord(QStringLiteral("W1-01"));
     take();
-    sqlStepStatus(QStringLiteral("W1-01"));
+    gSql = sqlStepStatus(QStringLiteral("W1-01"));
     take();
     StartValues v;
     v.workOrder = QStringLiteral("W1");
@@ -45,11 +45,11 @@ int main(int argc, char **argv)
     v.workers = 2;
     v.startTime = QStringLiteral("09:05");
     v.changeTime = QStringLiteral("090507");
-    sqlInsertRecord(v);
+    gSql = sqlInsertRecord(v);
     take();
-    sqlStepInProgress(v.step);
+    gSql = sqlStepInProgress(v.step);
     take();
-    sqlWorkOrderInProgress(v.workOrder);
+    gSql = sqlWorkOrderInProgress(v.workOrder);
     take();
     using namespace vel::screens::run;
     texts << sqlLoadJob(QStringLiteral("20261212001"), QStringLiteral("2026-12-12"))

@@ -3,6 +3,7 @@
 // text written into a cell is stored as.
 
 #include "grid/cellformat.h"
+#include "db/sqltext.h"
 
 #include <QtTest>
 
@@ -103,10 +104,10 @@ private Q_SLOTS:
 
     void plainNumberHasNoExponentNorSeparator()
     {
-        QCOMPARE(plainNumber(1e20), QStringLiteral("100000000000000000000"));
-        QCOMPARE(plainNumber(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
-        QCOMPARE(plainNumber(-0.0), QStringLiteral("0"));
-        QCOMPARE(plainNumber(12.5), QStringLiteral("12.5"));
+        QCOMPARE(vel::numberText(1e20), QStringLiteral("100000000000000000000"));
+        QCOMPARE(vel::numberText(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
+        QCOMPARE(vel::numberText(-0.0), QStringLiteral("0"));
+        QCOMPARE(vel::numberText(12.5), QStringLiteral("12.5"));
     }
 
     void dateAndTime_data()

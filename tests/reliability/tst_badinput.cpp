@@ -24,7 +24,8 @@
 #include "dialogs/keypadform.h"
 #include "dialogs/timeentryform.h"
 #include "grid/spreadmodel.h"
-#include "screens/workorder/programend.h"
+#include "screens/navigation.h"
+#include "db/sqltext.h"
 
 #include <QFile>
 #include <QLineEdit>

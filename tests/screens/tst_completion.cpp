@@ -10,6 +10,7 @@
 #include "common/clock.h"
 #include "common/session.h"
 #include "screens/run/completion.h"
+#include "db/sqltext.h"
 
 #include <QTest>
 
@@ -199,7 +200,7 @@ private slots:
         QFETCH(QString, quantityInText);
         QFETCH(QString, userInText);
 
-        const CompletionValues v = values(product, quantityText(quantity), user);
+        const CompletionValues v = values(product, vel::numberText(quantity), user);
         gSqlArr = QStringList{QString()};
         lsAddCompletion(v);
         // The protocol leaves one empty element after the nine.
@@ -289,7 +290,7 @@ private slots:
         const QStringList otherWip = ledger("S_PRODUCT_STORE", "PB");
         const QStringList otherFinished = ledger("P_PRODUCT_STORE", "PB");
 
-        QVERIFY(post(values("PA", quantityText(quantity), "")));
+        QVERIFY(post(values("PA", vel::numberText(quantity), "")));
         QVERIFY(m_plant->sink().shown().isEmpty());
 
         QCOMPARE(ledger("S_PRODUCT_STORE", "PA"), wip);

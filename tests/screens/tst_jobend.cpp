@@ -14,6 +14,7 @@
 #include "db/demodata.h"
 #include "screens/run/completion.h"
 #include "screens/run/jobend.h"
+#include "db/sqltext.h"
 
 #include <QTest>
 
@@ -84,7 +85,7 @@ private slots:
 
     void stintText()
     {
-        sqlCloseStint(QStringLiteral("12"), QStringLiteral("S'1"), QStringLiteral("2026-12-12"),
+        gSql = sqlCloseStint(QStringLiteral("12"), QStringLiteral("S'1"), QStringLiteral("2026-12-12"),
                       QStringLiteral("10:30"), -5);
         QCOMPARE(gSql, text({" UPDATE P_SU", " SET", "    Edate = '2026-12-12',", "    ETime = '10:30',",
                              "    TotalTime = '-5'", " FROM P_SANGSAN_USER P_SU",
@@ -110,7 +111,7 @@ private slots:
         QFETCH(double, good);
         QFETCH(QString, status);
         QFETCH(QString, expected);
-        sqlStepEnd(QStringLiteral("S1-02"), good, status, QStringLiteral("2026-12-12"));
+        gSql = sqlStepEnd(QStringLiteral("S1-02"), good, status, QStringLiteral("2026-12-12"));
         QCOMPARE(gSql, expected);
     }
 
@@ -143,14 +144,14 @@ private slots:
         v.employeeNo = QStringLiteral("E'01");
         v.changeTime = QStringLiteral("103025");
         v.user = QStringLiteral("o'neil");
-        sqlRecordEnd(v);
+        gSql = sqlRecordEnd(v);
         QCOMPARE(gSql, expected);
 
         // lsAddJobEnd queues the step, then the record, by the array protocol.
         gSqlArr = QStringList{QString()};
         lsAddJobEnd(QStringLiteral("S1-02"), 12.5, v);
         QCOMPARE(gSqlArr.size(), 3);
-        sqlStepEnd(QStringLiteral("S1-02"), 12.5, status, QStringLiteral("2026-12-12"));
+        gSql = sqlStepEnd(QStringLiteral("S1-02"), 12.5, status, QStringLiteral("2026-12-12"));
         QCOMPARE(gSqlArr.at(0), gSql);
         QCOMPARE(gSqlArr.at(1), expected);
         QVERIFY(gSqlArr.at(2).isEmpty());
@@ -180,7 +181,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, readable);
         QFETCH(double, number);
-        const auto n = labelNumber(caption);
+        const auto n = vel::readNumber(caption);
         QCOMPARE(n.has_value(), readable);
         if (readable)
             QCOMPARE(*n, number);
@@ -465,13 +466,13 @@ private slots:
         QCOMPARE(plan.status, QStringLiteral("3"));
 
         QStringList expected;
-        sqlTakeJob("WO-1", "S1-02", "20261212001", OrderCheck::Finishes);
+        gSql = sqlTakeJob("WO-1", "S1-02", "20261212001", OrderCheck::Finishes);
         expected << gSql;
-        sqlCloseStint("1", "S1-02", fx::kToday, "10:30", 150);
+        gSql = sqlCloseStint("1", "S1-02", fx::kToday, "10:30", 150);
         expected << gSql;
-        sqlCloseStint("3", "S1-02", fx::kToday, "10:30", 75);
+        gSql = sqlCloseStint("3", "S1-02", fx::kToday, "10:30", 75);
         expected << gSql;
-        sqlStepEnd("S1-02", 100, "3", fx::kToday);
+        gSql = sqlStepEnd("S1-02", 100, "3", fx::kToday);
         expected << gSql;
         RecordEndValues rec;
         rec.record = "20261212001";
@@ -484,7 +485,7 @@ private slots:
         rec.employeeNo = "E01";
         rec.changeTime = "103025";
         rec.user = "kim";
-        sqlRecordEnd(rec);
+        gSql = sqlRecordEnd(rec);
         expected << gSql;
         CompletionValues c;
         c.product = "PA";

@@ -28,7 +28,7 @@
 #include "screens/run/frm_s_dayreport_velmorak.h"
 #include "screens/run/runscreensql.h"
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
-#include "screens/workorder/programend.h"
+#include "screens/navigation.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
 #include "ui/touchbutton.h"
@@ -289,6 +289,7 @@ private slots:
                                              "P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
                                   .arg(kRecord);
         auto r = rows(state);
+        QCOMPARE(r.size(), 1);
         QCOMPARE(r.first().at(0).toString(), expectedTotal);
         QCOMPARE(r.first().at(1).toInt(), 0);
         QVERIFY(!run->lvPauseCheck);
@@ -297,6 +298,7 @@ private slots:
         m_clock.advanceSecs(3600);
         openJob(kRecord);
         r = rows(state);
+        QCOMPARE(r.size(), 1);
         QCOMPARE(r.first().at(0).toString(), expectedTotal);
         QCOMPARE(r.first().at(1).toInt(), 0);
     }
@@ -457,6 +459,7 @@ private slots:
         const auto r = rows(QStringLiteral("SELECT employee_No, ISNULL(EMPLOYEE_No2,'') FROM P_SANGSAN_MASTER "
                                            "WHERE Op_Seq_sub = '%1'")
                                 .arg(kRecord));
+        QCOMPARE(r.size(), 1);
         QCOMPARE(r.first().at(0).toString(), second ? QStringLiteral("E01") : QStringLiteral("E03"));
         QCOMPARE(r.first().at(1).toString(), second ? QStringLiteral("E03") : QString());
         QCOMPARE((second ? run->lblEmployee_name2 : run->lblEmployee_name)->text(), QStringLiteral("박지훈"));
@@ -753,12 +756,14 @@ private slots:
 
         const auto step = rows(QStringLiteral("SELECT END_YN, qty, ISNULL(end_date,'') FROM B_JAKUPJISI_MASTER_SUB "
                                               "WHERE SEQ_SUB = 'WO-A-02'"));
+        QCOMPARE(step.size(), 1);
         QCOMPARE(step.first().at(0).toString(), stepStatus);
         QCOMPARE(step.first().at(1).toString(), quantity);
         QCOMPARE(step.first().at(2).toString(), stepStatus == QLatin1String("3") ? QStringLiteral("2026-12-12") : QString());
         const auto rec = rows(QStringLiteral("SELECT Qty, Etime, Min, CAST(ISNULL(Pause_check,0) AS INT), employee_Su "
                                              "FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
                                   .arg(kRecord));
+        QCOMPARE(rec.size(), 1);
         QCOMPARE(rec.first().at(0).toString(), quantity);
         QCOMPARE(rec.first().at(1).toString(), QStringLiteral("10:00"));
         QCOMPARE(rec.first().at(2).toInt(), 120);
@@ -895,6 +900,7 @@ private slots:
                  (QStringList{"1|E02|2026-12-12|09:05|2026-12-12|09:45|40", "2|E03|2026-12-12|09:05|2026-12-12|10:05|60"}));
         const auto rec = rows(QStringLiteral("SELECT Qty, Min, employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
                                   .arg(record));
+        QCOMPARE(rec.size(), 1);
         QCOMPARE(rec.first().at(0).toString(), QStringLiteral("13"));
         QCOMPARE(rec.first().at(1).toInt(), 60);
         QCOMPARE(rec.first().at(2).toInt(), 2);

@@ -25,7 +25,7 @@
 #include "grid/spreadview.h"
 #include "screens/run/frm_s_dayreport_velmorak.h"
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
-#include "screens/workorder/programend.h"
+#include "screens/navigation.h"
 #include "screens/workorder/workorderstatements.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
@@ -791,17 +791,17 @@ private slots:
     void statementsAreBuiltLineByLine()
     {
         using namespace vel::screens::workorder;
-        sqlStepInProgress(QStringLiteral("S'1"));
+        gSql = sqlStepInProgress(QStringLiteral("S'1"));
         QCOMPARE(gSql, QStringLiteral("\nUPDATE B_JAKUPJISI_MASTER_SUB \nSET\n    end_yn = '2'\nWhere seq_SUB = 'S''1'"
                                       "\n    AND ISNULL(end_yn,'') NOT IN ('2','3')"));
-        sqlWorkOrderInProgress(QStringLiteral("WO-1"));
+        gSql = sqlWorkOrderInProgress(QStringLiteral("WO-1"));
         QCOMPARE(gSql, QStringLiteral("\nUPDATE B_JAKUPJISI_MASTER \nSET\n    end_yn = '2'\nWhere seq = 'WO-1'"));
-        sqlExistingRecord(QStringLiteral("S1"));
+        gSql = sqlExistingRecord(QStringLiteral("S1"));
         QCOMPARE(gSql, QStringLiteral("\nSELECT Op_Seq,\n    Op_Seq_Sub\nFrom\n    P_SANGSAN_MASTER P_SM\nWHERE"
                                       "\n    P_SM.Seq_Sub = 'S1'"));
-        sqlRunningRecord(QStringLiteral("S1"));
+        gSql = sqlRunningRecord(QStringLiteral("S1"));
         QCOMPARE(gSql, QStringLiteral("\nselect MAX(op_seq_Sub) from p_sangsan_master\nwhere seq_sub = 'S1'"));
-        sqlWorkOrderList(QStringLiteral("2026-12-12"), QStringLiteral("1'2"));
+        gSql = sqlWorkOrderList(QStringLiteral("2026-12-12"), QStringLiteral("1'2"));
         QVERIFY(gSql.startsWith(QStringLiteral("\nSELECT\n        ISNULL(B_JAK.SEQ,'') as [작업지시번호],")));
         QVERIFY(gSql.contains(QStringLiteral("\n        ISNULL(B_JAK.Jisi_Date,'2026-12-12') as [지시일자],\n")));
         QVERIFY(gSql.contains(
@@ -809,7 +809,7 @@ private slots:
         QVERIFY(gSql.contains(QStringLiteral("\nand b_jak.order_qty <> '0' and "
                                              "(B_JAK.QTY/NULLIF(ISNULL(B_JAK.order_qty,P_PS.Demand_su),0)) <>'1'\n")));
         QVERIFY(gSql.endsWith(QStringLiteral("\nAND P_PS.Job_Order_No LIKE '%1''2%'\n ORDER BY [작업지시번호]")));
-        sqlWorkOrderList(QStringLiteral("2026-12-12"), QString());
+        gSql = sqlWorkOrderList(QStringLiteral("2026-12-12"), QString());
         QVERIFY(!gSql.contains(QStringLiteral("LIKE")));
         QVERIFY(gSql.endsWith(QStringLiteral("<>'1'\n ORDER BY [작업지시번호]")));
         QVERIFY(!gSql.endsWith(QLatin1Char('\n')));
@@ -821,11 +821,11 @@ private slots:
         v.produced = 100;
         v.workers = 2;
         v.dayDigits = QStringLiteral("20261212");
-        sqlInsertRecord(v);
+        gSql = sqlInsertRecord(v);
         QVERIFY(gSql.startsWith(QStringLiteral("\nInsert Into  P_SANGSAN_MASTER\n(\n    Prod_no,\n")));
         QVERIFY(gSql.contains(QStringLiteral("\n    '1234567.25',\n    '100',\n    '0',\n")));
         QVERIFY(gSql.contains(QStringLiteral("\nFrom\n    P_SANGSAN_MASTER WITH (UPDLOCK, HOLDLOCK)\nWHERE"
-                                             "\n    LEFT(OP_SEQ_SUB,8) = '20261212'\n")));
+                                             "\n    LEFT(OP_SEQ,8) = '20261212'\n")));
         QCOMPARE(gSql.count(numberingExpression(QStringLiteral("20261212")) + QStringLiteral(",\n")), 2);
     }
 

@@ -8,7 +8,7 @@
 
 #include "common/clock.h"
 #include "common/session.h"
-#include "screens/workorder/programend.h"
+#include "screens/navigation.h"
 #include "ui/housestyle.h"
 
 #include <QDateTime>

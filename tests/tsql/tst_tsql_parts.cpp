@@ -1,72 +1,48 @@
-// The work-order screen's statements, exactly as it builds them, run through
-// the embedded engine on the real schema with a small plant.
+// The statements of the work-order and run screens, taken from the builders
+// the screens use, run through the embedded engine on the real schema with a
+// small plant.
 
 #include "common/clock.h"
 #include "db/dbhelpers.h"
 #include "db/schemainit.h"
 #include "db/sqliteengine.h"
+#include "screens/run/completion.h"
+#include "screens/run/runscreensql.h"
 #include "screens/workorder/workorderstatements.h"
-#include "statementlines.h"
 #include "testfolder.h"
 
 #include <QTest>
 
 using vel::db::DbError;
 using vel::db::ResultSet;
+using namespace vel::screens::workorder;
 
 namespace {
 
-using vel::test::lines;
-
 const QString kToday = QStringLiteral("2026-12-12");
 
-// The list query of the work-order screen, as the screen builds it;
-// `search` adds the job-order filter.
-QString workOrderList(const QString &search)
-{
-    vel::screens::workorder::sqlWorkOrderList(kToday, search);
-    return gSql;
-}
+QString workOrderList(const QString &search) { return sqlWorkOrderList(kToday, search); }
 
-QString stepList(const QString &order)
+// The job start's batch for a step of W001 without a record, as the job
+// start builds it (the number computed by the insert).
+QStringList startBatch(const QString &step, const QString &process, double produced, qint16 workers,
+                       const QString &worker, const QString &time)
 {
-    vel::screens::workorder::sqlSteps(order);
-    return gSql;
-}
-
-QString existingRecord(const QString &step)
-{
-    vel::screens::workorder::sqlExistingRecord(step);
-    return gSql;
-}
-
-QString nextNumber(const QString &yyyymmdd)
-{
-    return lines({"SELECT ",
-                  "    CASE WHEN MAX(OP_SEQ_Sub) IS NULL THEN '" + yyyymmdd
-                      + "'+'001' ELSE  LEFT(max(OP_SEQ_SUB),8) + RIGHT('000' + CAST(RIGHT(MAX(OP_SEQ_SUB),3) + 1 AS VARCHAR(12)),3) END",
-                  "From", "    P_SANGSAN_MASTER", "WHERE", "    LEFT(OP_SEQ_SUB,8) = '" + yyyymmdd + "'"});
-}
-
-struct StartValues {
-    QString order, step, record, process, product, target, produced, jisiDate, workers, worker, time, now;
-};
-
-QStringList startBatch(const StartValues &v)
-{
-    QStringList batch;
-    batch << lines({"Insert Into  P_SANGSAN_MASTER", "(", "    Prod_no,", "    Seq,", "    Seq_Sub,", "    Op_Seq,", "    Op_Seq_sub,",
-                    "    Process_Code,", "    Product_Code,", "    JisiQty,", "    Qty,", "    Bad_Qty,", "    Sdate,", "    Edate,",
-                    "    Stime,", "    Etime,", "    Min,", "    Pause_check,", "    JISI_DATE,", "    jakup_Date,", "    employee_Su,",
-                    "    employee_No,", "    Last_date,", "    Last_time,", "    User_id )", " Values ", "    ('" + v.order + "',",
-                    "    '" + v.order + "',", "    '" + v.step + "',", "    '" + v.record + "',", "    '" + v.record + "',",
-                    "    '" + v.process + "',", "    '" + v.product + "',", "    '" + v.target + "',", "    '" + v.produced + "',",
-                    "    '0',", "    '" + kToday + "',", "    '',", "    '" + v.time + "',", "    '',", "    '0',", "    '0',",
-                    "    '" + v.jisiDate + "',", "    '" + kToday + "',", "    '" + v.workers + "',", "    '" + v.worker + "',",
-                    "    '" + kToday + "',", "    '" + v.now + "',", "    '')"});
-    batch << lines({"UPDATE B_JAKUPJISI_MASTER_SUB ", "SET", "    end_yn = '2'", "Where seq_SUB = '" + v.step + "'"});
-    batch << lines({"UPDATE B_JAKUPJISI_MASTER ", "SET", "    end_yn = '2'", "Where seq = '" + v.order + "'"});
-    return batch;
+    StartValues v;
+    v.workOrder = QStringLiteral("W001");
+    v.step = step;
+    v.processCode = process;
+    v.productCode = QStringLiteral("P1");
+    v.workerCode = worker;
+    v.instructionDate = QStringLiteral("2026-12-10");
+    v.target = 100;
+    v.produced = produced;
+    v.workers = workers;
+    v.today = kToday;
+    v.dayDigits = QStringLiteral("20261212");
+    v.startTime = time.left(5);
+    v.changeTime = QString(time).remove(QLatin1Char(':'));
+    return {sqlInsertRecord(v), sqlStepInProgress(step), sqlWorkOrderInProgress(v.workOrder)};
 }
 
 } // namespace
@@ -85,12 +61,13 @@ class TstTsqlParts : public QObject {
         if (!m_engine->execute(sql, nullptr, nullptr, err))
             QFAIL(qPrintable(err.description + QLatin1Char('\n') + sql));
     }
+    // A query's rows; a failing query fails the test.
     ResultSet query(const QString &sql)
     {
         ResultSet rs;
         DbError err;
         if (!m_engine->execute(sql, &rs, nullptr, err))
-            qWarning("%s\n%s", qPrintable(err.description), qPrintable(sql));
+            QTest::qFail(qPrintable(err.description + QLatin1Char('\n') + sql), __FILE__, __LINE__);
         return rs;
     }
     // Runs statements in one transaction, each required to touch one row.
@@ -204,7 +181,7 @@ private slots:
 
     void stepsCarryTheirStatus()
     {
-        const ResultSet rs = query(stepList(QStringLiteral("W001")));
+        const ResultSet rs = query(sqlSteps(QStringLiteral("W001")));
         QCOMPARE(rs.rowCount(), 4);
         QCOMPARE(rs.columnCount(), 16);
         QCOMPARE(rs.at(0, 0), QVariant(QStringLiteral("W001-1")));
@@ -223,9 +200,9 @@ private slots:
 
     void runningRecordNumber()
     {
-        QVariant v = query(lines({"select MAX(op_seq_Sub) from p_sangsan_master", "where seq_sub = 'W009-1'"})).at(0, 0);
+        QVariant v = query(sqlRunningRecord(QStringLiteral("W009-1"))).at(0, 0);
         QCOMPARE(v, QVariant(QStringLiteral("20261211007")));
-        const ResultSet none = query(lines({"select MAX(op_seq_Sub) from p_sangsan_master", "where seq_sub = 'W001-2'"}));
+        const ResultSet none = query(sqlRunningRecord(QStringLiteral("W001-2")));
         QCOMPARE(none.rowCount(), 1);
         QVERIFY(vel::db::isSqlNull(none.at(0, 0)));
     }
@@ -233,11 +210,10 @@ private slots:
     // Job start: no record yet, the day's next number, one batch.
     void jobStartCreatesTheRecord()
     {
-        QCOMPARE(query(existingRecord(QStringLiteral("W001-3"))).rowCount(), 0);
-        const QString number = query(nextNumber(QStringLiteral("20261212"))).at(0, 0).toString();
-        QCOMPARE(number, QStringLiteral("20261212001"));
-        StartValues v{"W001", "W001-3", number, "PR20", "P1", "100", "12.5", "2026-12-10", "3", "E01", "09:30", "093000"};
-        QVERIFY(batch(startBatch(v)));
+        QCOMPARE(query(sqlExistingRecord(QStringLiteral("W001-3"))).rowCount(), 0);
+        const QString number = QStringLiteral("20261212001");
+        QVERIFY(batch(startBatch(QStringLiteral("W001-3"), QStringLiteral("PR20"), 12.5, 3, QStringLiteral("E01"),
+                                 QStringLiteral("09:30:00"))));
 
         const ResultSet rec = query(QStringLiteral("SELECT Op_Seq, JisiQty, Qty, Bad_Qty, Edate, Stime, Min, Pause_check, employee_Su, "
                                                    "Last_time, User_id FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '20261212001'"));
@@ -254,46 +230,37 @@ private slots:
         QCOMPARE(rec.at(0, 9), QVariant(QStringLiteral("093000")));
         QCOMPARE(rec.at(0, 10), QVariant(QString()));
 
-        const ResultSet steps = query(stepList(QStringLiteral("W001")));
+        const ResultSet steps = query(sqlSteps(QStringLiteral("W001")));
         QCOMPARE(steps.at(2, 12), QVariant(QStringLiteral("진행중")));
         QCOMPARE(query(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'W001'")).at(0, 0), QVariant(QStringLiteral("2")));
 
         // the step now has its record: a second start only reopens the step
-        const ResultSet existing = query(existingRecord(QStringLiteral("W001-3")));
+        const ResultSet existing = query(sqlExistingRecord(QStringLiteral("W001-3")));
         QCOMPARE(existing.rowCount(), 1);
         QCOMPARE(existing.at(0, 0), QVariant(number));
 
         // the next start of the day takes 002
-        QCOMPARE(query(nextNumber(QStringLiteral("20261212"))).at(0, 0), QVariant(QStringLiteral("20261212002")));
+        QVERIFY(batch(startBatch(QStringLiteral("W001-4"), QStringLiteral("PR99"), 0, 1, QString(),
+                                 QStringLiteral("09:31:00"))));
+        QCOMPARE(query(QStringLiteral("SELECT Op_Seq_sub FROM P_SANGSAN_MASTER WHERE Seq_Sub = 'W001-4'")).at(0, 0),
+                 QVariant(QStringLiteral("20261212002")));
     }
 
-    // A failing statement leaves nothing of the batch behind.
+    // A statement that touches no row leaves nothing of the batch behind:
+    // the step is in progress already, so its guarded update changes no row.
     void failedStartChangesNothing()
     {
-        StartValues v{"W001", "W001-4", "20261212001", "PR99", "P1", "100", "0", "2026-12-10", "1", "", "09:31", "093100"};
-        QVERIFY(!batch(startBatch(v)));   // the record number is taken already
-        QCOMPARE(query(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Seq_Sub = 'W001-4'")).at(0, 0), QVariant(qlonglong(0)));
-        QVERIFY(vel::db::isSqlNull(query(QStringLiteral("SELECT END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = 'W001-4'")).at(0, 0)));
+        QVERIFY(!batch(startBatch(QStringLiteral("W001-2"), QStringLiteral("PR20"), 0, 1, QString(),
+                                  QStringLiteral("09:32:00"))));
+        QCOMPARE(query(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Seq_Sub = 'W001-2'")).at(0, 0), QVariant(qlonglong(0)));
+        QCOMPARE(query(QStringLiteral("SELECT END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = 'W001-2'")).at(0, 0),
+                 QVariant(QStringLiteral("2")));
     }
 
     // The run screen's load query finds the started record with its types.
     void runScreenLoadsTheRecord()
     {
-        const QString sql = lines({
-            "SELECT", "    Top 1", "    B_JAK.seq  AS [작업지시번호],", "    B_JAK.seq_SUB  AS [작업지시세부번호],",
-            "    B_JAK.jisi_date  AS [지시일자],", "    P_SAN.op_seq_sub  AS [생산실적번호],", "    B_PR.process_code As [공정코드],",
-            "    B_PR.process_name As [공정명],", "    B_JAK.PRODUCT_CODE as [품번코드],", "    ISNULL(B_C.car_Name,'') as [기종명],",
-            "    B_PM.pumbun as [품번],", "    B_PM.PRODUCT_NAME as [품명],", "    B_PM.standard as [규격],",
-            "    ISNULL(B_JAK.Progress,0) as [지시수량],", "    ISNULL(P_SAN.QTY,0) as [양품수량],", "    P_SAN.EMPLOYEE_Su as [작업인원],",
-            "    ISNULL(B_EM.employee_name,'') as [작업자],", "    P_SAN.sdate AS [시작일자],", "    P_SAN.stime AS [시작시간],",
-            "    P_SAN.Edate AS [종료일자],", "    P_SAN.Etime AS [종료시간],", "    B_JAK.seq as [작업번호],",
-            "    IsNull(P_SAN.pause_time,'0') as [총정지시간],", "    P_SAN.pause_stime as [정지시간],",
-            "    ISNull(P_SAN.pause_check,'0') as [정지체크],", "    P_SAN.employee_no as [작업자번호]", "FROM B_JAKUPJISI_MASTER_SUB B_JAK",
-            "JOIN B_JAKUPJISI_MASTER B_JM On B_JAK.Seq = B_JM.Seq", "JOIN P_SangSan_Master P_SAN ON B_JAK.seq_SUB = P_SAN.Seq_SUB",
-            "LEFT JOIN B_PRODUCT_MASTER B_PM On B_JAK.product_code = B_PM.product_code", "Join B_CAR B_C On B_PM.car_code = B_C.car_code",
-            "left Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = P_SAN.EMPLOYEE_NO", "left Join B_PROCESS B_PR On B_JAK.process_code = B_PR.process_code",
-            "WHERE 1=1 -- AND B_JAK.jisi_date = '2026-12-12'", "AND B_JAK.END_YN = '2'", "AND P_SAN.op_seq_sub = '20261212001'",
-            "Order by P_SAN.idx desc"});
+        const QString sql = vel::screens::run::sqlLoadJob(QStringLiteral("20261212001"), kToday);
         const ResultSet rs = query(sql);
         QCOMPARE(rs.rowCount(), 1);
         QCOMPARE(rs.columnCount(), 24);
@@ -308,8 +275,7 @@ private slots:
         QCOMPARE(rs.at(0, 22), QVariant(false));          // 정지체크 reads as a Boolean
 
         // the pause bookkeeping writes '' and 'False' into the datetime and bit columns
-        run(lines({"UPDATE P_SM", "SET", "    Pause_Stime='',", "    Pause_time='7',", "    Pause_check='False'", "FROM P_SANGSAN_MASTER P_SM",
-                   "WHERE", "    P_SM.Op_seq_sub='20261212001'"}));
+        run(vel::screens::run::sqlPauseResume(7, QStringLiteral("20261212001")));
         const ResultSet after = query(sql);
         QCOMPARE(after.at(0, 20), QVariant(qlonglong(7)));
         QCOMPARE(after.at(0, 21), QVariant(QDateTime(QDate(1900, 1, 1), QTime(0, 0))));
@@ -320,22 +286,13 @@ private slots:
     // balance, and the removal computed from that row brings it back to 0.
     void ledgerPostingsFromNothing()
     {
-        auto posting = [](const char *columns, const char *type, const char *balance) {
-            return lines({"  INSERT INTO  S_PRODUCT_STORE", "(", columns, "    CULGO_TYPE,", "    lot_no,", "    JEGO_SU,", "    REG_DATE,",
-                          "    last_date,", "    last_time,", "    user_id", "    )", " SELECT ", " '20261212001',", " '20261212001',",
-                          " 'P1',", "  100,", QString::fromUtf8(type), " '0',", QString::fromUtf8(balance), "    '2026-12-12',",
-                          "    substring(convert(varchar, getdate(), 121),1,10),", "    replace(convert(varchar, getdate(), 108),':',''),",
-                          "    ''", "From (  Select PRODUCT_CODE,", "   Max(reg_date) As reg_date", " From S_PRODUCT_STORE",
-                          "  Where reg_date <='2026-12-12'", " Group by PRODUCT_CODE) A", " Join ( Select PRODUCT_CODE,reg_date,",
-                          "  Max(idx) As idx", "  From S_PRODUCT_STORE", "  Where reg_date <= '2026-12-12'",
-                          "  Group by PRODUCT_CODE,reg_date) B On A.PRODUCT_CODE = B.PRODUCT_CODE And A.reg_date = B.reg_date",
-                          "Join S_PRODUCT_STORE C On B.idx = C.idx", "RIGHT jOIN B_PRODUCT_MASTER AA  ON A.PRODUCT_CODE = AA.PRODUCT_CODE",
-                          " WHERE AA.PRODUCT_CODE = 'P1'"});
-        };
-        const char *in = "    IPGO_NO,\n    IPGO_NO_SUB,\n    PRODUCT_CODE,\n    IPGO_SU,";
-        const char *out = "    culgo_no,\n    culgo_no_sub,\n    PRODUCT_CODE,\n    culgo_su,";
-        QVERIFY(batch({posting(in, " '재공품추가',", "     isnull(C.jego_su +100, 100), "),
-                       posting(out, " '제품투입',", "     isnull(C.jego_su -100, 100), ")}));
+        vel::screens::run::CompletionValues v;
+        v.product = QStringLiteral("P1");
+        v.order = QStringLiteral("W001");
+        v.record = QStringLiteral("20261212001");
+        v.quantity = QStringLiteral("100");
+        v.today = kToday;
+        QVERIFY(batch({vel::screens::run::sqlWipAddition(v), vel::screens::run::sqlWipRemoval(v)}));
         const ResultSet rs = query(QStringLiteral("SELECT CULGO_TYPE, JEGO_SU, last_date, last_time FROM S_PRODUCT_STORE ORDER BY idx"));
         QCOMPARE(rs.rowCount(), 2);
         QCOMPARE(rs.at(0, 1), QVariant(100.0));

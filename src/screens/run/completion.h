@@ -18,7 +18,7 @@
 namespace vel::screens::run {
 
 // What the completion posts. Every text goes into the statements through
-// gfSqlStr; `quantity` is already a plain number (see quantityText()).
+// gfSqlStr; `quantity` is already a plain number (vel::numberText).
 struct CompletionValues {
     QString product;    // product code of the step (lblProduct_code)
     QString order;      // work-order number (lbl_jakupjisi_num)
@@ -37,17 +37,17 @@ struct CompletionValues {
 //   5 work in process, later rows down
 inline constexpr int kCompletionStatements = 9;
 
-// Each builds one statement in gSql (emptied first, every line preceded by
-// a line feed).
-void sqlCompletionLot(const CompletionValues &v);          // 1
-void sqlCompletionHeader(const CompletionValues &v);       // 2
-void sqlWipShiftUp(const CompletionValues &v);             // 3
-void sqlWipAddition(const CompletionValues &v);            // 4
-void sqlWipShiftDown(const CompletionValues &v);           // 5
-void sqlWipRemoval(const CompletionValues &v);             // 6
-void sqlProductReceipt(const CompletionValues &v);         // 7
-void sqlProductShiftUp(const CompletionValues &v);         // 8
-void sqlProductAddition(const CompletionValues &v);        // 9
+// Each returns one statement (db/sqltext.h: every line preceded by a line
+// feed).
+QString sqlCompletionLot(const CompletionValues &v);          // 1
+QString sqlCompletionHeader(const CompletionValues &v);       // 2
+QString sqlWipShiftUp(const CompletionValues &v);             // 3
+QString sqlWipAddition(const CompletionValues &v);            // 4
+QString sqlWipShiftDown(const CompletionValues &v);           // 5
+QString sqlWipRemoval(const CompletionValues &v);             // 6
+QString sqlProductReceipt(const CompletionValues &v);         // 7
+QString sqlProductShiftUp(const CompletionValues &v);         // 8
+QString sqlProductAddition(const CompletionValues &v);        // 9
 
 // Appends the nine statements to gSqlArr by the statement array protocol:
 // each goes into the last (empty) element and the array grows by one, so
@@ -59,9 +59,5 @@ void lsAddCompletion(const CompletionValues &v);
 // the receipt (an insert that finds no product row would lose a posting);
 // any number for the shifts of later-dated rows (-1).
 QList<int> completionExpectedRows();
-
-// A quantity as the statements take it: shortest plain decimal, C locale,
-// no thousands separators (100, 12.5).
-QString quantityText(double value);
 
 } // namespace vel::screens::run

@@ -13,8 +13,7 @@
 #include "dialogs/frmkey2.h"
 #include "dialogs/timeentryform.h"
 #include "grid/spreadview.h"
-#include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
-#include "screens/workorder/programend.h"
+#include "screens/navigation.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
 #include "ui/touchbutton.h"
@@ -91,7 +90,7 @@ QString shown(const QVariant &v)
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return numberText(v.toDouble());
+        return vel::numberText(v.toDouble());
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime:
@@ -111,7 +110,7 @@ bool isTrue(const QVariant &v)
     const QString t = v.toString().trimmed();
     if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return true;
-    const auto n = numberFromText(t);
+    const auto n = vel::readNumber(t);
     return n && *n != 0;
 }
 
@@ -312,6 +311,18 @@ vel::dialogs::RunScreenContext frm_S_dayReport_Velmorak::context()
 
 // ---- loading a job -------------------------------------------------------------
 
+void frm_S_dayReport_Velmorak::lsOpen(const vel::screens::RunScreenJob &job)
+{
+    lblseq->setText(job.seq);
+    lblDemand_Su->setText(job.demandSu);
+    lblSeq_Sub->setText(job.seqSub);
+    lblOp_seq_sub->setText(job.opSeqSub);
+    lblProcess_code->setText(job.processCode);
+    lblTotal_OK->setText(job.totalOk);
+    lblTotal_Bad->setText(job.totalBad);
+    lsQuery();
+}
+
 void frm_S_dayReport_Velmorak::lsQuery()
 {
     const QString today = QLocale::system().toString(vel::now().date(), QLocale::ShortFormat);
@@ -342,7 +353,7 @@ void frm_S_dayReport_Velmorak::lsQuery()
         lblStTime->setText(shown(f("시작시간")));
         lblEdTime->setText(shown(f("종료시간")));
         lblemployee_no->setText(shown(f("작업자번호")));
-        lvPauseTime = numberFromText(shown(f("총정지시간"))).value_or(0);
+        lvPauseTime = vel::readNumber(shown(f("총정지시간"))).value_or(0);
         lvPauseCheck = isTrue(f("정지체크"));
         const QVariant pauseStart = f("정지시간");
         if (!shown(pauseStart).isEmpty())
@@ -403,10 +414,10 @@ void frm_S_dayReport_Velmorak::clockTick()
 
     // Quantity mirror: "입력" follows "달성율" while a job is loaded.
     if (quantityMirror()) {
-        if (const auto n = numberFromText(lblJakup_Cnt->text()))
+        if (const auto n = vel::readNumber(lblJakup_Cnt->text()))
             lblOk_Cnt->setText(QString::number(roundHalfEven(*n)));
     } else {
-        if (const auto n = numberFromText(lblOk_Cnt->text()))
+        if (const auto n = vel::readNumber(lblOk_Cnt->text()))
             lblJakup_Cnt->setText(QString::number(roundHalfEven(*n)));
     }
 }
@@ -415,10 +426,7 @@ void frm_S_dayReport_Velmorak::clockTick()
 
 void frm_S_dayReport_Velmorak::btnJakupJisi_Click()
 {
-    auto *list = vel::ui::form<frm_S_jakupjisi_list_Velmorak>();
-    list->show();
-    list->lvFocus_num = lbl_jakupjisi_num->text();
-    list->btnFind_Click();
+    vel::screens::showWorkOrderList(lbl_jakupjisi_num->text());
     hide();
 }
 
@@ -562,7 +570,7 @@ void frm_S_dayReport_Velmorak::btnAddEm_Click()
     // insert, and the stints of the step may have been added elsewhere.
     const QString step = lblSeq_Sub->text();
     const QVariant next = gfGetValue(sqlNextStintIdx(step), gCon, kCaption);
-    const auto idx = numberFromText(shown(next));
+    const auto idx = vel::readNumber(shown(next));
     if (!idx || *idx < 1) {
         notice(kSaveFailed);
         return;
@@ -600,7 +608,7 @@ void frm_S_dayReport_Velmorak::btnEndUser_Click()
     // An ended stint is never ended again.
     if (!m_spr.TextWithColID(kColEndDate, r).isEmpty())
         return;
-    const auto idx = numberFromText(m_spr.TextWithColID(kColIdx, r));
+    const auto idx = vel::readNumber(m_spr.TextWithColID(kColIdx, r));
     const auto start = dateAndTime(m_spr.TextWithColID(kColStartDate, r), m_spr.TextWithColID(kColStartTime, r));
     if (!idx || !start)
         return;
@@ -667,9 +675,6 @@ void frm_S_dayReport_Velmorak::btnEnd_Click()
     if (!result.backToList())
         return;
 
-    auto *list = vel::ui::form<frm_S_jakupjisi_list_Velmorak>();
-    list->lvFocus_num = lbl_jakupjisi_num->text();
-    list->show();
-    list->btnFind_Click();
+    vel::screens::showWorkOrderList(lbl_jakupjisi_num->text());
     vel::ui::unload(this);
 }

@@ -2,9 +2,10 @@
 // The production-run screen: the one job the terminal is running, its
 // results, its workers and their stints, and the job end.
 //
-// The work-order screen shows it, writes the keys of the job into the hidden
-// labels (lblseq, lblDemand_Su, lblSeq_Sub, lblOp_seq_sub and the three it
-// does not read here) and calls lsQuery. The labels of the information panel
+// It is opened through the navigation module (screens/navigation.h) with the
+// keys of its job, which go into the hidden labels (lblseq, lblDemand_Su,
+// lblSeq_Sub, lblOp_seq_sub and the three it does not read here) before
+// lsQuery loads the job. The labels of the information panel
 // are the screen's data model: the entry dialogs write some of them directly
 // (through a RunScreenContext), the job end reads them.
 //
@@ -14,6 +15,7 @@
 // end times stay on the screen until the job end saves them.
 
 #include "dialogs/runscreencontext.h"
+#include "screens/navigation.h"
 #include "grid/clsspread.h"
 #include "ui/touchscreen.h"
 
@@ -119,6 +121,9 @@ public:
     // lblProcess_code, lblTotal_OK, lblTotal_Bad.
     QLabel *valueLabel(int i) const;
     static constexpr int kShownValues = 7;
+
+    // Takes the keys of a job into the hidden labels and loads it.
+    void lsOpen(const vel::screens::RunScreenJob &job);
 
 public slots:
     // Loads the job named by lblOp_seq_sub (empty state when there is none)

@@ -4,15 +4,15 @@
 
 #include "common/clock.h"
 #include "common/session.h"
-#include "db/errorlog.h"
-
-#include <QLocale>
+#include "db/sqltext.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace vel::screens::run {
+
+using vel::db::SqlText;
 
 namespace {
 
@@ -21,23 +21,12 @@ const QString kFinal = QStringLiteral("최종작업완료.");
 const QString kSaveFailed = QStringLiteral("저장 실패");
 const QString kZero = QStringLiteral("생산수량이 0입니다.");
 
-void begin() { gSql.clear(); }
-
-void add(const QString &line)
-{
-    gSql += QChar(10);
-    gSql += line;
-}
-
 QString q(const QString &value) { return gfSqlStr(value); }
 
-// Statement array protocol: the statement in gSql goes into the last
-// element and the array grows by one.
-void queue(QList<int> &expected, int rows)
+// Queues a statement by the array protocol with the rows it must touch.
+void queue(const QString &statement, QList<int> &expected, int rows)
 {
-    gSqlArr.last() = gSql;
-    gSqlArr.append(QString());
-    gSql.clear();
+    vel::db::queueStatement(statement);
     expected.append(rows);
 }
 
@@ -69,8 +58,7 @@ struct OpenStint {
 bool readOpenStints(const QString &step, const QDateTime &now, ConRef con, const QString &location,
                     QList<OpenStint> &stints)
 {
-    sqlOpenStints(step);
-    const bool found = gfExists(gSql, con, false, location);
+    const bool found = gfExists(sqlOpenStints(step), con, false, location);
     // Open after the call means the query ran (possibly without rows).
     if (!gRs || gRs->State() != vel::db::Recordset::adStateOpen)
         return false;
@@ -92,24 +80,6 @@ bool readOpenStints(const QString &step, const QDateTime &now, ConRef con, const
 } // namespace
 
 // ---- values ------------------------------------------------------------------
-
-std::optional<double> labelNumber(const QString &caption)
-{
-    const QString text = caption.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    // Plain digits only: "1,200" is not read as 1200.
-    static const QLocale plain = [] {
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::RejectGroupSeparator);
-        return c;
-    }();
-    bool ok = false;
-    const double value = plain.toDouble(text, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 qint64 roundHalfEven(double value)
 {
@@ -160,9 +130,9 @@ std::optional<qint64> elapsedMinutes(const QString &startDate, const QString &st
 
 std::optional<JobEndFigures> jobEndFigures(const JobEndInput &in, const QDateTime &now)
 {
-    const auto good = labelNumber(in.lblOk_Cnt);
-    const auto target = labelNumber(in.lblJisi_Cnt);
-    const auto workers = labelNumber(in.lblJakupsu);
+    const auto good = vel::readNumber(in.lblOk_Cnt);
+    const auto target = vel::readNumber(in.lblJisi_Cnt);
+    const auto workers = vel::readNumber(in.lblJakupsu);
     const auto minutes = elapsedMinutes(in.lblStDate, in.lblStTime, in.lblEdTime, now);
     if (!good || !target || !workers || !minutes)
         return std::nullopt;
@@ -190,136 +160,137 @@ std::optional<JobEndFigures> jobEndFigures(const JobEndInput &in, const QDateTim
 
 // ---- statements ----------------------------------------------------------------
 
-void sqlCloseStint(const QString &idx, const QString &step, const QString &today, const QString &nowHM,
+QString sqlCloseStint(const QString &idx, const QString &step, const QString &today, const QString &nowHM,
                    qint64 minutes)
 {
-    begin();
-    add(QStringLiteral(" UPDATE P_SU"));
-    add(QStringLiteral(" SET"));
-    add(QStringLiteral("    Edate = '") + q(today) + QStringLiteral("',"));
-    add(QStringLiteral("    ETime = '") + q(nowHM) + QStringLiteral("',"));
-    add(QStringLiteral("    TotalTime = '") + QString::number(minutes) + QStringLiteral("'"));
-    add(QStringLiteral(" FROM P_SANGSAN_USER P_SU"));
-    add(QStringLiteral(" WHERE P_SU.idx='") + q(idx) + QStringLiteral("' AND P_SU.Seq_sub = '") + q(step)
+    SqlText s;
+    s.add(QStringLiteral(" UPDATE P_SU"));
+    s.add(QStringLiteral(" SET"));
+    s.add(QStringLiteral("    Edate = '") + q(today) + QStringLiteral("',"));
+    s.add(QStringLiteral("    ETime = '") + q(nowHM) + QStringLiteral("',"));
+    s.add(QStringLiteral("    TotalTime = '") + QString::number(minutes) + QStringLiteral("'"));
+    s.add(QStringLiteral(" FROM P_SANGSAN_USER P_SU"));
+    s.add(QStringLiteral(" WHERE P_SU.idx='") + q(idx) + QStringLiteral("' AND P_SU.Seq_sub = '") + q(step)
         + QStringLiteral("'"));
     // A stint ended meanwhile (by its worker's own end) keeps its end.
-    add(QStringLiteral("    AND ISNULL(P_SU.Edate,'') = ''"));
+    s.add(QStringLiteral("    AND ISNULL(P_SU.Edate,'') = ''"));
+    return s;
 }
 
-void sqlStepEnd(const QString &step, double good, const QString &status, const QString &today)
+QString sqlStepEnd(const QString &step, double good, const QString &status, const QString &today)
 {
-    begin();
-    add(QStringLiteral("UPDATE P_SM "));
-    add(QStringLiteral("SET"));
-    add(QStringLiteral("    Qty = ") + quantityText(good) + QStringLiteral(","));
+    SqlText s;
+    s.add(QStringLiteral("UPDATE P_SM "));
+    s.add(QStringLiteral("SET"));
+    s.add(QStringLiteral("    Qty = ") + vel::numberText(good) + QStringLiteral(","));
     if (status == QLatin1String("3"))
-        add(QStringLiteral("    end_date = '") + q(today) + QStringLiteral("',"));
-    add(QStringLiteral("    end_yn = '") + q(status) + QStringLiteral("'"));
-    add(QStringLiteral("FROM B_JAKUPJISI_MASTER_SUB P_SM"));
-    add(QStringLiteral("Where P_SM.Seq_SUB = '") + q(step) + QStringLiteral("'"));
+        s.add(QStringLiteral("    end_date = '") + q(today) + QStringLiteral("',"));
+    s.add(QStringLiteral("    end_yn = '") + q(status) + QStringLiteral("'"));
+    s.add(QStringLiteral("FROM B_JAKUPJISI_MASTER_SUB P_SM"));
+    s.add(QStringLiteral("Where P_SM.Seq_SUB = '") + q(step) + QStringLiteral("'"));
+    return s;
 }
 
-void sqlRecordEnd(const RecordEndValues &v)
+QString sqlRecordEnd(const RecordEndValues &v)
 {
     const QString today = q(v.today);
-    begin();
-    add(QStringLiteral("UPDATE P_SM"));
-    add(QStringLiteral("SET"));
-    add(QStringLiteral("    Qty=") + QString::number(v.wholeGood) + QStringLiteral(","));
-    add(QStringLiteral("    Bad_Qty=0,"));
-    add(QStringLiteral("    EDATE='") + today + QStringLiteral("',"));
-    add(QStringLiteral("    jakup_Date='") + today + QStringLiteral("',"));
-    add(QStringLiteral("    ETIME='") + q(v.endTime) + QStringLiteral("',"));
+    SqlText s;
+    s.add(QStringLiteral("UPDATE P_SM"));
+    s.add(QStringLiteral("SET"));
+    s.add(QStringLiteral("    Qty=") + QString::number(v.wholeGood) + QStringLiteral(","));
+    s.add(QStringLiteral("    Bad_Qty=0,"));
+    s.add(QStringLiteral("    EDATE='") + today + QStringLiteral("',"));
+    s.add(QStringLiteral("    jakup_Date='") + today + QStringLiteral("',"));
+    s.add(QStringLiteral("    ETIME='") + q(v.endTime) + QStringLiteral("',"));
     if (v.status == QLatin1String("1")) {
-        add(QStringLiteral("    Pause_Stime= GETDate(),"));
-        add(QStringLiteral("    Pause_check='1',"));
+        s.add(QStringLiteral("    Pause_Stime= GETDate(),"));
+        s.add(QStringLiteral("    Pause_check='1',"));
     }
-    add(QStringLiteral("    MIN='") + QString::number(v.minutes) + QStringLiteral("',"));
-    add(QStringLiteral("    EMPLOYEE_SU ='") + QString::number(v.workers) + QStringLiteral("',"));
-    add(QStringLiteral("    employee_no ='") + q(v.employeeNo) + QStringLiteral("',"));
-    add(QStringLiteral("    Last_date='") + today + QStringLiteral("',"));
-    add(QStringLiteral("    Last_time='") + q(v.changeTime) + QStringLiteral("',"));
-    add(QStringLiteral("    User_id='") + q(v.user) + QStringLiteral("'"));
-    add(QStringLiteral("FROM P_SANGSAN_MASTER P_SM"));
-    add(QStringLiteral("WHERE"));
-    add(QStringLiteral("    P_SM.Op_seq_sub='") + q(v.record) + QStringLiteral("'"));
+    s.add(QStringLiteral("    MIN='") + QString::number(v.minutes) + QStringLiteral("',"));
+    s.add(QStringLiteral("    EMPLOYEE_SU ='") + QString::number(v.workers) + QStringLiteral("',"));
+    s.add(QStringLiteral("    employee_no ='") + q(v.employeeNo) + QStringLiteral("',"));
+    s.add(QStringLiteral("    Last_date='") + today + QStringLiteral("',"));
+    s.add(QStringLiteral("    Last_time='") + q(v.changeTime) + QStringLiteral("',"));
+    s.add(QStringLiteral("    User_id='") + q(v.user) + QStringLiteral("'"));
+    s.add(QStringLiteral("FROM P_SANGSAN_MASTER P_SM"));
+    s.add(QStringLiteral("WHERE"));
+    s.add(QStringLiteral("    P_SM.Op_seq_sub='") + q(v.record) + QStringLiteral("'"));
+    return s;
 }
 
 void lsAddJobEnd(const QString &step, double good, const RecordEndValues &record)
 {
-    sqlStepEnd(step, good, record.status, record.today);
-    gSqlArr.last() = gSql;
-    gSqlArr.append(QString());
-    sqlRecordEnd(record);
-    gSqlArr.last() = gSql;
-    gSqlArr.append(QString());
-    gSql.clear();
+    vel::db::queueStatement(sqlStepEnd(step, good, record.status, record.today));
+    vel::db::queueStatement(sqlRecordEnd(record));
 }
 
-void sqlOpenStints(const QString &step)
+QString sqlOpenStints(const QString &step)
 {
-    begin();
-    add(QStringLiteral("SELECT"));
-    add(QStringLiteral("    P_SU.Idx,"));
-    add(QStringLiteral("    P_SU.SDate,"));
-    add(QStringLiteral("    P_SU.Stime"));
-    add(QStringLiteral("FROM P_SANGSAN_USER P_SU"));
-    add(QStringLiteral("WHERE P_SU.Seq_sub = '") + q(step) + QStringLiteral("'"));
-    add(QStringLiteral("    AND ISNULL(P_SU.EDate,'') = ''"));
-    add(QStringLiteral("Order By P_SU.Idx"));
+    SqlText s;
+    s.add(QStringLiteral("SELECT"));
+    s.add(QStringLiteral("    P_SU.Idx,"));
+    s.add(QStringLiteral("    P_SU.SDate,"));
+    s.add(QStringLiteral("    P_SU.Stime"));
+    s.add(QStringLiteral("FROM P_SANGSAN_USER P_SU"));
+    s.add(QStringLiteral("WHERE P_SU.Seq_sub = '") + q(step) + QStringLiteral("'"));
+    s.add(QStringLiteral("    AND ISNULL(P_SU.EDate,'') = ''"));
+    s.add(QStringLiteral("Order By P_SU.Idx"));
+    return s;
 }
 
-void sqlOrderState(const QString &order, const QString &step)
+QString sqlOrderState(const QString &order, const QString &step)
 {
-    begin();
-    add(QStringLiteral("SELECT"));
-    add(QStringLiteral("    ISNULL(B_JM.end_yn,'') AS end_yn,"));
-    add(QStringLiteral("    (SELECT COUNT(*)"));
-    add(QStringLiteral("       FROM B_JAKUPJISI_MASTER_SUB B_JS"));
-    add(QStringLiteral("      WHERE B_JS.Seq = B_JM.Seq"));
-    add(QStringLiteral("        AND B_JS.SEQ_SUB <> '") + q(step) + QStringLiteral("'"));
-    add(QStringLiteral("        AND ISNULL(B_JS.end_yn,'') <> '3') AS open_steps"));
-    add(QStringLiteral("FROM B_JAKUPJISI_MASTER B_JM"));
-    add(QStringLiteral("WHERE B_JM.Seq = '") + q(order) + QStringLiteral("'"));
+    SqlText s;
+    s.add(QStringLiteral("SELECT"));
+    s.add(QStringLiteral("    ISNULL(B_JM.end_yn,'') AS end_yn,"));
+    s.add(QStringLiteral("    (SELECT COUNT(*)"));
+    s.add(QStringLiteral("       FROM B_JAKUPJISI_MASTER_SUB B_JS"));
+    s.add(QStringLiteral("      WHERE B_JS.Seq = B_JM.Seq"));
+    s.add(QStringLiteral("        AND B_JS.SEQ_SUB <> '") + q(step) + QStringLiteral("'"));
+    s.add(QStringLiteral("        AND ISNULL(B_JS.end_yn,'') <> '3') AS open_steps"));
+    s.add(QStringLiteral("FROM B_JAKUPJISI_MASTER B_JM"));
+    s.add(QStringLiteral("WHERE B_JM.Seq = '") + q(order) + QStringLiteral("'"));
+    return s;
 }
 
-void sqlTakeJob(const QString &order, const QString &step, const QString &record, OrderCheck check)
+QString sqlTakeJob(const QString &order, const QString &step, const QString &record, OrderCheck check)
 {
     const QString o = q(order);
-    const QString s = q(step);
+    const QString st = q(step);
     // Every job end of a work order updates its header row first, so two
     // terminals ending steps of one order queue up here instead of crossing.
-    begin();
-    add(QStringLiteral("UPDATE B_JAKUPJISI_MASTER"));
-    add(QStringLiteral("SET"));
-    add(QStringLiteral("    end_yn = end_yn"));
-    add(QStringLiteral("WHERE Seq = '") + o + QStringLiteral("'"));
-    add(QStringLiteral("    AND EXISTS (SELECT 1"));
-    add(QStringLiteral("          FROM B_JAKUPJISI_MASTER_SUB B_JS"));
-    add(QStringLiteral("          JOIN P_SANGSAN_MASTER P_SM ON P_SM.Seq_Sub = B_JS.SEQ_SUB"));
-    add(QStringLiteral("         WHERE B_JS.SEQ_SUB = '") + s + QStringLiteral("'"));
-    add(QStringLiteral("           AND B_JS.Seq = '") + o + QStringLiteral("'"));
-    add(QStringLiteral("           AND B_JS.end_yn = '2'"));
-    add(QStringLiteral("           AND P_SM.Op_seq_sub = '") + q(record) + QStringLiteral("')"));
+    SqlText s;
+    s.add(QStringLiteral("UPDATE B_JAKUPJISI_MASTER"));
+    s.add(QStringLiteral("SET"));
+    s.add(QStringLiteral("    end_yn = end_yn"));
+    s.add(QStringLiteral("WHERE Seq = '") + o + QStringLiteral("'"));
+    s.add(QStringLiteral("    AND EXISTS (SELECT 1"));
+    s.add(QStringLiteral("          FROM B_JAKUPJISI_MASTER_SUB B_JS"));
+    s.add(QStringLiteral("          JOIN P_SANGSAN_MASTER P_SM ON P_SM.Seq_Sub = B_JS.SEQ_SUB"));
+    s.add(QStringLiteral("         WHERE B_JS.SEQ_SUB = '") + st + QStringLiteral("'"));
+    s.add(QStringLiteral("           AND B_JS.Seq = '") + o + QStringLiteral("'"));
+    s.add(QStringLiteral("           AND B_JS.end_yn = '2'"));
+    s.add(QStringLiteral("           AND P_SM.Op_seq_sub = '") + q(record) + QStringLiteral("')"));
     const auto otherStepsOpen = [&](const QString &head) {
-        add(head + QStringLiteral("EXISTS (SELECT 1"));
-        add(QStringLiteral("          FROM B_JAKUPJISI_MASTER_SUB B_JO"));
-        add(QStringLiteral("         WHERE B_JO.Seq = '") + o + QStringLiteral("'"));
-        add(QStringLiteral("           AND B_JO.SEQ_SUB <> '") + s + QStringLiteral("'"));
+        s.add(head + QStringLiteral("EXISTS (SELECT 1"));
+        s.add(QStringLiteral("          FROM B_JAKUPJISI_MASTER_SUB B_JO"));
+        s.add(QStringLiteral("         WHERE B_JO.Seq = '") + o + QStringLiteral("'"));
+        s.add(QStringLiteral("           AND B_JO.SEQ_SUB <> '") + st + QStringLiteral("'"));
     };
     switch (check) {
     case OrderCheck::None:
         break;
     case OrderCheck::Finishes:
-        add(QStringLiteral("    AND ISNULL(end_yn,'') <> '3'"));
+        s.add(QStringLiteral("    AND ISNULL(end_yn,'') <> '3'"));
         otherStepsOpen(QStringLiteral("    AND NOT "));
-        add(QStringLiteral("           AND ISNULL(B_JO.end_yn,'') <> '3')"));
+        s.add(QStringLiteral("           AND ISNULL(B_JO.end_yn,'') <> '3')"));
         break;
     case OrderCheck::StaysOpen:
         otherStepsOpen(QStringLiteral("    AND (ISNULL(end_yn,'') = '3' OR "));
-        add(QStringLiteral("           AND ISNULL(B_JO.end_yn,'') <> '3'))"));
+        s.add(QStringLiteral("           AND ISNULL(B_JO.end_yn,'') <> '3'))"));
         break;
     }
+    return s;
 }
 
 // ---- the job end -----------------------------------------------------------------
@@ -330,7 +301,7 @@ JobEndPlan planJobEnd(const JobEndInput &in, ConRef con, const QString &location
         && in.lblProduct_name.isEmpty())
         return earlyPlan(JobEndOutcome::NoJob);
 
-    const auto recorded = labelNumber(in.lblJakup_Cnt);
+    const auto recorded = vel::readNumber(in.lblJakup_Cnt);
     if (!recorded)
         return failedPlan();
     if (*recorded == 0)
@@ -349,8 +320,7 @@ JobEndPlan planJobEnd(const JobEndInput &in, ConRef con, const QString &location
     OrderCheck check = OrderCheck::None;
     std::optional<double> demand;
     if (figures->status == QLatin1String("3")) {
-        sqlOrderState(in.lbl_jakupjisi_num, in.lblSeq_Sub);
-        const RowValues row = gfGetRow(gSql, con, location);
+        const RowValues row = gfGetRow(sqlOrderState(in.lbl_jakupjisi_num, in.lblSeq_Sub), con, location);
         if (row.size() < 2)
             return failedPlan();   // the query failed (reported), or the order has no header
         bool counted = false;
@@ -361,7 +331,7 @@ JobEndPlan planJobEnd(const JobEndInput &in, ConRef con, const QString &location
         check = openSteps == 0 && !headerDone ? OrderCheck::Finishes : OrderCheck::StaysOpen;
         if (check == OrderCheck::Finishes) {
             // A negative quantity would turn "-{quantity}" into a comment mark.
-            demand = labelNumber(in.lblDemand_Su);
+            demand = vel::readNumber(in.lblDemand_Su);
             if (!demand || *demand < 0)
                 return failedPlan();
         }
@@ -373,11 +343,10 @@ JobEndPlan planJobEnd(const JobEndInput &in, ConRef con, const QString &location
     plan.completes = check == OrderCheck::Finishes;
 
     gSqlArr = QStringList{QString()};
-    sqlTakeJob(in.lbl_jakupjisi_num, in.lblSeq_Sub, in.lblOp_seq_sub, check);
-    queue(plan.expectedRows, 1);
+    queue(sqlTakeJob(in.lbl_jakupjisi_num, in.lblSeq_Sub, in.lblOp_seq_sub, check), plan.expectedRows, 1);
     for (const OpenStint &stint : stints) {
-        sqlCloseStint(stint.idx, in.lblSeq_Sub, figures->today, figures->nowHM, stint.minutes);
-        queue(plan.expectedRows, -1);
+        queue(sqlCloseStint(stint.idx, in.lblSeq_Sub, figures->today, figures->nowHM, stint.minutes),
+              plan.expectedRows, -1);
     }
 
     RecordEndValues record;
@@ -399,7 +368,7 @@ JobEndPlan planJobEnd(const JobEndInput &in, ConRef con, const QString &location
         c.product = in.lblProduct_code;
         c.order = in.lbl_jakupjisi_num;
         c.record = in.lblOp_seq_sub;
-        c.quantity = quantityText(*demand);
+        c.quantity = vel::numberText(*demand);
         c.today = figures->today;
         c.time = figures->changeTime;
         c.user = gUserID;

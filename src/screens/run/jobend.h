@@ -124,9 +124,6 @@ struct JobEndFigures {
 // Empty when a value cannot be read (then nothing may be written).
 std::optional<JobEndFigures> jobEndFigures(const JobEndInput &in, const QDateTime &now);
 
-// A label's caption as a number: plain decimal, C locale, finite; empty
-// when it is not one.
-std::optional<double> labelNumber(const QString &caption);
 // Rounds half to even (2.5 -> 2, 3.5 -> 4).
 qint64 roundHalfEven(double value);
 // A date "yyyy-mm-dd" and a time "HH:MM" (or "H:MM", seconds allowed).
@@ -140,13 +137,13 @@ qint64 minuteBoundaries(const QDateTime &from, const QDateTime &to);
 std::optional<qint64> elapsedMinutes(const QString &startDate, const QString &startTime, const QString &endTime,
                                      const QDateTime &now);
 
-// ---- the statements (each built in gSql, every line after a line feed) ----
+// ---- the statements (each returns its text, built by db/sqltext.h) --------
 
 // One open stint closed now, by its own Idx, only while it is still open.
-void sqlCloseStint(const QString &idx, const QString &step, const QString &today, const QString &nowHM,
+QString sqlCloseStint(const QString &idx, const QString &step, const QString &today, const QString &nowHM,
                    qint64 minutes);
 // The step's quantity and status.
-void sqlStepEnd(const QString &step, double good, const QString &status, const QString &today);
+QString sqlStepEnd(const QString &step, double good, const QString &status, const QString &today);
 // The production record at job end.
 struct RecordEndValues {
     QString record;
@@ -160,14 +157,14 @@ struct RecordEndValues {
     QString changeTime;   // "hhmmss"
     QString user;
 };
-void sqlRecordEnd(const RecordEndValues &v);
+QString sqlRecordEnd(const RecordEndValues &v);
 // Appends the step and record statements to gSqlArr (array protocol).
 void lsAddJobEnd(const QString &step, double good, const RecordEndValues &record);
 
 // The step's open stints: Idx, start date, start time.
-void sqlOpenStints(const QString &step);
+QString sqlOpenStints(const QString &step);
 // The order's header status and the number of its other steps not finished.
-void sqlOrderState(const QString &order, const QString &step);
+QString sqlOrderState(const QString &order, const QString &step);
 
 // What the guard checks about the order besides the job itself.
 enum class OrderCheck {
@@ -176,6 +173,6 @@ enum class OrderCheck {
     StaysOpen,   // another step unfinished, or the header already finished
 };
 // The guard that takes the job (see the top of this file).
-void sqlTakeJob(const QString &order, const QString &step, const QString &record, OrderCheck check);
+QString sqlTakeJob(const QString &order, const QString &step, const QString &record, OrderCheck check);
 
 } // namespace vel::screens::run

@@ -1,26 +1,14 @@
 #include "runscreensql.h"
 
-#include "db/errorlog.h"
+#include "db/sqltext.h"
 
-#include <QLocale>
-
-#include <cmath>
 #include <initializer_list>
 
 namespace vel::screens::run {
 
-namespace {
+using vel::db::SqlText;
 
-// A statement as the screens send it: a line feed before every line.
-QString lines(std::initializer_list<QString> parts)
-{
-    QString sql;
-    for (const QString &p : parts) {
-        sql += QChar(10);
-        sql += p;
-    }
-    return sql;
-}
+namespace {
 
 QString q(const QString &value) { return gfSqlStr(value); }
 
@@ -30,7 +18,7 @@ QString whole(qint64 n) { return QString::number(n); }
 
 QString sqlLoadJob(const QString &record, const QString &today)
 {
-    return lines({
+    return SqlText{
         QStringLiteral("SELECT"),
         QStringLiteral("    Top 1"),
         QStringLiteral("    B_JAK.seq  AS [작업지시번호],"),
@@ -68,12 +56,12 @@ QString sqlLoadJob(const QString &record, const QString &today)
         QStringLiteral("AND B_JAK.END_YN = '2'"),
         QStringLiteral("AND P_SAN.op_seq_sub = '") + q(record) + QStringLiteral("'"),
         QStringLiteral("Order by P_SAN.idx desc"),
-    });
+    };
 }
 
 QString sqlPauseResume(qint64 totalMinutes, const QString &record)
 {
-    return lines({
+    return SqlText{
         QStringLiteral("UPDATE P_SM"),
         QStringLiteral("SET"),
         QStringLiteral("    Pause_Stime='',"),
@@ -82,21 +70,21 @@ QString sqlPauseResume(qint64 totalMinutes, const QString &record)
         QStringLiteral("FROM P_SANGSAN_MASTER P_SM"),
         QStringLiteral("WHERE"),
         QStringLiteral("    P_SM.Op_seq_sub='") + q(record) + QStringLiteral("'"),
-    });
+    };
 }
 
 QString sqlWorkerCount(qint64 workers, const QString &record)
 {
-    return lines({
+    return SqlText{
         QStringLiteral("UPDATE P_SangSan_Master"),
         QStringLiteral("SET employee_su = ") + whole(workers),
         QStringLiteral("WHERE op_seq_sub = '") + q(record) + QStringLiteral("'"),
-    });
+    };
 }
 
 QString sqlWorkerList(const QString &step)
 {
-    return lines({
+    return SqlText{
         QStringLiteral("Select"),
         QStringLiteral("        P_SU.Idx as [투입순번],"),
         QStringLiteral("        P_SU.employee_no as [사번],"),
@@ -110,24 +98,24 @@ QString sqlWorkerList(const QString &step)
         QStringLiteral("LEFT JOIN B_EMPLOYEE B_E ON P_SU.employee_no = B_E.employee_no"),
         QStringLiteral("WHERE P_SU.Seq_sub = '") + q(step) + QStringLiteral("'"),
         QStringLiteral("Order By [투입순번]"),
-    });
+    };
 }
 
 QString sqlNextStintIdx(const QString &step)
 {
     // Idx is compared as a number: on a server that keeps it as text, '10'
     // must still come after '9'.
-    return lines({
+    return SqlText{
         QStringLiteral("SELECT ISNULL(MAX(CAST(P_SU.Idx AS INT)), 0) + 1"),
         QStringLiteral("FROM P_SANGSAN_USER P_SU"),
         QStringLiteral("WHERE P_SU.Seq_sub = '") + q(step) + QStringLiteral("'"),
-    });
+    };
 }
 
 QString sqlStintInsert(qint64 idx, const QString &order, const QString &step, const QString &employeeNo,
                        const QString &today, const QString &now)
 {
-    return lines({
+    return SqlText{
         QStringLiteral("  INSERT INTO P_SANGSAN_USER"),
         QStringLiteral("("),
         QStringLiteral("    Idx,"),
@@ -144,12 +132,12 @@ QString sqlStintInsert(qint64 idx, const QString &order, const QString &step, co
         QStringLiteral("    '") + q(employeeNo) + QStringLiteral("',"),
         QStringLiteral("    '") + q(today) + QStringLiteral("',"),
         QStringLiteral("    '") + q(now) + QStringLiteral("')"),
-    });
+    };
 }
 
 QString sqlStintEnd(qint64 idx, const QString &step, const QString &today, const QString &endTime, qint64 minutes)
 {
-    return lines({
+    return SqlText{
         QStringLiteral(" UPDATE P_SU"),
         QStringLiteral(" SET"),
         QStringLiteral("    Edate = '") + q(today) + QStringLiteral("',"),
@@ -159,32 +147,7 @@ QString sqlStintEnd(qint64 idx, const QString &step, const QString &today, const
         QStringLiteral(" WHERE P_SU.idx='") + whole(idx) + QStringLiteral("' AND P_SU.Seq_sub = '") + q(step)
             + QStringLiteral("'"),
         QStringLiteral("   AND ISNULL(P_SU.EDate,'') = ''"),
-    });
-}
-
-std::optional<double> numberFromText(const QString &text)
-{
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-QString numberText(double value)
-{
-    if (value == std::floor(value) && std::fabs(value) < 9.0e15)
-        return QString::number(qint64(value));
-    QString s = QString::number(value, 'f', 6);
-    while (s.endsWith(QLatin1Char('0')))
-        s.chop(1);
-    if (s.endsWith(QLatin1Char('.')))
-        s.chop(1);
-    return s;
+    };
 }
 
 std::optional<qint64> keypadWholeNumber(const QString &entry, qint64 max)

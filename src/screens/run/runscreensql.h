@@ -9,6 +9,8 @@
 
 #include "jobend.h"
 
+#include "db/sqltext.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -44,12 +46,8 @@ QString sqlStintEnd(qint64 idx, const QString &step, const QString &today, const
 // even, reading a date and a time) are the job end's own (jobend.h), so
 // that the minutes shown and the minutes saved can never differ.
 
-// A number read from text (C locale, blanks around it allowed, no thousands
-// separators expected but tolerated); nothing when it is not a number.
-std::optional<double> numberFromText(const QString &text);
-// Text of a number as a statement or a label takes it: C locale, no
-// thousands separators, no exponent, no trailing zeros.
-QString numberText(double value);
+// Numbers to and from the labels' texts: vel::numberText and vel::readNumber
+// (db/sqltext.h), the rules every statement uses.
 
 // What the numeric keypad may give for each value: whole numbers in these
 // ranges, so that nothing overflows the columns or the later conversions.

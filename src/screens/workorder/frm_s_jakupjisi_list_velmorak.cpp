@@ -1,17 +1,18 @@
 #include "frm_s_jakupjisi_list_velmorak.h"
 
-#include "programend.h"
+#include "jobstart.h"
 #include "workorderstatements.h"
 
 #include "common/clock.h"
 #include "common/messagebox.h"
 #include "common/session.h"
 #include "db/dbhelpers.h"
+#include "db/sqltext.h"
 #include "dialogs/frm_msg_001.h"
 #include "dialogs/frm_msg_002.h"
 #include "grid/cellformat.h"
 #include "grid/spreadview.h"
-#include "screens/run/frm_s_dayreport_velmorak.h"
+#include "screens/navigation.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
 #include "ui/touchbutton.h"
@@ -25,7 +26,7 @@ using namespace vel::screens::workorder;
 
 namespace {
 
-const QString kFormName = QStringLiteral("frm_S_jakupjisi_list_Velmorak");
+const QString kFormName = QString::fromLatin1(kWorkOrderFormName);
 
 // Status texts of a step (완료여부) and the row colours that go with them.
 const QString kDone = QStringLiteral("완료");
@@ -104,28 +105,6 @@ void layOut(clsSpread &spread, vel::grid::SpreadView *view, const Column (&colum
                           100, 0, c.separator, c.halign, 2, c.hidden, c.locked, false, false);
     }
     view->setReDraw(redraw);
-}
-
-double numberOf(const QString &text)
-{
-    const auto n = vel::grid::parseNumber(text);
-    return n ? *n : 0.0;
-}
-
-// A whole number of workers as a 16-bit integer: rounded, halves to even.
-qint16 workersOf(const QString &text)
-{
-    const double d = std::nearbyint(numberOf(text));
-    return qint16(std::clamp(d, -32768.0, 32767.0));
-}
-
-// The statement array protocol: the statement in gSql goes into the last
-// element and a new empty element follows.
-void queueStatement()
-{
-    gSqlArr.last() = gSql;
-    gSqlArr.append(QString());
-    gSql.clear();
 }
 
 void notice(QWidget *parent, const QString &text) { frm_MSG_001::showMessage(text, parent); }
@@ -252,7 +231,7 @@ void frm_S_jakupjisi_list_Velmorak::txtJobOrder_Enter()
 void frm_S_jakupjisi_list_Velmorak::lsJakupjisiQuery()
 {
     const QString today = vel::now().date().toString(QStringLiteral("yyyy-MM-dd"));
-    sqlWorkOrderList(today, m_searchText);
+    gSql = sqlWorkOrderList(today, m_searchText);
     if (m_spr.SetbindRS(gSql, kFormName) == -99) {
         // The grid stays silent when the link is gone; the home screen has no
         // other way back, so it offers the error handler's reconnect and lists
@@ -289,8 +268,7 @@ void frm_S_jakupjisi_list_Velmorak::ss_Click(int, int)
 
 void frm_S_jakupjisi_list_Velmorak::lsStepQuery(const QString &workOrder)
 {
-    sqlSteps(workOrder);
-    m_spr2.SetbindRS(gSql, kFormName);
+    m_spr2.SetbindRS(sqlSteps(workOrder), kFormName);
     const int cols = ss2->maxCols();
     for (int row = 1; row <= ss2->maxRows(); ++row) {
         const QString status = m_spr2.TextWithColID(QStringLiteral("완료여부"), row);
@@ -322,128 +300,71 @@ void frm_S_jakupjisi_list_Velmorak::btnDayReport_Click()
 
     const QString step = m_spr2.TextWithColID(QStringLiteral("작업지시세부번호"), row);
     const QString processCode = m_spr2.TextWithColID(QStringLiteral("공정코드"), row);
-    sqlRunningRecord(step);
-    const QVariant record = gfGetValue(gSql, gCon, kFormName);
+    const QVariant record = gfGetValue(sqlRunningRecord(step), gCon, kFormName);
     if (!record.isValid())
         return;   // the error handler has reported it; no job to open
 
-    auto *run = vel::ui::form<frm_S_dayReport_Velmorak>();
-    run->show();
-    run->lblseq->setText(m_shown.seq);
-    run->lblDemand_Su->setText(m_shown.demandSu);
-    run->lblSeq_Sub->setText(step);
-    run->lblProcess_code->setText(processCode);
-    run->lblTotal_OK->setText(m_spr2.ValueWithColID(QStringLiteral("달성율"), row));
-    run->lblTotal_Bad->setText(QStringLiteral("0"));
+    vel::screens::RunScreenJob job;
+    job.seq = m_shown.seq;
+    job.demandSu = m_shown.demandSu;
+    job.seqSub = step;
+    job.processCode = processCode;
+    job.totalOk = m_spr2.ValueWithColID(QStringLiteral("달성율"), row);
     // A running step without a record opens no job, rather than whatever
     // job the run screen showed last.
-    run->lblOp_seq_sub->setText(record.toString());
-    run->lsQuery();
+    job.opSeqSub = record.toString();
+    vel::screens::openRunScreen(job);
     hide();
 }
 
 void frm_S_jakupjisi_list_Velmorak::btnStart_Click()
 {
-    const QString msgNoOrder = QStringLiteral("작업지시가 없습니다.");
-    if (ss->maxRows() == 0) {
-        notice(this, msgNoOrder);
-        return;
-    }
-    if (ss2->maxRows() == 0 || ss2->activeRow() < 1) {
-        notice(this, msgNoOrder);
-        return;
-    }
+    JobStartInput in;
+    in.hasOrders = ss->maxRows() > 0;
+    in.hasStep = ss2->maxRows() > 0 && ss2->activeRow() >= 1;
     const int row = ss2->activeRow();
-    const QString status = m_spr2.TextWithColID(QStringLiteral("완료여부"), row);
-    if (status == kDone) {
-        notice(this, QStringLiteral("이미 완료된 작업입니다."));
-        return;
+    if (in.hasOrders && in.hasStep) {
+        const auto step = [&](const char *id) { return m_spr2.TextWithColID(QString::fromUtf8(id), row); };
+        const auto value = [&](const char *id) { return m_spr2.ValueWithColID(QString::fromUtf8(id), row); };
+        in.status = step("완료여부");
+        in.workOrder = m_shown.seq;
+        in.instructionDate = m_shown.jisiDate;
+        in.step = step("작업지시세부번호");
+        in.processCode = step("공정코드");
+        in.productCode = step("품번코드");
+        in.workerCode = step("작업자코드");
+        in.target = value("목표");
+        in.produced = value("달성율");
+        in.workers = value("작업인원");
     }
-    if (status == kRunning) {
-        notice(this, QStringLiteral("이미 진행중 작업입니다."));
-        return;
-    }
 
-    const QDateTime now = vel::now();
-    StartValues v;
-    v.workOrder = m_shown.seq;
-    v.instructionDate = m_shown.jisiDate;
-    v.step = m_spr2.TextWithColID(QStringLiteral("작업지시세부번호"), row);
-    v.processCode = m_spr2.TextWithColID(QStringLiteral("공정코드"), row);
-    v.productCode = m_spr2.TextWithColID(QStringLiteral("품번코드"), row);
-    v.workerCode = m_spr2.TextWithColID(QStringLiteral("작업자코드"), row);
-    v.target = numberOf(m_spr2.ValueWithColID(QStringLiteral("목표"), row));
-    v.produced = numberOf(m_spr2.ValueWithColID(QStringLiteral("달성율"), row));
-    v.workers = workersOf(m_spr2.ValueWithColID(QStringLiteral("작업인원"), row));
-    v.today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
-    v.dayDigits = now.date().toString(QStringLiteral("yyyyMMdd"));
-    v.startTime = now.time().toString(QStringLiteral("HH:mm"));
-    v.userId = gUserID;
-
-    // A step that already has a record (a job ended short of its target)
-    // takes it up again: only its status changes.
-    sqlExistingRecord(v.step);
-    const QVariant existing = gfGetValue(gSql, gCon, kFormName);
-    if (!existing.isValid())
-        return;   // the query failed and was reported: that is not "no record"
-    const QString existingNumber = existing.toString();
-
-    if (!existingNumber.isEmpty()) {
-        gSqlArr = QStringList{QString()};
-        sqlStepInProgress(v.step);
-        queueStatement();
-    } else {
-        v.changeTime = vel::now().time().toString(QStringLiteral("HHmmss"));
-        gSqlArr = QStringList{QString()};
-        lsSangsanInsert(v);
-    }
-    gSqlArr.removeLast();
-
-    // Every statement must touch exactly one row: the insert none when the
-    // day's numbers are used up, the step update none when another terminal
-    // took the step first; either way nothing of the batch stays.
-    if (!gfExecuteBatchChk(gSqlArr, gCon, kFormName, 1)) {
-        sqlStepStatus(v.step);
-        const QString stepStatus = gfGetValue(gSql, gCon, kFormName).toString();
-        if (stepStatus == QLatin1String("2") || stepStatus == QLatin1String("3")) {
-            notice(this, stepStatus == QLatin1String("3") ? QStringLiteral("이미 완료된 작업입니다.")
-                                                   : QStringLiteral("이미 진행중 작업입니다."));
+    const JobStartResult r = lsJobStart(in, gCon, kFormName);
+    switch (r.outcome) {
+    case JobStartOutcome::Refused:
+    case JobStartOutcome::Taken:
+        for (const QString &m : r.messages)
+            notice(this, m);
+        if (r.outcome == JobStartOutcome::Taken)
             lsStepQuery(m_shown.seq);   // show the step as it stands now
-        } else {
-            vel::gfMsgBox(QStringLiteral("저장실패"), vel::MsgButtons::Ok, vel::MsgIcon::Critical,
-                          QStringLiteral("오류"));
-        }
         return;
+    case JobStartOutcome::QueryFailed:
+        return;   // the error handler has reported it
+    case JobStartOutcome::SaveFailed:
+        vel::gfMsgBox(QStringLiteral("저장실패"), vel::MsgButtons::Ok, vel::MsgIcon::Critical, QStringLiteral("오류"));
+        return;
+    case JobStartOutcome::Started:
+        break;
     }
 
-    QString number = existingNumber;
-    if (number.isEmpty()) {
-        // The record made by this start is the step's only one.
-        sqlExistingRecord(v.step);
-        number = gfGetValue(gSql, gCon, kFormName).toString();
-    }
-
-    auto *run = vel::ui::form<frm_S_dayReport_Velmorak>();
-    run->show();
-    run->lblseq->setText(m_shown.seq);
-    run->lblDemand_Su->setText(m_shown.demandSu);
-    run->lblSeq_Sub->setText(v.step);
-    run->lblOp_seq_sub->setText(number);
-    run->lblProcess_code->setText(v.processCode);
-    run->lblTotal_OK->setText(quantityText(v.produced));
-    run->lblTotal_Bad->setText(QStringLiteral("0"));
-    run->lsQuery();
+    vel::screens::RunScreenJob job;
+    job.seq = m_shown.seq;
+    job.demandSu = m_shown.demandSu;
+    job.seqSub = in.step;
+    job.opSeqSub = r.record;
+    job.processCode = in.processCode;
+    job.totalOk = vel::numberText(r.produced);
+    vel::screens::openRunScreen(job);
     hide();
-}
-
-void frm_S_jakupjisi_list_Velmorak::lsSangsanInsert(const StartValues &v)
-{
-    sqlInsertRecord(v);
-    queueStatement();
-    sqlStepInProgress(v.step);
-    queueStatement();
-    sqlWorkOrderInProgress(v.workOrder);
-    queueStatement();
 }
 
 void frm_S_jakupjisi_list_Velmorak::btnExit_Click()

@@ -18,9 +18,6 @@ class QLabel;
 namespace vel::grid {
 class SpreadView;
 }
-namespace vel::screens::workorder {
-struct StartValues;
-}
 namespace vel::ui {
 class TouchButton;
 class FlatEdit;
@@ -84,8 +81,6 @@ private:
     void lsSpreadInit();
     void lsJakupjisiQuery();
     void lsStepQuery(const QString &workOrder);
-    // Queues the new record and the two status updates in gSqlArr.
-    void lsSangsanInsert(const vel::screens::workorder::StartValues &v);
 
     // The work order whose steps are in ss2, as it was listed when touched.
     // A job is always started or reopened for this order, never for a

@@ -1,10 +1,9 @@
 #pragma once
-// The statements of the work-order screen. Each builder empties the shared
-// statement buffer gSql and appends its lines one at a time, every line
-// preceded by a line feed, so the text starts with a line feed and has none
-// at its end. Every value goes in through gfSqlStr or as a number formatted
-// here (shortest plain decimal, C locale). The texts run unchanged on SQL
-// Server and on the embedded engine.
+// The statements of the work-order screens and of job start. Each builder
+// returns its text, built by the statement kit (db/sqltext.h): one line at a
+// time, every line preceded by a line feed, every value through gfSqlStr or
+// numberText. The texts run unchanged on SQL Server and on the embedded
+// engine.
 
 #include <QString>
 
@@ -14,19 +13,19 @@ namespace vel::screens::workorder {
 // completed `today` ("yyyy-mm-dd"), whose ordered quantity is not 0 and
 // whose produced-to-ordered ratio is not 1; narrowed to job-order numbers
 // containing `search` when it is not empty; in work-order number order.
-void sqlWorkOrderList(const QString &today, const QString &search);
+QString sqlWorkOrderList(const QString &today, const QString &search);
 
 // The steps of one work order with their status texts.
-void sqlSteps(const QString &workOrder);
+QString sqlSteps(const QString &workOrder);
 
 // The step's first production record number (Op_Seq), if it has one.
-void sqlExistingRecord(const QString &step);
+QString sqlExistingRecord(const QString &step);
 
 // The highest production record number of a step ("생산작업현황").
-void sqlRunningRecord(const QString &step);
+QString sqlRunningRecord(const QString &step);
 
 // The status code of a step, read after a refused start.
-void sqlStepStatus(const QString &step);
+QString sqlStepStatus(const QString &step);
 
 // What a job start writes into the new production record.
 struct StartValues {
@@ -47,23 +46,49 @@ struct StartValues {
 };
 
 // The numbering expression: one more than the day's highest serial, or the
-// day's first number.
+// day's first number. Records of every kind are numbered over Op_Seq: the
+// date "yyyymmdd" and a three-digit serial of that day.
 QString numberingExpression(const QString &dayDigits);
 
 // Inserts the production record under the day's next number, computed by the
 // same statement from the records it locks (the read and the insert are one
 // unit on both engines). Inserts nothing when the day's serials are used up
 // (999), so a start never reuses or wraps a number.
-void sqlInsertRecord(const StartValues &v);
+QString sqlInsertRecord(const StartValues &v);
+
+// A record started for a work order as a whole (the continue question, the
+// general edition): Op_Seq is the day's next number, Op_Seq_sub that number
+// followed by "001".
+struct OrderRecordValues {
+    QString prodNo;
+    QString workOrder;
+    QString processCode;
+    QString equipmentCode;
+    QString productCode;
+    double orderQty = 0;       // JisiQty
+    QString instructionDate;   // JISI_DATE
+    QString workDate;          // jakup_Date
+    qint16 workers = 0;
+    QString workerCode;
+    QString today;             // "yyyy-mm-dd"
+    QString dayDigits;         // "yyyymmdd": the day the record is numbered in
+    QString startTime;         // "HH:MM"
+    QString changeTime;        // "hhmmss"
+    QString userId;
+};
+// Inserts such a record under the day's next number, computed by the insert
+// as sqlInsertRecord does (and refused past 999 the same way).
+QString sqlInsertOrderRecord(const OrderRecordValues &v);
+// The work order's own values for such a record.
+QString sqlOrderRecordSource(const QString &workOrder);
+// Marks the work order running (lower-case form of the continue question).
+QString sqlOrderRunning(const QString &workOrder);
 
 // Marks the step in progress, only when it is neither in progress nor
 // completed already: a start that lost the race changes no row.
-void sqlStepInProgress(const QString &step);
+QString sqlStepInProgress(const QString &step);
 
 // Marks the work order in progress.
-void sqlWorkOrderInProgress(const QString &workOrder);
-
-// Shortest plain decimal text of a quantity (100, 12.5), C locale.
-QString quantityText(double value);
+QString sqlWorkOrderInProgress(const QString &workOrder);
 
 } // namespace vel::screens::workorder
