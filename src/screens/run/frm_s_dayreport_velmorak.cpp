@@ -16,6 +16,7 @@
 #include "screens/navigation.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
+#include "ui/topbar.h"
 #include "ui/touchbutton.h"
 
 #include <QLocale>
@@ -177,16 +178,14 @@ void frm_S_dayReport_Velmorak::buildControls()
     lblEquipment_code = hiddenLabel(this, "lblEquipment_code");
 
     // 1. Top bar.
-    btnJakupJisi = makeButton(this, "btnJakupJisi", QStringLiteral("작업지시목록"), QRect(10, 8, 280, 74));
-    btnDayReport = makeButton(this, "btnDayReport", QStringLiteral("생산작업현황"), QRect(300, 8, 280, 74));
-    btnDayReport->setBackColor(colorFromBgr(33023));
-    lblDate = panelLabel(this, "lblDate", QRect(1060, 8, 250, 74), colors::screenBackground(), 20, true);
-    lblDate->setFrameShape(QFrame::NoFrame);
-    lblTime = panelLabel(this, "lblTime", QRect(1310, 8, 200, 74), colors::screenBackground(), 20, true);
-    lblTime->setFrameShape(QFrame::NoFrame);
-    fpBtn1 = makeButton(this, "fpBtn1", QStringLiteral("최소화"), QRect(1530, 8, 180, 74));
-    btnExit = makeButton(this, "btnExit", QStringLiteral("종료"), QRect(1720, 8, 190, 74));
-    btnExit->setBackColor(colors::cancel());
+    m_topBar = new TopBar(this, TopBar::Tab::DayReport);
+    auto *bar = m_topBar;
+    btnJakupJisi = bar->btnJakupJisi;
+    btnDayReport = bar->btnDayReport;
+    lblDate = bar->lblDate;
+    lblTime = bar->lblTime;
+    fpBtn1 = bar->fpBtn1;
+    btnExit = bar->btnExit;
 
     // 2. Header band.
     lblWC_name = panelLabel(this, "lblWC_name", QRect(0, 90, kDesignWidth, 84), colors::titleBar(), 34, true);
@@ -401,8 +400,7 @@ void frm_S_dayReport_Velmorak::lsPauseResume()
 void frm_S_dayReport_Velmorak::clockTick()
 {
     const QDateTime now = vel::now();
-    lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
-    lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
+    m_topBar->showTime(now);
     if (lblStDate->text().isEmpty())
         return;
 

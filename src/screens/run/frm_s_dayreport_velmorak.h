@@ -30,6 +30,7 @@ class SpreadView;
 }
 namespace vel::ui {
 class TouchButton;
+class TopBar;
 }
 
 namespace vel::screens::run {
@@ -159,6 +160,7 @@ protected:
     void clockTick() override;
 
 private:
+    vel::ui::TopBar *m_topBar = nullptr;
     void buildControls();
     void lsWorkerSpreadInit();
     void lsWorkerQuery();

@@ -15,6 +15,7 @@
 #include "screens/navigation.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
+#include "ui/topbar.h"
 #include "ui/touchbutton.h"
 
 #include <QLabel>
@@ -145,13 +146,14 @@ void frm_S_jakupjisi_list_Velmorak::buildControls()
     using namespace vel::ui;
 
     // Top bar: the two screen tabs, the clock, minimise and exit.
-    btnJakupJisi = makeButton(this, "btnJakupJisi", QStringLiteral("작업지시목록"), QRect(10, 8, 280, 74));
-    btnDayReport = makeButton(this, "btnDayReport", QStringLiteral("생산작업현황"), QRect(300, 8, 280, 74));
-    lblDate = makeLabel(this, "lblDate", QRect(1060, 8, 250, 74), 20, true);
-    lblTime = makeLabel(this, "lblTime", QRect(1310, 8, 200, 74), 20, true);
-    fpBtn1 = makeButton(this, "fpBtn1", QStringLiteral("최소화"), QRect(1530, 8, 180, 74));
-    btnExit = makeButton(this, "btnExit", QStringLiteral("종료"), QRect(1720, 8, 190, 74));
-    btnExit->setBackColor(colors::cancel());
+    m_topBar = new TopBar(this, TopBar::Tab::WorkOrders);
+    auto *bar = m_topBar;
+    btnJakupJisi = bar->btnJakupJisi;
+    btnDayReport = bar->btnDayReport;
+    lblDate = bar->lblDate;
+    lblTime = bar->lblTime;
+    fpBtn1 = bar->fpBtn1;
+    btnExit = bar->btnExit;
 
     // Title bar.
     lblWC_name = makeLabel(this, "lblWC_name", QRect(0, 92, kDesignWidth, 80), 30, true);
@@ -204,7 +206,6 @@ void frm_S_jakupjisi_list_Velmorak::Form_Load()
     lblWC_name->setText(QStringLiteral("작업지시 현황"));
     lsSpreadInit();
     btnFind_Click();
-    btnJakupJisi->setBackColor(vel::ui::colors::orange());
     clockTick();
 }
 
@@ -377,7 +378,5 @@ void frm_S_jakupjisi_list_Velmorak::fpBtn1_Click() { showMinimized(); }
 
 void frm_S_jakupjisi_list_Velmorak::clockTick()
 {
-    const QDateTime now = vel::now();
-    lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
-    lblTime->setText(now.toString(QStringLiteral("HH:mm:ss")));
+    m_topBar->showTime(vel::now());
 }

@@ -21,6 +21,7 @@ class SpreadView;
 namespace vel::ui {
 class TouchButton;
 class FlatEdit;
+class TopBar;
 }
 
 class frm_S_jakupjisi_list_Velmorak : public vel::ui::TouchScreen {
@@ -79,6 +80,8 @@ private:
     void Form_Load();
     void buildControls();
     void lsSpreadInit();
+
+    vel::ui::TopBar *m_topBar = nullptr;
     void lsJakupjisiQuery();
     void lsStepQuery(const QString &workOrder);
 
