@@ -664,6 +664,41 @@ private slots:
         other.reset();
     }
 
+    // The order is completed elsewhere (the office, another terminal's
+    // completion) between this end's reading and its writing: the guard on
+    // the header refuses the whole end, so the goods are not posted twice.
+    void headerClosedBetweenPlanAndRun()
+    {
+        const JobEndPlan plan = planJobEnd(fx::input(fx::job("S1-02"), "100"));
+        QVERIFY(plan.ready);
+        QVERIFY(plan.completes);
+        QVERIFY(fx::raw(m_db, "UPDATE B_JAKUPJISI_MASTER SET end_yn = '3' WHERE SEQ = 'WO-1'"));
+        const QStringList before = fx::dumpAll(m_db);
+        const JobEndResult r = runJobEnd(plan);
+        QCOMPARE(r.outcome, JobEndOutcome::SaveFailed);
+        QCOMPARE(r.messages, QStringList{kFailed});
+        verifyUnchanged(before);
+        QCOMPARE(count("P_PRODUCT_IPGO"), 0);
+        QCOMPARE(count("S_PRODUCT_STORE"), 0);
+        QCOMPARE(count("P_PRODUCT_STORE"), 0);
+    }
+
+    // A product the master does not know has no ledger row to post into:
+    // the completion fails whole instead of closing the order and posting
+    // the receipt without its ledger movements.
+    void productMissingFromTheMasterSavesNothing()
+    {
+        QVERIFY(fx::raw(m_db, "DELETE FROM B_PRODUCT_MASTER WHERE product_code = 'PA'"));
+        const QStringList before = fx::dumpAll(m_db);
+        const JobEndResult r = end("S1-02", "100");
+        QCOMPARE(r.outcome, JobEndOutcome::SaveFailed);
+        QCOMPARE(r.messages, QStringList{kFailed});
+        verifyUnchanged(before);
+        QCOMPARE(text1("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'WO-1'"), QStringLiteral("2"));
+        QCOMPARE(text1("SELECT END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = 'S1-02'"), QStringLiteral("2"));
+        QCOMPARE(count("P_PRODUCT_IPGO"), 0);
+    }
+
     void lastTwoStepsOnTwoTerminals()
     {
         // WO-2's two steps end at the same instant on two terminals: each
