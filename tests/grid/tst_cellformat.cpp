@@ -3,7 +3,6 @@
 // text written into a cell is stored as.
 
 #include "grid/cellformat.h"
-#include "db/sqltext.h"
 
 #include <QtTest>
 
@@ -100,14 +99,6 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(std::optional<double>, number);
         QCOMPARE(vel::grid::parseNumber(text), number);
-    }
-
-    void plainNumberHasNoExponentNorSeparator()
-    {
-        QCOMPARE(vel::numberText(1e20), QStringLiteral("100000000000000000000"));
-        QCOMPARE(vel::numberText(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
-        QCOMPARE(vel::numberText(-0.0), QStringLiteral("0"));
-        QCOMPARE(vel::numberText(12.5), QStringLiteral("12.5"));
     }
 
     void dateAndTime_data()

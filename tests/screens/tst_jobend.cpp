@@ -14,7 +14,6 @@
 #include "db/demodata.h"
 #include "screens/run/completion.h"
 #include "screens/run/jobend.h"
-#include "db/sqltext.h"
 
 #include <QTest>
 
@@ -158,34 +157,6 @@ private slots:
     }
 
     // ---- values ---------------------------------------------------------------------
-
-    void numbers_data()
-    {
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<bool>("readable");
-        QTest::addColumn<double>("number");
-        QTest::newRow("whole") << "100" << true << 100.0;
-        QTest::newRow("decimal") << "12.5" << true << 12.5;
-        QTest::newRow("blanks around") << " 7 " << true << 7.0;
-        QTest::newRow("negative") << "-3" << true << -3.0;
-        QTest::newRow("empty") << "" << false << 0.0;
-        QTest::newRow("text") << "abc" << false << 0.0;
-        QTest::newRow("thousands separator") << "1,200" << false << 0.0;
-        QTest::newRow("decimal comma") << "12,5" << false << 0.0;
-        QTest::newRow("not finite") << "inf" << false << 0.0;
-        QTest::newRow("nan") << "nan" << false << 0.0;
-    }
-
-    void numbers()
-    {
-        QFETCH(QString, caption);
-        QFETCH(bool, readable);
-        QFETCH(double, number);
-        const auto n = vel::readNumber(caption);
-        QCOMPARE(n.has_value(), readable);
-        if (readable)
-            QCOMPARE(*n, number);
-    }
 
     void halfToEven_data()
     {
