@@ -3,6 +3,7 @@
 #include "run/frm_s_dayreport_velmorak.h"
 #include "workorder/frm_s_jakupjisi_list_velmorak.h"
 
+#include "dialogs/frm_msg_002.h"
 #include "ui/forms.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,12 @@ void endProgram()
         return;
     }
     QCoreApplication::exit(0);
+}
+
+void exitProgram(QWidget *screen)
+{
+    if (frm_MSG_002::confirmExit(screen))
+        endProgram();
 }
 
 void setProgramEndHandler(std::function<void()> h) { endHandler() = std::move(h); }

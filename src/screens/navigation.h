@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace vel::screens {
 
 // The keys of the job the run screen opens on, written into its hidden
@@ -36,6 +38,9 @@ void showWorkOrderList(const QString &focusOrder);
 // Ends the program (or calls the installed handler): "at once", with no
 // further clean-up and no saving.
 void endProgram();
+// A screen's exit button: the exit confirmation (frm_MSG_002) over `screen`,
+// and the program's end when it is confirmed.
+void exitProgram(QWidget *screen);
 // Installs `handler` in place of ending the program, so tests can observe a
 // confirmed exit; an empty function restores the real end.
 void setProgramEndHandler(std::function<void()> handler);

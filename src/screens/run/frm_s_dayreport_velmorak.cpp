@@ -8,7 +8,6 @@
 #include "db/dbhelpers.h"
 #include "dialogs/employeepickerform.h"
 #include "dialogs/frm_msg_001.h"
-#include "dialogs/frm_msg_002.h"
 #include "dialogs/frm_s_bigadong2.h"
 #include "dialogs/frmkey2.h"
 #include "dialogs/timeentryform.h"
@@ -430,8 +429,7 @@ void frm_S_dayReport_Velmorak::btnJakupJisi_Click()
 
 void frm_S_dayReport_Velmorak::btnExit_Click()
 {
-    if (frm_MSG_002::confirmExit(this))
-        vel::screens::endProgram();
+    vel::screens::exitProgram(this);
 }
 
 void frm_S_dayReport_Velmorak::fpBtn1_Click() { showMinimized(); }

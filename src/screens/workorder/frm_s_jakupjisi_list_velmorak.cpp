@@ -9,7 +9,6 @@
 #include "db/dbhelpers.h"
 #include "db/sqltext.h"
 #include "dialogs/frm_msg_001.h"
-#include "dialogs/frm_msg_002.h"
 #include "grid/cellformat.h"
 #include "grid/spreadview.h"
 #include "screens/navigation.h"
@@ -370,8 +369,7 @@ void frm_S_jakupjisi_list_Velmorak::btnStart_Click()
 
 void frm_S_jakupjisi_list_Velmorak::btnExit_Click()
 {
-    if (frm_MSG_002::confirmExit(this))
-        vel::screens::endProgram();
+    vel::screens::exitProgram(this);
 }
 
 void frm_S_jakupjisi_list_Velmorak::fpBtn1_Click() { showMinimized(); }
