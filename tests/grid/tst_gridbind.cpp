@@ -2,7 +2,8 @@
 // into column n, formats applied when shown), 0 for an empty result, -99
 // with the connection closed (grid untouched, nothing shown), 0 after a
 // statement error (shown and logged with the caller's caption), and the
-// reconnect after a provider failure. Also the screenshot of a filled grid.
+// reconnect after a provider failure. Also pictures of a filled grid and of a
+// grid with two header rows and merged captions (saved in the build folder).
 
 #include "gridfixture.h"
 
@@ -21,6 +22,7 @@
 #include "screens/workorder/workorderstatements.h"
 #include "recordingmessagesink.h"
 #include "testfolder.h"
+#include "db/sqltext.h"
 
 #include <QDir>
 #include <QtTest>
@@ -85,6 +87,20 @@ QString listQuery(const QString &where = QString())
                " JISI_DATE AS [지시일자], DEMAND AS [요청수량], ORDER_QTY AS [지시수량], QTY AS [생산수량], BIGO AS [비고]"
                " FROM WO ")
         + where + QStringLiteral(" ORDER BY SEQ");
+}
+
+// Where the pictures for a person to look at go: the test's build folder.
+QString shotPath(const QString &name)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    return dir + QLatin1Char('/') + name;
+}
+
+// The colour of one pixel of a picture.
+QColor pixelAt(const QImage &img, int x, int y)
+{
+    return QColor(img.pixel(x, y));
 }
 
 } // namespace
@@ -304,7 +320,7 @@ private Q_SLOTS:
         QVERIFY(gfDBConnect());
 
         const QString today = vel::now().toString(QStringLiteral("yyyy-MM-dd"));
-        vel::screens::workorder::sqlWorkOrderList(today, QString());
+        gSql = vel::screens::workorder::sqlWorkOrderList(today, QString());
         const QString sql = gSql;
 
         ResultSet expected;
@@ -321,7 +337,7 @@ private Q_SLOTS:
                 const QVariant raw = expected.at(r - 1, c - 1);
                 const QString id = QString::fromUtf8(cols.at(c - 1).id);
                 if (cols.at(c - 1).type == CellTypeNumber) {
-                    const QString plain = raw.isNull() ? QStringLiteral("0") : plainNumber(raw.toDouble());
+                    const QString plain = raw.isNull() ? QStringLiteral("0") : vel::numberText(raw.toDouble());
                     QCOMPARE(m_spread->ValueWithColID(id, r), plain);
                     QCOMPARE(m_spread->TextWithColID(id, r),
                              raw.isNull() ? QString() : formatNumber(raw.toDouble(), 0, true));
@@ -333,9 +349,7 @@ private Q_SLOTS:
         m_view->resize(1900, 600);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view));
-        const QString dir = QStringLiteral(VELMORAK_SOURCE_DIR "/screenshots");
-        QDir().mkpath(dir);
-        QVERIFY(m_view->grab().save(dir + QStringLiteral("/grid-home-demo.png")));
+        QVERIFY(m_view->grab().save(shotPath(QStringLiteral("grid-home-demo.png"))));
     }
 
     void screenshotWithKoreanHeaders()
@@ -350,10 +364,8 @@ private Q_SLOTS:
         m_spread->SetColor(-1, -1, 3, 3, QColor(255, 255, 128));
         m_spread->SetFocus(1, 5);
         QApplication::processEvents();
-        const QString dir = QStringLiteral(VELMORAK_SOURCE_DIR "/screenshots");
-        QDir().mkpath(dir);
         const QImage shot = m_view->grab().toImage();
-        QVERIFY(shot.save(dir + QStringLiteral("/grid-workorders.png")));
+        QVERIFY(shot.save(shotPath(QStringLiteral("grid-workorders.png"))));
         // The header strip is in the header colour, the first row of cells white.
         const int headerY = m_view->columnHeader()->height() / 2 + m_view->frameWidth();
         const int x = m_view->verticalHeader()->width() + m_view->frameWidth() + 3;
@@ -361,8 +373,13 @@ private Q_SLOTS:
         QCOMPARE(QColor(shot.pixel(x, m_view->frameWidth() + m_view->columnHeader()->height()
                                           + m_view->rowHeight(1) + 3)),
                  QColor(0, 192, 0));
+    }
 
-        // A grid with two header rows and merged captions.
+    // A grid with two header rows: the second row's captions come from the
+    // columns, the first row's from the merges; 항목, 규격 and 판정 stand over
+    // both rows, 측정값 over three columns.
+    void twoHeaderRowsWithMergedCaptions()
+    {
         SpreadView second;
         clsSpread spread2;
         spread2.Spr(&second);
@@ -389,7 +406,57 @@ private Q_SLOTS:
         second.resize(900, 300);
         second.show();
         QVERIFY(QTest::qWaitForWindowExposed(&second));
-        QVERIFY(second.grab().toImage().save(dir + QStringLiteral("/grid-two-header-rows.png")));
+        QVERIFY(second.grab().toImage().save(shotPath(QStringLiteral("grid-two-header-rows.png"))));
+
+        // The captions and merges in the model.
+        const SpreadModel *model = second.spreadModel();
+        QCOMPARE(model->colHeaderRows(), 2);
+        const QStringList firstRow = {"항목", "규격", "측정값", "", "", "판정"};
+        for (int c = 1; c <= 6; ++c) {
+            QCOMPARE(model->headerText(c, 0), firstRow.at(c - 1));
+            QCOMPARE(model->headerText(c, 1), QString::fromUtf8(heads[c - 1]));
+        }
+        QStringList spans;   // "col,row,cols,rows" of each merge
+        for (const SpreadModel::Span &s : model->headerSpans())
+            spans << QStringLiteral("%1,%2,%3,%4").arg(s.col).arg(s.row).arg(s.cols).arg(s.rows);
+        spans.sort();
+        QCOMPARE(spans, (QStringList{"1,0,1,2", "2,0,1,2", "3,0,3,1", "6,0,1,2"}));
+
+        // Where the header shows them: a merged caption covers its columns
+        // and rows whole, from any of its cells.
+        SpreadColumnHeader *header = second.columnHeader();
+        const int h0 = header->headerRowHeight(0);
+        const int full = header->viewport()->height();
+        QVERIFY(h0 > 0);
+        QCOMPARE(full, h0 + header->headerRowHeight(1));   // both rows shown whole
+        auto section = [header](int col, int top, int height) {
+            return QRect(header->sectionViewportPosition(col - 1), top, header->sectionSize(col - 1), height);
+        };
+        for (int c : {1, 2, 6}) {
+            QCOMPARE(header->captionRect(c, 0), section(c, 0, full));
+            QCOMPARE(header->captionRect(c, 1), section(c, 0, full));
+        }
+        const QRect measured = section(3, 0, h0).united(section(5, 0, h0));
+        QCOMPARE(measured.width(), header->sectionSize(2) + header->sectionSize(3) + header->sectionSize(4));
+        for (int c = 3; c <= 5; ++c) {
+            QCOMPARE(header->captionRect(c, 0), measured);
+            QCOMPARE(header->captionRect(c, 1), section(c, h0, full - h0));
+        }
+
+        // And in the picture: no edge inside a merge, edges between the
+        // cells that are not merged (looked at beside the centred captions).
+        const QImage img = header->viewport()->grab().toImage();
+        const int x4 = header->sectionViewportPosition(3);   // where column 4 starts
+        QCOMPARE(pixelAt(img, x4 - 1, 1), palette::headerBackground());        // inside 측정값
+        QCOMPARE(pixelAt(img, x4, 1), palette::headerBackground());
+        QCOMPARE(pixelAt(img, x4 - 1, h0 + 1), palette::headerDarkEdge());     // 초물 | 중물
+        QCOMPARE(pixelAt(img, x4, h0 + 1), QColor(Qt::white));
+        const int x1 = header->sectionViewportPosition(0) + 1;
+        const int x3 = header->sectionViewportPosition(2) + 1;
+        QCOMPARE(pixelAt(img, x1, h0 - 1), palette::headerBackground());       // 항목 over both rows
+        QCOMPARE(pixelAt(img, x1, h0), palette::headerBackground());
+        QCOMPARE(pixelAt(img, x3, h0 - 1), palette::headerDarkEdge());         // 측정값 above 초물
+        QCOMPARE(pixelAt(img, x3, h0), QColor(Qt::white));
     }
 };
 

@@ -26,7 +26,7 @@
 #include "dialogs/frm_s_bigadong2.h"
 #include "dialogs/frmkey2.h"
 #include "grid/spreadmodel.h"
-#include "screens/workorder/programend.h"
+#include "screens/navigation.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
@@ -380,19 +380,26 @@ private slots:
         QVERIFY2(end.objects <= warm.objects + 10, qPrintable(warm.text() + QStringLiteral(" -> ") + end.text()));
         // Memory: the caches are bounded (translations of statement texts up
         // to 4096, prepared statements, SQLite's page cache), so the resident
-        // size rises while they fill and then stays; a long run must be flat
-        // over its last third (a leak of a few kB per round shows there).
+        // size rises while they fill and then stays; the run must be flat
+        // over its last third. The allowance there is a fixed 1 MB for the
+        // caches still filling (the page cache follows the growing file) and
+        // 5 kB a round: a clean run of 300 rounds grows about 0.5 MB over its
+        // last 100, a leak of 40 kB a round 4 MB; 3000 rounds may grow 6 MB
+        // over their last 1000. It is checked once the last third begins
+        // after the first start of every step, which makes the first
+        // records and statement texts.
         const qint64 growth = end.residentKb - warm.residentKb;
         QVERIFY2(growth <= 48 * 1024, qPrintable(QStringLiteral("resident size grew %1 kB over %2 rounds")
                                                      .arg(growth)
                                                      .arg(rounds - warmUp)));
-        if (rounds >= 1500) {
-            const qint64 lastThird = end.residentKb - twoThirdsKb;
-            qInfo("last third: %lld kB over %d rounds", lastThird, rounds - rounds * 2 / 3);
-            QVERIFY2(lastThird <= 6 * 1024, qPrintable(QStringLiteral("resident size grew %1 kB over the last %2 rounds")
-                                                           .arg(lastThird)
-                                                           .arg(rounds - rounds * 2 / 3)));
-        }
+        const int lastRounds = rounds - rounds * 2 / 3;
+        const qint64 lastThird = end.residentKb - twoThirdsKb;
+        const qint64 allowedKb = 1024 + 5 * qint64(lastRounds);
+        qInfo("last third: %lld kB over %d rounds (%lld kB allowed)", lastThird, lastRounds, allowedKb);
+        if (rounds * 2 / 3 >= kOrders * kSteps)
+            QVERIFY2(lastThird <= allowedKb, qPrintable(QStringLiteral("resident size grew %1 kB over the last %2 rounds")
+                                                            .arg(lastThird)
+                                                            .arg(lastRounds)));
     }
 };
 
