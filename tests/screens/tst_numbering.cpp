@@ -14,6 +14,9 @@
 #include "common/programfolder.h"
 #include "common/session.h"
 #include "db/dbhelpers.h"
+#include "db/sqliteengine.h"
+#include "db/tsql/translator.h"
+#include "screens/workorder/workorderstatements.h"
 #include "screens/workorder/jobstart.h"
 
 #include <QCoreApplication>
@@ -22,6 +25,8 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
@@ -186,6 +191,45 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = 'WO-H-01'")),
                  QStringList{"1"});
         QCOMPARE(column(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'WO-C'")), QStringList{"1"});
+    }
+
+    // Both inserts find the day's highest number through the Op_Seq index,
+    // not by reading every record there is.
+    void bothInsertsSearchTheDaysRangeOfTheIndex_data()
+    {
+        QTest::addColumn<QString>("sql");
+        StartValues step;
+        step.workOrder = QStringLiteral("WO-H");
+        step.step = QStringLiteral("WO-H-01");
+        step.dayDigits = QStringLiteral("20261212");
+        OrderRecordValues order;
+        order.workOrder = QStringLiteral("WO-C");
+        order.dayDigits = QStringLiteral("20261212");
+        QTest::newRow("step start") << sqlInsertRecord(step);
+        QTest::newRow("order record") << sqlInsertOrderRecord(order);
+    }
+    void bothInsertsSearchTheDaysRangeOfTheIndex()
+    {
+        QFETCH(QString, sql);
+        vel::db::SqliteEngine engine(m_plant->db());
+        vel::db::DbError err;
+        QVERIFY2(engine.open(err), qPrintable(err.description));
+        QString error;
+        const auto script = engine.translator().translateUncached(sql, error);
+        QVERIFY2(script && script->steps.size() == 1, qPrintable(error));
+        QString translated = script->steps.first().sql;
+        // The plan of the SELECT that feeds the insert.
+        translated = translated.mid(translated.indexOf(QStringLiteral("SELECT"), 0, Qt::CaseInsensitive));
+        const QByteArray explain = "EXPLAIN QUERY PLAN " + translated.toUtf8();
+        sqlite3_stmt *st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(engine.handle(), explain.constData(), -1, &st, nullptr), SQLITE_OK);
+        QStringList plan;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            plan << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+        sqlite3_finalize(st);
+        const QString all = plan.join(QLatin1Char('\n'));
+        QVERIFY2(all.contains(QStringLiteral("IX_P_SANGSAN_MASTER_opseq (Op_Seq>? AND Op_Seq<?)")), qPrintable(all));
+        QVERIFY2(!all.contains(QStringLiteral("SCAN P_SANGSAN_MASTER")), qPrintable(all));
     }
 
     // Two terminals, one starting steps from the home screen and one
