@@ -11,8 +11,13 @@ PACKAGES=(
   unixodbc unixodbc-dev tdsodbc libsqliteodbc
   libgtest-dev libbenchmark-dev
   fonts-nanum
+  qt6-translations-l10n
+  qt6-virtualkeyboard-plugin qt6-declarative-dev
+  qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-layouts
+  qml6-module-qtquick-window qml6-module-qt-labs-folderlistmodel
   xvfb xauth
   python3
+  libxlsxwriter-dev qt6-charts-dev python3-openpyxl poppler-utils
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #include "clsspread.h"
+#include "paintpause.h"
 #include "spreadmodel.h"
 #include "spreadpalette.h"
 #include "spreadview.h"
@@ -15,21 +16,9 @@ using vel::grid::SpreadModel;
 using vel::grid::SpreadView;
 namespace pal = vel::grid::palette;
 
+using vel::grid::PaintPause;
+
 namespace {
-
-// Painting off for the life of the guard; afterwards back to what it was, so
-// a screen that has switched painting off around its own bulk work keeps it off.
-class PaintPause {
-public:
-    explicit PaintPause(SpreadView *v) : m_view(v), m_was(v->reDraw()) { v->setReDraw(false); }
-    ~PaintPause() { m_view->setReDraw(m_was); }
-    PaintPause(const PaintPause &) = delete;
-    PaintPause &operator=(const PaintPause &) = delete;
-
-private:
-    SpreadView *m_view;
-    bool m_was;
-};
 
 bool toInt(const QString &text, int &out)
 {
@@ -48,6 +37,7 @@ clsSpread::clsSpread() = default;
 clsSpread::~clsSpread()
 {
     QObject::disconnect(m_keyConnection);
+    QObject::disconnect(m_timerConnection);
     cSPR = nullptr;
 }
 

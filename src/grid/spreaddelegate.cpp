@@ -41,6 +41,10 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
                                      : index.data(Qt::BackgroundRole).value<QColor>());
     painter->setFont(option.font);
 
+    // A cell picture is stretched over the whole cell, under its text.
+    if (const QVariant pic = index.data(SpreadModel::PictureRole); pic.isValid())
+        painter->drawImage(rect, pic.value<QImage>());
+
     if (type == CellTypeCheckBox) {
         const bool checked = index.data(SpreadModel::ValueTextRole).toString() == QLatin1String("1");
         const int side = qBound(12, qMin(rect.height(), rect.width()) - 10, 28);

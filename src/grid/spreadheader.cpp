@@ -209,9 +209,18 @@ void SpreadRowHeader::paintSection(QPainter *painter, const QRect &rect, int log
     if (text.isEmpty())
         text = QString::number(logicalIndex + 1);
     painter->setPen(palette::headerText());
-    painter->setFont(font());
+    // The row-header column's own font size and weight, when set.
+    QFont f = font();
+    if (m_model) {
+        const SpreadModel::HeaderRowStyle style = m_model->rowHeaderStyle();
+        if (style.fontSize > 0)
+            f.setPointSizeF(style.fontSize);
+        if (style.bold >= 0)
+            f.setBold(style.bold == 1);
+    }
+    painter->setFont(f);
     painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter,
-                      fontMetrics().elidedText(text, Qt::ElideRight, rect.width() - 4));
+                      QFontMetrics(f).elidedText(text, Qt::ElideRight, rect.width() - 4));
     painter->restore();
 }
 

@@ -72,6 +72,10 @@ QVariant SpreadModel::data(const QModelIndex &index, int role) const
         return isLocked(col, row);
     case MultiLineRole:
         return format(col, row).multiLine;
+    case PictureRole: {
+        const CellExtra *e = cellExtra(col, row);
+        return e && !e->picture.isNull() ? QVariant(e->picture) : QVariant();
+    }
     default:
         return QVariant();
     }
@@ -148,6 +152,8 @@ void SpreadModel::setMaxRows(int rows)
         if (!m_styles.isEmpty())
             m_styles.resize(qsizetype(rows) * m_cols);
         m_rowHeaders.resize(rows);
+        if (!m_rowExtras.isEmpty())
+            m_rowExtras.resize(rows);
         m_rows = rows;
         endInsertRows();
     } else {
@@ -156,6 +162,8 @@ void SpreadModel::setMaxRows(int rows)
         if (!m_styles.isEmpty())
             m_styles.resize(qsizetype(rows) * m_cols);
         m_rowHeaders.resize(rows);
+        if (!m_rowExtras.isEmpty())
+            m_rowExtras.resize(rows);
         m_rows = rows;
         endRemoveRows();
     }
@@ -199,8 +207,96 @@ void SpreadModel::insertGridRows(int row, int count)
     if (!m_styles.isEmpty())
         m_styles.insert(qsizetype(row - 1) * m_cols, qsizetype(count) * m_cols, Style{});
     m_rowHeaders.insert(row - 1, count, QString());
+    if (!m_rowExtras.isEmpty())
+        m_rowExtras.insert(row - 1, count, RowExtra{});
     m_rows += count;
     endInsertRows();
+}
+
+void SpreadModel::removeGridRowSet(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.removeIf([this](int r) { return r < 1 || r > m_rows; });
+    if (rows.isEmpty())
+        return;
+    // Few runs: remove them from the bottom up, each one an ordinary removal.
+    int runs = 1;
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        if (rows.at(i) != rows.at(i - 1) + 1)
+            ++runs;
+    if (runs <= 8) {
+        qsizetype end = rows.size();
+        while (end > 0) {
+            qsizetype start = end - 1;
+            while (start > 0 && rows.at(start - 1) == rows.at(start) - 1)
+                --start;
+            removeGridRows(rows.at(start), int(end - start));
+            end = start;
+        }
+        return;
+    }
+    // Many runs: one reordering that moves the doomed rows to the end (views
+    // keep their current cell and selection through it), then one removal of
+    // that tail.
+    QList<bool> doomed(m_rows, false);
+    for (int r : rows)
+        doomed[r - 1] = true;
+    QList<int> newRowOf(m_rows);
+    QList<int> order;
+    order.reserve(m_rows);
+    for (int r = 0; r < m_rows; ++r)
+        if (!doomed.at(r))
+            order.append(r);
+    for (int r = 0; r < m_rows; ++r)
+        if (doomed.at(r))
+            order.append(r);
+    for (int i = 0; i < m_rows; ++i)
+        newRowOf[order.at(i)] = i;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    auto permute = [&](auto &list, qsizetype stride) {
+        if (list.isEmpty())
+            return;
+        std::remove_reference_t<decltype(list)> moved;
+        moved.reserve(list.size());
+        for (int old : order)
+            for (qsizetype c = 0; c < stride; ++c)
+                moved.append(std::move(list[qsizetype(old) * stride + c]));
+        list = std::move(moved);
+    };
+    permute(m_values, m_cols);
+    permute(m_styles, m_cols);
+    permute(m_rowHeaders, 1);
+    permute(m_rowExtras, 1);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &i : from)
+        to.append(index(newRowOf.at(i.row()), i.column()));
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    removeGridRows(m_rows - int(rows.size()) + 1, int(rows.size()));
+}
+
+void SpreadModel::copyRowValues(int from, int to)
+{
+    if (from < 1 || from > m_rows || to < 1 || to > m_rows || from == to)
+        return;
+    for (int c = 1; c <= m_cols; ++c)
+        m_values[offsetOf(c, to)] = m_values.at(offsetOf(c, from));
+    changed(1, m_cols, to, to);
+}
+
+int SpreadModel::searchCol(int col, int afterRow, int toRow, const QString &text) const
+{
+    if (col < 1 || col > m_cols)
+        return -1;
+    const int last = toRow < 0 || toRow > m_rows ? m_rows : toRow;
+    for (int r = qMax(1, afterRow + 1); r <= last; ++r)
+        if (this->text(col, r) == text)
+            return r;
+    return -1;
 }
 
 void SpreadModel::removeGridRows(int row, int count)
@@ -215,6 +311,8 @@ void SpreadModel::removeGridRows(int row, int count)
     if (!m_styles.isEmpty())
         m_styles.remove(qsizetype(row - 1) * m_cols, qsizetype(count) * m_cols);
     m_rowHeaders.remove(row - 1, count);
+    if (!m_rowExtras.isEmpty())
+        m_rowExtras.remove(row - 1, count);
     m_rows -= count;
     endRemoveRows();
 }
@@ -331,7 +429,7 @@ QString SpreadModel::text(int col, int row) const
     if (col == 0 && row >= 1)
         return rowHeaderText(row);
     const QVariant *v = valueAt(col, row);
-    return v ? cellText(format(col, row), *v) : QString();
+    return v ? cellText(formatRef(col, row), *v) : QString();
 }
 
 QString SpreadModel::valueText(int col, int row) const
@@ -339,7 +437,7 @@ QString SpreadModel::valueText(int col, int row) const
     if (row == 0 || col == 0)
         return text(col, row);
     const QVariant *v = valueAt(col, row);
-    return v ? cellValueText(format(col, row), *v) : QString();
+    return v ? cellValueText(formatRef(col, row), *v) : QString();
 }
 
 QVariant SpreadModel::rawValue(int col, int row) const
@@ -516,6 +614,12 @@ int SpreadModel::vAlign(int col, int row) const
 const CellFormat &SpreadModel::formatAt(qint16 index) const
 {
     return m_formats.at(index >= 0 && index < m_formats.size() ? index : 0);
+}
+
+const CellFormat &SpreadModel::formatRef(int col, int row) const
+{
+    const Style *s = resolve(col, row, HasFormat);
+    return formatAt(s ? s->format : 0);
 }
 
 CellFormat SpreadModel::format(int col, int row) const
@@ -743,6 +847,109 @@ void SpreadModel::setRowHeaderText(int row, const QString &text)
         m_pending = true;
 }
 
+void SpreadModel::setRowHeaderStyle(const HeaderRowStyle &style)
+{
+    m_rowHeaderStyle = style;
+    emit headerChanged();
+}
+
+// ---- notes, pictures, formulas, merge modes -------------------------------
+
+SpreadModel::RowExtra *SpreadModel::rowExtraRef(int row)
+{
+    if (row < 1 || row > m_rows)
+        return nullptr;
+    if (m_rowExtras.isEmpty())
+        m_rowExtras.resize(m_rows);
+    return &m_rowExtras[row - 1];
+}
+
+const SpreadModel::CellExtra *SpreadModel::cellExtra(int col, int row) const
+{
+    if (row < 1 || row > m_rows || m_rowExtras.isEmpty())
+        return nullptr;
+    const auto &cells = m_rowExtras.at(row - 1).cells;
+    const auto it = cells.constFind(col);
+    return it == cells.cend() ? nullptr : &it.value();
+}
+
+QString SpreadModel::cellNote(int col, int row) const
+{
+    const CellExtra *e = cellExtra(col, row);
+    return e ? e->note : QString();
+}
+
+void SpreadModel::setCellNote(int col, int row, const QString &note)
+{
+    if (col < 1 || col > m_cols)
+        return;
+    if (RowExtra *e = rowExtraRef(row))
+        e->cells[col].note = note;
+}
+
+QImage SpreadModel::cellPicture(int col, int row) const
+{
+    const CellExtra *e = cellExtra(col, row);
+    return e ? e->picture : QImage();
+}
+
+void SpreadModel::setCellPicture(int col, int row, const QImage &picture)
+{
+    if (col < 1 || col > m_cols)
+        return;
+    if (RowExtra *e = rowExtraRef(row)) {
+        e->cells[col].picture = picture;
+        changed(col, col, row, row);
+    }
+}
+
+QString SpreadModel::cellFormula(int col, int row) const
+{
+    const CellExtra *e = cellExtra(col, row);
+    return e ? e->formula : QString();
+}
+
+void SpreadModel::setCellFormula(int col, int row, const QString &formula)
+{
+    if (col < 1 || col > m_cols)
+        return;
+    if (RowExtra *e = rowExtraRef(row))
+        e->cells[col].formula = formula;
+}
+
+int SpreadModel::rowMerge(int row) const
+{
+    return row >= 1 && row <= m_rows && !m_rowExtras.isEmpty() ? m_rowExtras.at(row - 1).merge : 0;
+}
+
+void SpreadModel::setRowMerge(int row, int mode)
+{
+    if (RowExtra *e = rowExtraRef(row))
+        e->merge = qint8(qBound(0, mode, 2));
+}
+
+int SpreadModel::colMerge(int col) const
+{
+    return col >= 1 && col <= m_cols ? m_columns.at(col).merge : 0;
+}
+
+void SpreadModel::setColMerge(int col, int mode)
+{
+    if (col >= 1 && col <= m_cols)
+        m_columns[col].merge = qint8(qBound(0, mode, 2));
+}
+
+bool SpreadModel::colDataFill(int col) const
+{
+    return col >= 1 && col <= m_cols && m_columns.at(col).dataFill;
+}
+
+void SpreadModel::setColDataFill(int col, bool on)
+{
+    if (col >= 1 && col <= m_cols)
+        m_columns[col].dataFill = on;
+}
+
 // ---- fill and sort -------------------------------------------------------
 
 void SpreadModel::bind(const vel::db::ResultSet &rs)
@@ -763,10 +970,20 @@ void SpreadModel::bind(const vel::db::ResultSet &rs)
     m_styles.clear();
     m_rowHeaders = QStringList();
     m_rowHeaders.resize(rows);
+    m_rowExtras.clear();
     m_rows = rows;
     m_sortColumn = -1;
     m_pending = false;
     endResetModel();
+    emitDataFilled();
+}
+
+void SpreadModel::emitDataFilled()
+{
+    for (int c = 1; c <= m_cols; ++c)
+        if (m_columns.at(c).dataFill)
+            for (int r = 1; r <= m_rows; ++r)
+                emit dataFilled(c, r);
 }
 
 void SpreadModel::sortByColumn(int col, Qt::SortOrder order)
@@ -815,6 +1032,8 @@ void SpreadModel::sortByColumn(int col, Qt::SortOrder order)
     styles.reserve(m_styles.size());
     QStringList headers;
     headers.reserve(m_rows);
+    QList<RowExtra> extras;
+    extras.reserve(m_rowExtras.size());
     QList<int> newRowOf(m_rows);
     for (int i = 0; i < m_rows; ++i) {
         const int old = orderOf.at(i);
@@ -825,10 +1044,13 @@ void SpreadModel::sortByColumn(int col, Qt::SortOrder order)
                 styles.append(m_styles.at(qsizetype(old) * m_cols + c));
         }
         headers.append(m_rowHeaders.at(old));
+        if (!m_rowExtras.isEmpty())
+            extras.append(m_rowExtras.at(old));
     }
     m_values = std::move(values);
     m_styles = std::move(styles);
     m_rowHeaders = std::move(headers);
+    m_rowExtras = std::move(extras);
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());

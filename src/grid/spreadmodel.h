@@ -22,6 +22,8 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
+#include <QImage>
 #include <QList>
 
 #include <functional>
@@ -37,6 +39,7 @@ public:
         LockedRole,
         ValueTextRole,
         MultiLineRole,
+        PictureRole,
     };
 
     explicit SpreadModel(QObject *parent = nullptr);
@@ -59,6 +62,17 @@ public:
     // Inserts `count` empty rows before `row` (1..maxRows+1), or removes them.
     void insertGridRows(int row, int count);
     void removeGridRows(int row, int count);
+    // Removes the given rows (1-based, any order) in one pass: however many
+    // rows go, the data moves once and views hear one row removal.
+    void removeGridRowSet(QList<int> rows);
+    // Copies the stored values of row `from` into row `to` (columns 1..max);
+    // properties and the row-header text stay.
+    void copyRowValues(int from, int to);
+
+    // Column search: the first row after `afterRow`, up to `toRow` (-1: the
+    // last row), whose cell text equals `text` exactly (empty text finds an
+    // empty cell); -1 when there is none.
+    int searchCol(int col, int afterRow, int toRow, const QString &text) const;
 
     // Cell contents. Reads outside the data area give empty text. Writes with
     // -1 reach every row and/or column; writes outside the grid are ignored.
@@ -92,6 +106,11 @@ public:
     int hAlign(int col, int row) const;
     int vAlign(int col, int row) const;
     CellFormat format(int col, int row) const;
+    // True once any cell holds a property of its own (else every cell of a
+    // column looks as its column does).
+    bool hasCellStyles() const { return !m_styles.isEmpty(); }
+    // The same without a copy; valid until the next format write.
+    const CellFormat &formatRef(int col, int row) const;
     int cellType(int col, int row) const { return format(col, row).type; }
 
     // Columns (1..maxCols; 0 is the row-header column for width).
@@ -128,6 +147,27 @@ public:
     const Span *headerSpanAt(int col, int headerRow) const;
     QString rowHeaderText(int row) const;
     void setRowHeaderText(int row, const QString &text);
+    // The row-header column's font (size -1 / bold -1: the sheet's).
+    HeaderRowStyle rowHeaderStyle() const { return m_rowHeaderStyle; }
+    void setRowHeaderStyle(const HeaderRowStyle &style);
+
+    // Per cell: a note, a picture (drawn stretched over the cell) and a
+    // formula text (kept, not evaluated). Rows move them along when rows are
+    // inserted, removed or sorted; a fill drops them.
+    QString cellNote(int col, int row) const;
+    void setCellNote(int col, int row, const QString &note);
+    QImage cellPicture(int col, int row) const;
+    void setCellPicture(int col, int row, const QImage &picture);
+    QString cellFormula(int col, int row) const;
+    void setCellFormula(int col, int row, const QString &formula);
+    // Merge modes of a row and of a column: 0 none, 1 always, 2 restricted.
+    int rowMerge(int row) const;
+    void setRowMerge(int row, int mode);
+    int colMerge(int col) const;
+    void setColMerge(int col, int mode);
+    // Whether a fill announces the column's cells through dataFilled.
+    bool colDataFill(int col) const;
+    void setColDataFill(int col, bool on);
 
     // Replaces every row with the rows of `rs`: field n into column n (fields
     // beyond the column count are left out). One reset, no formatting.
@@ -149,6 +189,8 @@ signals:
     // Column IDs, widths, hidden flags or header texts changed.
     void columnsChanged();
     void headerChanged();
+    // A fill wrote a cell of a column whose data-fill flag is on.
+    void dataFilled(int col, int row);
 
 private:
     enum : quint8 { HasBack = 1, HasFore = 2, HasLock = 4, HasHAlign = 8, HasVAlign = 16, HasFormat = 32 };
@@ -163,6 +205,8 @@ private:
         QString id, tag;
         double width = 8.43;
         bool hidden = false;
+        bool dataFill = false;
+        qint8 merge = 0;
         Style style;
         QStringList headers;   // one text per header row
     };
@@ -200,6 +244,20 @@ private:
     QList<HeaderRowStyle> m_headerRows;
     QList<Span> m_headerSpans;
     QStringList m_rowHeaders;      // index row - 1; empty text shows the row number
+    struct CellExtra {
+        QString note, formula;
+        QImage picture;
+    };
+    struct RowExtra {
+        QHash<int, CellExtra> cells;   // by column
+        qint8 merge = 0;
+    };
+    // index row - 1; empty until a note, picture, formula or merge mode is set.
+    QList<RowExtra> m_rowExtras;
+    RowExtra *rowExtraRef(int row);
+    const CellExtra *cellExtra(int col, int row) const;
+    void emitDataFilled();
+    HeaderRowStyle m_rowHeaderStyle;
     bool m_notify = true;
     bool m_pending = false;
     int m_sortColumn = -1;
