@@ -15,7 +15,13 @@
 //                        balance look-up left to group every product (the
 //                        translation before constant filters were carried into
 //                        them), for comparison
-// Target: Completion at 1,000,000/10,000 <= 2 x at 1,000/10.
+//   BM_JobEndSync/<full>  the job end's completion batch committed, on a copy
+//                        of the 1,000,000/10,000 ledgers: full = 1 with the
+//                        terminal's synchronous=FULL (each commit on the disk
+//                        before it is reported), 0 with NORMAL (the last
+//                        commits may be lost on a power cut)
+// Targets: Completion at 1,000,000/10,000 <= 2 x at 1,000/10; JobEndSync/1
+// <= 2 x JobEndSync/0.
 //
 // The ledger files are made once in /tmp and reused; delete them to rebuild.
 // Before the measurements the query plan of the balance look-up is printed:
@@ -30,6 +36,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -160,6 +167,43 @@ BENCHMARK(BM_Completion)
 void BM_CompletionUnfiltered(benchmark::State &state) { runCompletion(state, false); }
 BENCHMARK(BM_CompletionUnfiltered)->Args({1000, 10})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompletionUnfiltered)->Args({1000000, 10000})->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The job end's batch as the terminal commits it, FULL against NORMAL. Each
+// mode works on its own copy of the large ledgers (the commits add rows).
+void BM_JobEndSync(benchmark::State &state)
+{
+    const bool full = state.range(0) != 0;
+    if (!ensureLedgers(1000000, 10000))
+        return state.SkipWithError("no ledgers");
+    QTemporaryDir dir(QStringLiteral("/tmp/vel_bench_jobend-XXXXXX"));
+    const QString copy = dir.filePath(QStringLiteral("ledgers.db"));
+    if (!QFile::copy(ledgerPath(1000000, 10000), copy))
+        return state.SkipWithError("cannot copy the ledgers");
+    SqliteEngine engine(copy);
+    DbError err;
+    if (!engine.open(err))
+        return state.SkipWithError("cannot open the ledgers");
+    sqlite3_exec(engine.handle(), full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                 nullptr);
+    qint64 round = 0;
+    for (auto _ : state) {
+        const QStringList statements = completionStatements(valuesFor(int(round % 10000), round));
+        ++round;
+        if (!engine.beginTransaction(err))
+            return state.SkipWithError(qPrintable(err.description));
+        for (const QString &sql : statements) {
+            qint64 affected = 0;
+            if (!engine.execute(sql, nullptr, &affected, err)) {
+                engine.rollbackTransaction(err);
+                return state.SkipWithError(qPrintable(err.description));
+            }
+        }
+        if (!engine.commitTransaction(err))
+            return state.SkipWithError(qPrintable(err.description));
+    }
+    state.counters["full"] = full ? 1 : 0;
+}
+BENCHMARK(BM_JobEndSync)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The plan of the work-in-process addition, translated, on the large ledgers.
 void printPlan()

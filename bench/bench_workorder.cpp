@@ -10,7 +10,11 @@
 //                         and at 1,000,000 production records
 //   BM_JobStartDb/<records> the start's statements alone (record check,
 //                         numbering batch, read-back), at both sizes
-// Targets: ListRefresh <= 2 x ListRawFetch; JobStart at 1,000,000 <= 2 x at 1,000.
+//   BM_JobStartSync/<full> "작업시작" at 1,000,000 records with the terminal's
+//                         synchronous=FULL (full = 1: each commit on the disk
+//                         before it is reported) and with NORMAL (0)
+// Targets: ListRefresh <= 2 x ListRawFetch; JobStart at 1,000,000 <= 2 x at 1,000;
+// JobStartSync/1 <= 2 x JobStartSync/0.
 //
 // The plant files are made once in /tmp (about a minute for the large one)
 // and reused between runs; delete them to rebuild. Before the measurements
@@ -293,11 +297,13 @@ BENCHMARK(BM_StepList)->Unit(benchmark::kMillisecond);
 
 // ---- job start ------------------------------------------------------------------------
 
-void BM_JobStart(benchmark::State &state)
+// `sync`: the synchronous setting of the connection; null keeps the engine's.
+void runJobStart(benchmark::State &state, qint64 records, const char *sync)
 {
-    const qint64 records = state.range(0);
     if (!connectTo(plantPath(records)))
         return state.SkipWithError("no plant");
+    if (sync)
+        sqlite3_exec(engine()->handle(), sync, nullptr, nullptr, nullptr);
     const Target t = pickTarget();
     if (t.step.isEmpty())
         return state.SkipWithError("no step to start");
@@ -331,7 +337,15 @@ void BM_JobStart(benchmark::State &state)
     state.counters["started"] = double(started);
     vel::ui::unloadAll();
 }
+
+void BM_JobStart(benchmark::State &state) { runJobStart(state, state.range(0), nullptr); }
 BENCHMARK(BM_JobStart)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_JobStartSync(benchmark::State &state)
+{
+    runJobStart(state, 1000000, state.range(0) ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+}
+BENCHMARK(BM_JobStartSync)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The start's statements as the screen sends them, without the screen.
 void BM_JobStartDb(benchmark::State &state)

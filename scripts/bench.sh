@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
 BUILD="${VEL_BENCH_BUILD_DIR:-build-bench}"
 OUT="${VEL_BENCH_OUT:-$BUILD/bench-results}"
-BENCHES=(bench_grid bench_tsql bench_workorder bench_completion bench_dialogs bench_startup)
+BENCHES=(bench_grid bench_tsql bench_workorder bench_completion bench_dialogs bench_startup bench_gridedit)
 export QT_QPA_PLATFORM=offscreen
 
 if [ "${1:-}" != "--table-only" ]; then
@@ -77,10 +77,20 @@ rows = [
     ("list refresh / raw SQLite fetch", ms("BM_ListRefresh"), ms("BM_ListRawFetch/1"), 2, "ms"),
     ("job start 1,000,000 / 1,000 records", ms("BM_JobStart/1000000"), ms("BM_JobStart/1000"), 2, "ms"),
     ("completion 1,000,000 / 1,000 ledger rows", ms("BM_Completion/1000000/10000"), ms("BM_Completion/1000/10"), 2, "ms"),
+    ("job start: synchronous FULL / NORMAL", ms("BM_JobStartSync/1"), ms("BM_JobStartSync/0"), 2, "ms"),
+    ("job end: synchronous FULL / NORMAL", ms("BM_JobEndSync/1"), ms("BM_JobEndSync/0"), 2, "ms"),
     ("list query: T-SQL layer / raw SQLite", ms("BM_ExecuteListQuery"), ms("BM_ExecuteTranslatedRaw"), 2, "ms"),
     ("translation (cold) / execution", ms("BM_TranslateCold"), ms("BM_ExecuteListQuery"), 2, "ms"),
     ("start-up to home / empty window", ms("BM_StartupHome"), ms("BM_StartupEmpty"), 3, "ms"),
     ("resident memory: home / empty window", field("BM_StartupHome", "rss_kb"), field("BM_StartupEmpty", "rss_kb"), 2, "kB"),
+    ("grid export / library alone", ms("BM_Export"), ms("BM_ExportLibraryFloor"), 1.5, "ms"),
+    ("grid export / grid fill", ms("BM_Export"), ms("BM_GridFill"), 8, "ms"),
+    ("DuplicateChk2, last row / grid fill", ms("BM_DuplicateChk2LastRow"), ms("BM_GridFill"), 0.25, "ms"),
+    ("EditChk / grid fill", ms("BM_EditChk"), ms("BM_GridFill"), 0.1, "ms"),
+    ("InsertChk / grid fill", ms("BM_InsertChk"), ms("BM_GridFill"), 0.1, "ms"),
+    ("FindRcount / grid fill", ms("BM_FindRcount"), ms("BM_GridFill"), 0.1, "ms"),
+    ("UnchkDelRow, every other row / fill", ms("BM_UnchkDelRowEveryOther"), ms("BM_GridFill"), 1, "ms"),
+    ("blink tick, 1,000 rows / grid fill", ms("BM_BlinkTick"), ms("BM_GridFill"), 0.25, "ms"),
 ]
 print()
 print(f"{'measure':40} {'value':>12} {'floor':>12} {'ratio':>7} {'target':>7}  result")

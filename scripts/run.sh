@@ -27,12 +27,18 @@ mkdir -p "$RUN_DIR"
 RUN_DIR="$(cd "$RUN_DIR" && pwd)"
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD_DIR" -j"$(nproc)" --target velmorak velmorak-sql
+cmake --build "$BUILD_DIR" -j"$(nproc)" --target velmorak velmorak-sql velmorak_tsql
 CONSOLE="$BUILD_DIR/tools/sqlconsole/velmorak-sql"
 
-# The demo database, made once.
+# The demo database, made once, and made again when the file is missing or
+# lacks the demo's tables or its machine INJ-01 (an empty, schema-only or
+# foreign file: the terminal itself never creates its database).
 DB_FILE="$RUN_DIR/velmorak.db"
-if [ ! -s "$DB_FILE" ]; then
+has_demo_plant() {
+  [ -s "$DB_FILE" ] && [ "$("$CONSOLE" --db "$DB_FILE" -e "SELECT COUNT(*) AS n FROM B_JAKUPJISI_MASTER; \
+SELECT COUNT(*) AS n FROM B_EQUIPMENT WHERE equipment_code = 'INJ-01'" 2>/dev/null | tail -n 1)" = "1" ]
+}
+if ! has_demo_plant; then
   echo "Creating the demo database $DB_FILE"
   if [ -x scripts/make-demo-db.sh ]; then
     VEL_BUILD_DIR="$BUILD_DIR" ./scripts/make-demo-db.sh "$DB_FILE"

@@ -1,16 +1,14 @@
 // The terminal's entry point: the start-up window runs the start-up steps and
 // hands over to the home screen; every decision to end comes back here.
 //
-// Options:
-//   --program-folder DIR   where conf.ini, the version file and the logs live
-//   --screenshot FILE      save a picture of the home screen a few seconds
-//                          after it appeared, then quit (for headless runs:
-//                          message boxes are logged and answered by default)
+// Options: see usageText() (--help); --help and --version need no display.
 
 #include "common/memorytuning.h"
 #include "common/messagebox.h"
 #include "common/programfolder.h"
 #include "db/dbhelpers.h"
+#include "startup/dbwaitnotice.h"
+#include "startup/enginesetup.h"
 #include "startup/singleinstance.h"
 #include "startup/splash.h"
 #include "startup/startup.h"
@@ -26,8 +24,66 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+const char *usageText()
+{
+    return "Usage: velmorak [options]\n"
+           "The Velmorak production terminal (full screen, touch).\n"
+           "\n"
+           "Options:\n"
+           "  --program-folder DIR  where conf.ini, the version file, the error logs and\n"
+           "                        the embedded database live (default: the folder of\n"
+           "                        the executable, or VELMORAK_PROGRAM_FOLDER)\n"
+           "  --screenshot FILE     save a picture of the home screen a few seconds after\n"
+           "                        it appeared, then quit (headless runs: message boxes\n"
+           "                        are logged and answered by default)\n"
+           "  --help                show this text and end\n"
+           "  --version             show the version and end\n";
+}
+
+// --help and --version are answered before anything else starts: no
+// display, no conf.ini, no lock.
+bool answeredWithoutStarting(int argc, char *argv[], int &code)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(usageText(), stdout);
+            code = 0;
+            return true;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("velmorak %s\n", VELMORAK_VERSION);
+            code = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Qt wants a private runtime folder; a session without one (a service, a
+// shell over ssh) gets the one Qt would pick, made here, without its warning
+// at every start.
+void ensureRuntimeFolder()
+{
+    const char *set = std::getenv("XDG_RUNTIME_DIR");
+    if (set && *set)
+        return;
+    const QByteArray dir = "/tmp/runtime-" + QByteArray::number(uint(::getuid()));
+    ::mkdir(dir.constData(), 0700);
+    struct stat st;
+    if (::stat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) {
+        if ((st.st_mode & 0777) != 0700)
+            ::chmod(dir.constData(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", dir.constData(), 1);
+    }
+}
 
 QString optionValue(const QStringList &args, const QString &name)
 {
@@ -59,6 +115,11 @@ int main(int argc, char *argv[])
 {
     using vel::startup::StartupDecision;
 
+    int answered = 0;
+    if (answeredWithoutStarting(argc, argv, answered))
+        return answered;
+    ensureRuntimeFolder();
+
     QApplication app(argc, argv);
     vel::tuneMemoryForLongRuns();
     QApplication::setApplicationName(QStringLiteral("Velmorak"));
@@ -77,6 +138,7 @@ int main(int argc, char *argv[])
         });
     }
     vel::ui::applyHouseStyle(app);
+    vel::startup::installDatabaseWaitNotice();
 
     // Until the home screen stands, closing the start-up window must not end
     // the program on its own: the start-up decides how it ends.
@@ -103,6 +165,7 @@ int main(int argc, char *argv[])
     });
     splash.show();
     const int code = app.exec();
+    vel::startup::stopDatabaseCheck();
 
     // The screens and the shared database objects go while the application
     // still stands, not in the unordered clean-up after main returns.

@@ -1,12 +1,14 @@
 #include "sqliteengine.h"
 
 #include "common/clock.h"
+#include "dbwait.h"
 #include "trace.h"
 #include "db/tsql/functions.h"
 #include "db/tsql/translator.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -107,6 +109,16 @@ bool isWritingStatement(sqlite3_stmt *st)
     return starts("INSERT") || starts("UPDATE") || starts("DELETE") || starts("REPLACE") || starts("WITH");
 }
 
+// Ends the screen's waiting state when a call that may have waited for a
+// lock returns, however it returns.
+struct WaitScope {
+    ~WaitScope()
+    {
+        if (db::isWaiting())
+            db::waitEnded();
+    }
+};
+
 } // namespace
 
 SqliteEngine::SqliteEngine(QString path)
@@ -120,6 +132,11 @@ void SqliteEngine::setError(DbError &err) const
 {
     err.number = kErrCommand;
     err.description = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("The database is not open.");
+    // A refused write says why the file takes none.
+    if (m_db && !m_writeRefusal.isEmpty() && (sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_READONLY) {
+        err.description = m_writeRefusal;
+        return;
+    }
     // SQL Server's words for a missing table
     static const QLatin1String noTable("no such table: ");
     if (err.description.startsWith(noTable)) {
@@ -173,7 +190,7 @@ bool SqliteEngine::open(DbError &err)
     sqlite3_extended_result_codes(db, 1);
     // A "name" that is not a column must be an error, never a string.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_busy_timeout(db, m_busyTimeoutMs);
+    sqlite3_busy_handler(db, &SqliteEngine::busyWait, this);
     QString fnError;
     if (!tsql::registerFunctions(db, [] { return vel::now(); }, &fnError)) {
         err.number = kErrProvider;
@@ -182,7 +199,11 @@ bool SqliteEngine::open(DbError &err)
         return false;
     }
     char *msg = nullptr;
-    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, &msg);
+    // FULL: every commit reaches the disk before it is reported done, so a
+    // power cut cannot take back what the terminal said was saved.
+    rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &msg);
+    if (rc == SQLITE_OK && !m_writeRefusal.isEmpty())
+        rc = sqlite3_exec(db, "PRAGMA query_only=1;", nullptr, nullptr, &msg);
     if (rc != SQLITE_OK) {
         err.number = kErrProvider;
         err.description = QString::fromUtf8(msg ? msg : sqlite3_errstr(rc));
@@ -205,11 +226,84 @@ void SqliteEngine::close()
     m_db = nullptr;
 }
 
-void SqliteEngine::setBusyTimeout(int milliseconds)
+void SqliteEngine::setBusyTimeout(int milliseconds) { m_busyTimeoutMs = milliseconds; }
+
+int SqliteEngine::busyWait(void *self, int count)
 {
-    m_busyTimeoutMs = milliseconds;
+    auto *engine = static_cast<SqliteEngine *>(self);
+    if (count == 0)
+        engine->m_waitClock.start();
+    const qint64 waited = engine->m_waitClock.elapsed();
+    if (waited >= engine->m_busyTimeoutMs)
+        return 0;
+    waitAWhile(int(waited));
+    return 1;
+}
+
+bool SqliteEngine::refuseNested(DbError &err) const
+{
+    if (!isWaiting())
+        return false;
+    err.number = kErrCommand;
+    err.description = QStringLiteral("The database is busy with another statement.");
+    return true;
+}
+
+void SqliteEngine::setWriteRefusal(const QString &why)
+{
+    m_writeRefusal = why;
     if (m_db)
-        sqlite3_busy_timeout(m_db, milliseconds);
+        sqlite3_exec(m_db, why.isEmpty() ? "PRAGMA query_only=0;" : "PRAGMA query_only=1;", nullptr, nullptr, nullptr);
+}
+
+bool SqliteEngine::fileIsReadOnly() const
+{
+    if (m_db && sqlite3_db_readonly(m_db, "main") == 1)
+        return true;
+    // Judged by the mode as well, so the rule holds for root too.
+    const QFile::Permissions p = QFile::permissions(m_path);
+    return QFileInfo::exists(m_path) && !(p & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+}
+
+bool SqliteEngine::canWrite(DbError &err)
+{
+    if (fileIsReadOnly()) {
+        err.number = kErrProvider;
+        err.description = QStringLiteral("attempt to write a readonly database");
+        return false;
+    }
+    // Taking the write lock needs the file, its folder and its journal to
+    // take writes.
+    if (!simple("BEGIN IMMEDIATE", err))
+        return false;
+    return simple("ROLLBACK", err);
+}
+
+bool SqliteEngine::integrityCheck(QStringList &problems, DbError &err)
+{
+    problems.clear();
+    if (!m_db) {
+        setError(err);
+        return false;
+    }
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA integrity_check(100)", -1, &st, nullptr) != SQLITE_OK) {
+        setError(err);
+        problems.append(err.description);
+        return true;   // a file whose schema cannot be read is damaged too
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const QString line = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        if (line != QLatin1String("ok"))
+            problems.append(line);
+    }
+    if (rc != SQLITE_DONE) {
+        setError(err);
+        problems.append(err.description);
+    }
+    sqlite3_finalize(st);
+    return true;
 }
 
 bool SqliteEngine::simple(const char *sql, DbError &err)
@@ -218,6 +312,9 @@ bool SqliteEngine::simple(const char *sql, DbError &err)
         setError(err);
         return false;
     }
+    if (refuseNested(err))
+        return false;
+    WaitScope scope;
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
         setError(err);
         return false;
@@ -253,6 +350,15 @@ bool SqliteEngine::inTransaction() const { return m_db && !sqlite3_get_autocommi
 
 bool SqliteEngine::useDatabase(const QString &, DbError &) { return true; }
 
+bool SqliteEngine::executeAll(const QString &sql, QList<ResultSet> &results, qint64 *rowsAffected, DbError &err)
+{
+    results.clear();
+    m_allResults = &results;
+    const bool ok = execute(sql, nullptr, rowsAffected, err);
+    m_allResults = nullptr;
+    return ok;
+}
+
 bool SqliteEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAffected, DbError &err)
 {
     if (result)
@@ -263,6 +369,9 @@ bool SqliteEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAf
         setError(err);
         return false;
     }
+    if (refuseNested(err))
+        return false;
+    WaitScope scope;
     if (fileGone(err))
         return false;
     QString error;
@@ -391,6 +500,12 @@ bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool 
         }
         first = false;
         const int columns = sqlite3_column_count(st);
+        if (m_allResults && columns > 0) {
+            // Every result set of the batch, each in its own ResultSet.
+            m_allResults->append(ResultSet());
+            result = &m_allResults->last();
+            haveResult = false;
+        }
         const bool collect = result && !haveResult && columns > 0;
         const bool writing = isWritingStatement(st);
         QList<QMetaType> declared;
@@ -462,6 +577,9 @@ bool SqliteEngine::executeRaw(const QString &script, DbError &err)
         setError(err);
         return false;
     }
+    if (refuseNested(err))
+        return false;
+    WaitScope scope;
     if (fileGone(err))
         return false;
     const QByteArray text = script.toUtf8();

@@ -4,7 +4,9 @@
 
 #include "engine.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QStringList>
 
 #include <memory>
 
@@ -43,9 +45,30 @@ public:
     // there: a reconnect must never put an empty database in its place.
     void setCreateIfMissing(bool create) { m_createIfMissing = create; }
     bool createIfMissing() const { return m_createIfMissing; }
-    // How long a statement waits for another process's write lock.
+    // How long a statement waits for another process's write lock. While it
+    // waits, the engine calls db::waitAWhile (dbwait.h) again and again.
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return m_busyTimeoutMs; }
+
+    // Refuses every write from now on (also after a reopen), with `why` as
+    // the error text; an empty text allows writes again.
+    void setWriteRefusal(const QString &why);
+    const QString &writeRefusal() const { return m_writeRefusal; }
+
+    // Whether the open file takes writes: false (with SQLite's words in
+    // `err`) when it is read-only by its mode (judged so for root too), was
+    // opened read-only, or the write lock cannot be taken (a read-only
+    // folder or journal).
+    bool canWrite(DbError &err);
+    bool fileIsReadOnly() const;
+
+    // A batch with every one of its result sets (execute() keeps the first).
+    bool executeAll(const QString &sql, QList<ResultSet> &results, qint64 *rowsAffected, DbError &err);
+
+    // SQLite's full integrity check of the open file (the TSQL collation
+    // registered, so indexes on texts are checked too): `problems` empty
+    // when the file is sound. False only when the check could not run.
+    bool integrityCheck(QStringList &problems, DbError &err);
 
     // The raw handle, for benchmarks and tests.
     sqlite3 *handle() const { return m_db; }
@@ -62,6 +85,12 @@ private:
     bool runStatement(const tsql::Step &step, ResultSet *result, bool &haveResult, qint64 *rowsAffected, DbError &err);
     bool evaluate(const QString &sql, bool &truth, DbError &err);
     bool simple(const char *sql, DbError &err);
+    // SQLite's busy handler: waits (through db::waitAWhile) until the busy
+    // time-out has passed.
+    static int busyWait(void *self, int count);
+    // True, with `err` set, for a statement started while a wait is in
+    // progress: the waiting connection must not be used from inside it.
+    bool refuseNested(DbError &err) const;
     void setError(DbError &err) const;
     // True, with the engine closed and `err` set, when the file this engine
     // opened has been renamed or deleted since: SQLite would go on writing
@@ -83,6 +112,9 @@ private:
     QHash<QString, CachedStatement> m_statements;
     quint64 m_uses = 0;
     int m_busyTimeoutMs = 30000;
+    QElapsedTimer m_waitClock;
+    QString m_writeRefusal;
+    QList<ResultSet> *m_allResults = nullptr;
     bool m_createIfMissing = true;
     std::unique_ptr<tsql::Translator> m_translator;
 };

@@ -28,11 +28,21 @@ QString read(const QString &section, const QString &key, const QString &defaultV
     return ini::readSetting(section, key, defaultValue, configFilePath());
 }
 
+ini::WriteResult &writeResult()
+{
+    static ini::WriteResult result;
+    return result;
+}
+
 void write(const QString &section, const QString &key, const QString &value)
 {
-    // As with the profile writer, a failed write is not examined: the read
-    // that follows picks up whatever the file holds.
-    ini::writePrivateProfileString(section, key, value, configFilePath());
+    // The read that follows picks up whatever the file holds; the first
+    // failure is kept for the start-up to report (a file made read-only
+    // on purpose is not a failure).
+    ini::WriteResult r;
+    if (!ini::writePrivateProfileString(section, key, value, configFilePath(), &r)
+        && r.failure != ini::WriteFailure::ReadOnly && writeResult().failure == ini::WriteFailure::None)
+        writeResult() = r;
 }
 
 // ---- [TERMINAL] ---------------------------------------------------------------
@@ -42,13 +52,8 @@ void write(const QString &section, const QString &key, const QString &value)
 // connection check would offer the operator a reconnect.
 void logRefusedValue(const QString &key, const QString &value, const QString &fallback)
 {
-    const QDateTime when = now();
-    QFile file(db::errorLogPath(when));
-    if (!file.open(QIODevice::Append))
-        return;
     const QString location = QStringLiteral("conf.ini [") + kTerminal + QStringLiteral("] ") + key;
-    const QString message = QStringLiteral("unknown value \"%1\", default \"%2\" used").arg(value, fallback);
-    file.write(db::errorLogRecord(db::DbError{}, message, location, when) + "\r\n");
+    logStartProblem(location, QStringLiteral("unknown value \"%1\", default \"%2\" used").arg(value, fallback));
 }
 
 // Stores a key's text (trimmed, as read) into its field; false when the key
@@ -122,6 +127,17 @@ const QList<TerminalKey> &terminalKeys()
 }
 
 } // namespace
+
+void logStartProblem(const QString &location, const QString &message)
+{
+    const QDateTime when = now();
+    QFile file(db::errorLogPath(when));
+    if (!file.open(QIODevice::Append))
+        return;
+    file.write(db::errorLogRecord(db::DbError{}, message, location, when) + "\r\n");
+}
+
+const ini::WriteResult &configWriteResult() { return writeResult(); }
 
 ConfigValues &config()
 {
@@ -203,6 +219,7 @@ void gsReadTerminalSettings()
 void gsWriteConfig()
 {
     using namespace vel::startup;
+    writeResult() = vel::ini::WriteResult{};
     write(kDb, QStringLiteral("DBNAME"), builtInDbName());
     write(kDb, QStringLiteral("DBUSER"), builtInDbUser());
     write(kDb, QStringLiteral("DBPWD"), builtInDbPassword());

@@ -12,6 +12,8 @@
 // program writes them, so a site sets them once and they survive restarts;
 // gsReadTerminalSettings is their one reader.
 
+#include "inifile.h"
+
 #include <QString>
 
 namespace vel::startup {
@@ -45,6 +47,15 @@ QString builtInFtpPassword();
 
 // The file both functions use: programFile("conf.ini").
 QString configFilePath();
+
+// The first failed write of the last gsWriteConfig (a read-only file is not
+// one: it is left as it is on purpose); failure None when all went well.
+const ini::WriteResult &configWriteResult();
+
+// A line in the month's error log about a start-up file (conf.ini, the
+// database file), written straight to the log: the database is not open, or
+// not to be trusted, when these are found.
+void logStartProblem(const QString &location, const QString &message);
 
 // FTPPort's conversion: a whole number (blanks and a sign allowed) or a
 // decimal rounded to the nearest whole number (halves to even); anything

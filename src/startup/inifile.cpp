@@ -3,7 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vel::ini {
 namespace {
@@ -168,12 +174,94 @@ QString leftChars(const QString &s, qsizetype n)
     return s.left(n);
 }
 
+// Text in a wide encoding (UTF-16 or UTF-32): a byte-order mark, or a NUL
+// byte in the first character (ASCII text in UTF-16 without a mark). A NUL
+// further on is a character of a value, removed when it is read.
+bool isWideText(const QByteArray &data)
+{
+    return data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")
+        || (data.size() >= 2 && (data.at(0) == '\0' || data.at(1) == '\0'));
+}
+
 bool readDocument(const QString &fileName, Document &doc)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    doc = split(f.readAll());
+    const QByteArray data = f.readAll();
+    if (isWideText(data))
+        return false;
+    doc = split(data);
+    return true;
+}
+
+// A file whose mode gives nobody the right to write it is read-only, also
+// for a user (root) whose rights ignore the mode.
+bool modeIsReadOnly(const QString &fileName)
+{
+    const QFile::Permissions p = QFile::permissions(fileName);
+    return !(p & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)) || !QFileInfo(fileName).isWritable();
+}
+
+WriteFailure failureOf(int error)
+{
+    return error == ENOSPC || error == EDQUOT ? WriteFailure::DiskFull : WriteFailure::Other;
+}
+
+bool fail(WriteResult *result, WriteFailure failure, const QString &detail)
+{
+    if (result) {
+        result->failure = failure;
+        result->detail = detail;
+    }
+    return false;
+}
+
+// Writes `bytes` to a new file beside `fileName`, checks every write, flushes
+// it to the disk and only then renames it over `fileName`; on any failure the
+// new file is removed and `fileName` is left as it was.
+bool replaceDurably(const QString &fileName, const QByteArray &bytes, mode_t mode, WriteResult *result)
+{
+    const QByteArray target = QFile::encodeName(fileName);
+    const QByteArray temp = target + ".new";
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) {
+        const int e = errno;
+        return fail(result, failureOf(e), QString::fromLocal8Bit(temp) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e)));
+    }
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    int error = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        p += n;
+        left -= n;
+    }
+    if (!error && ::fchmod(fd, mode) != 0)
+        error = errno;
+    if (!error && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(temp.constData(), target.constData()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temp.constData());
+        return fail(result, failureOf(error), QString::fromLocal8Bit(target) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+    }
+    // The rename itself reaches the disk with the folder.
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 
@@ -193,17 +281,19 @@ QString getPrivateProfileString(const QString &section, const QString &key, cons
 }
 
 bool writePrivateProfileString(const QString &section, const QString &key, const QString &value,
-                               const QString &fileName)
+                               const QString &fileName, WriteResult *result)
 {
+    if (result)
+        *result = WriteResult{};
     const QString sectionName = trimBlanks(section);
     const QString keyName = trimBlanks(key);
     if (sectionName.isEmpty() || keyName.isEmpty())
-        return false;
+        return fail(result, WriteFailure::Other, QStringLiteral("empty section or key name"));
 
     Document doc;
     const bool exists = QFileInfo::exists(fileName);
     if (exists && !readDocument(fileName, doc))
-        return false;
+        return fail(result, WriteFailure::Unreadable, fileName);
 
     const Location loc = locate(doc, sectionName, keyName);
     if (loc.keyLine >= 0) {
@@ -226,22 +316,55 @@ bool writePrivateProfileString(const QString &section, const QString &key, const
     }
 
     // A file the site made read-only stays as it is.
-    if (exists && !QFileInfo(fileName).isWritable())
-        return false;
-    const QFile::Permissions permissions = exists ? QFile::permissions(fileName) : QFile::Permissions();
-    QSaveFile out(fileName);
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = join(doc);
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
+    if (exists && modeIsReadOnly(fileName))
+        return fail(result, WriteFailure::ReadOnly, fileName);
+    mode_t mode = 0644;
+    if (exists) {
+        struct stat st;
+        if (::stat(QFile::encodeName(fileName).constData(), &st) == 0)
+            mode = st.st_mode & 07777;
     }
-    if (!out.commit())
+    return replaceDurably(fileName, join(doc), mode, result);
+}
+
+bool checkProfileFile(const QString &fileName, int *line, QString *reason)
+{
+    auto fault = [&](int n, const QString &why) {
+        if (line)
+            *line = n;
+        if (reason)
+            *reason = why;
         return false;
-    if (exists)
-        QFile::setPermissions(fileName, permissions);
+    };
+    QFile f(fileName);
+    if (!f.exists())
+        return true;
+    if (!f.open(QIODevice::ReadOnly))
+        return fault(1, f.errorString());
+    const QByteArray data = f.readAll();
+    if (isWideText(data))
+        return fault(1, QStringLiteral("UTF-8 텍스트가 아닙니다 (UTF-16 등)"));
+    const Document doc = split(data);
+    bool inSection = false;
+    for (qsizetype i = 0; i < doc.lines.size(); ++i) {
+        const int n = int(i + 1);
+        const QByteArray &bytes = doc.lines.at(i).text;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = trimBlanks(utf8(bytes));
+        if (utf8.hasError())
+            return fault(n, QStringLiteral("UTF-8 텍스트가 아닙니다"));
+        if (text.isEmpty() || text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#')))
+            continue;
+        const Parsed p = parse(bytes);
+        if (text.startsWith(QLatin1Char('[')) && p.kind != Kind::Section)
+            return fault(n, QStringLiteral("섹션 줄에 \"]\"가 없습니다"));
+        if (p.kind == Kind::Section) {
+            inSection = true;
+            continue;
+        }
+        if (!inSection)
+            return fault(n, QStringLiteral("섹션 앞에 키가 있습니다"));
+    }
     return true;
 }
 

@@ -25,11 +25,34 @@ namespace vel::ini {
 QString getPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
                                 int bufferSize, const QString &fileName);
 
+// Why a write did not happen.
+enum class WriteFailure {
+    None,
+    ReadOnly,      // no write bit in the file's mode (judged so for root too)
+    Unreadable,    // the file cannot be read, or is not a UTF-8 profile file
+    DiskFull,      // no space left (or over quota) while writing the new file
+    Other,         // any other failure to create, write, flush or rename
+};
+struct WriteResult {
+    WriteFailure failure = WriteFailure::None;
+    QString detail;   // the system's words, for the error log
+};
+
 // WritePrivateProfileString: sets `key` in `section` of `fileName` to `value`.
-// False when the file cannot be read or written (a read-only file stays as it
-// is); the file is replaced whole, so a failed write leaves the old one.
+// False when the file cannot be read or written (a file whose mode has no
+// write bit stays as it is, also for root; so does a file that is not UTF-8
+// text, e.g. UTF-16). The new contents go to a file beside it, which is
+// written, checked and flushed to the disk before it is renamed over the old
+// one: a failed write, a full disk or a power cut leaves the old file.
 bool writePrivateProfileString(const QString &section, const QString &key, const QString &value,
-                               const QString &fileName);
+                               const QString &fileName, WriteResult *result = nullptr);
+
+// A profile file the reader can take as it stands: UTF-8 text (no UTF-16 or
+// other NUL-holding encoding), every "[" line closed by "]", and no key
+// before the first section. Blank lines and comment lines (";", "#") may
+// stand anywhere. A missing file is fine. On a fault: false, `line` the
+// 1-based line (1 for the encoding) and `reason` what is wrong with it.
+bool checkProfileFile(const QString &fileName, int *line, QString *reason);
 
 // How the terminal reads one setting: a buffer of 255 blanks filled by
 // getPrivateProfileString with a buffer size of 255, NUL characters removed,

@@ -7,6 +7,7 @@
 #include "startup/enginesetup.h"
 
 #include <QDebug>
+#include <QDir>
 
 namespace vel::startup {
 
@@ -26,9 +27,28 @@ QString serverFailureText()
         + QStringLiteral("시스템을 종료합니다.");
 }
 
+QString configUnreadableText(const QString &file, int line, const QString &reason)
+{
+    return QStringLiteral("설정 파일을 읽을 수 없습니다.") + QStringLiteral("\r\n") + QDir::toNativeSeparators(file)
+        + QStringLiteral(" %1번째 줄: ").arg(line) + reason + QStringLiteral("\r\n") + QStringLiteral("시스템을 종료합니다.");
+}
+
+QString diskFullText(const QString &file)
+{
+    return QStringLiteral("디스크가 가득 차서 설정 파일을 저장할 수 없습니다.") + QStringLiteral("\r\n")
+        + QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + QStringLiteral("이전 설정 파일을 그대로 사용합니다.");
+}
+
 void showServerFailure()
 {
     gfMsgBox(serverFailureText(), MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("에러"));
+}
+
+void showServerFailure(const QString &detail)
+{
+    gfMsgBox(QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.") + QStringLiteral("\r\n") + detail
+                 + QStringLiteral("\r\n") + QStringLiteral("시스템을 종료합니다."),
+             MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("에러"));
 }
 
 StartupDecision guardSingleInstance(SingleInstanceGuard &guard)
@@ -50,7 +70,21 @@ StartupDecision guardSingleInstance(SingleInstanceGuard &guard)
 
 StartupDecision loadConfiguration()
 {
+    // A file the reader cannot take would be read as missing keys and then
+    // end as "cannot reach the server": it is named, with its line, instead.
+    int line = 0;
+    QString reason;
+    if (!ini::checkProfileFile(configFilePath(), &line, &reason)) {
+        gfMsgBox(configUnreadableText(configFilePath(), line, reason), MsgButtons::Ok, MsgIcon::Critical,
+                 QStringLiteral("에러"));
+        return StartupDecision::End;
+    }
     gsWriteConfig();
+    const ini::WriteResult &written = configWriteResult();
+    if (written.failure != ini::WriteFailure::None)
+        logStartProblem(QStringLiteral("conf.ini"), QStringLiteral("not saved, the old file kept: ") + written.detail);
+    if (written.failure == ini::WriteFailure::DiskFull)
+        gfMsgBox(diskFullText(configFilePath()), MsgButtons::Ok, MsgIcon::Exclamation, QStringLiteral("오류"));
     gsReadConfig();
     // The terminal's own section: which engine the connection opens and
     // where the update server is.
@@ -66,8 +100,15 @@ QString serverTimeQuery()
 
 StartupDecision connectDatabase()
 {
+    if (checkDatabaseFileBeforeConnect() != StartupDecision::Continue)
+        return StartupDecision::End;
     if (!gfDBConnect()) {
         showServerFailure();
+        return StartupDecision::End;
+    }
+    if (checkDatabaseFileAfterConnect(QuickCheck::InBackground) != StartupDecision::Continue) {
+        gRs.reset();
+        gCon.reset();
         return StartupDecision::End;
     }
     gSql.clear();

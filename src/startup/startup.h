@@ -26,6 +26,13 @@ int exitCodeFor(StartupDecision decision);
 // The box every failed start-up step ends with.
 QString serverFailureText();
 void showServerFailure();
+// The same box with a line saying what failed before its last line.
+void showServerFailure(const QString &detail);
+
+// conf.ini cannot be read as a profile file: which file, which line, why.
+QString configUnreadableText(const QString &file, int line, const QString &reason);
+// A write of conf.ini ran out of disk space; the old file is kept.
+QString diskFullText(const QString &file);
 
 // Texts of the start-up window.
 inline QString productLineText() { return QStringLiteral("Quor 생산정보화 시스템"); }
@@ -35,8 +42,11 @@ inline QString connectingText() { return QStringLiteral("DataBase에 연결중�
 // "이미 실행중입니다." (notice, information icon) and End.
 StartupDecision guardSingleInstance(SingleInstanceGuard &guard);
 
-// 2. gsWriteConfig, then gsReadConfig; then the terminal's own settings
-// ([TERMINAL]) and, from them, the engine every later connection opens.
+// 2. A conf.ini that cannot be read ends the start with a box naming the file
+// and the line. gsWriteConfig (a full disk: the old file is kept, a log line
+// and a box, and the start goes on), then gsReadConfig; then the terminal's
+// own settings ([TERMINAL]) and, from them, the engine every later
+// connection opens.
 StartupDecision loadConfiguration();
 
 // 4. (after the one-second timer) gfDBConnect; when it fails, the "에러" box

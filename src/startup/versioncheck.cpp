@@ -155,30 +155,58 @@ FetchResult httpGet(const QString &url, int timeoutMs)
     QNetworkRequest request(target);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     QNetworkReply *reply = manager.get(request);
+    // The body is read as it arrives and never past kMaxBodyBytes: a server
+    // that sends without end must not fill the terminal's memory.
+    reply->setReadBufferSize(kMaxBodyBytes);
 
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
+    QByteArray body;
+    bool tooLong = false;
+    auto take = [&] {
+        body += reply->read(kMaxBodyBytes + 1 - body.size());
+        if (body.size() > kMaxBodyBytes) {
+            tooLong = true;
+            loop.quit();
+        }
+    };
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, take);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(timeoutMs);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
 
-    if (!reply->isFinished()) {
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    result.status = status.isValid() ? status.toInt() : 0;
+    if (tooLong) {
         reply->abort();
-        result.error = QStringLiteral("no answer within %1 ms").arg(timeoutMs);
+        result.error = QStringLiteral("%1: more than %2 bytes").arg(url).arg(kMaxBodyBytes);
         return result;
     }
-    // Any HTTP answer counts, an error page included: its body is the text
-    // (and a page that is not a number reads as version 0).
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!reply->isFinished()) {
+        reply->abort();
+        result.error = QStringLiteral("%1: no answer within %2 ms").arg(url).arg(timeoutMs);
+        return result;
+    }
     if (!status.isValid()) {
-        result.error = reply->errorString();
+        result.error = url + QStringLiteral(": ") + reply->errorString();
+        return result;
+    }
+    // Only the file itself counts: an error page ("404 page not found")
+    // would otherwise read as version 404.
+    if (result.status != 200) {
+        result.error = QStringLiteral("%1: HTTP %2").arg(url).arg(result.status);
+        return result;
+    }
+    take();
+    if (tooLong) {
+        result.error = QStringLiteral("%1: more than %2 bytes").arg(url).arg(kMaxBodyBytes);
         return result;
     }
     result.ok = true;
-    result.body = QString::fromUtf8(reply->readAll());
+    result.body = QString::fromUtf8(body);
     return result;
 }
 
@@ -207,7 +235,11 @@ StartupDecision lsVersionCheck(const VersionCheckSettings &settings)
     }
     const FetchResult remote = httpGet(settings.serverBase + remoteVersionPath(), settings.timeoutMs);
     if (!remote.ok) {
-        showServerFailure();
+        // A server that answered with another status is named with it.
+        if (remote.status != 0)
+            showServerFailure(QStringLiteral("업데이트 서버 응답 오류: ") + remote.error);
+        else
+            showServerFailure();
         return StartupDecision::End;
     }
     if (!isUpdateNeeded(local.text, remote.body))

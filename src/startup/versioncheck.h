@@ -48,13 +48,18 @@ QString updateServerBase(const QString &updateServerSetting, const QString &imip
 
 // Result of one HTTP GET.
 struct FetchResult {
-    bool ok = false;      // a response arrived (any HTTP status; its body is the text)
+    bool ok = false;      // status 200 with a body of at most kMaxBodyBytes
+    int status = 0;       // the HTTP status, 0 when no answer arrived
     QString body;
-    QString error;        // why nothing arrived (refused, time-out, bad address)
+    QString error;        // why not: the address and the status, time-out or refusal
 };
+
+// The most of a version file the check reads.
+constexpr qint64 kMaxBodyBytes = 64 * 1024;
 
 // One blocking HTTP GET with a time-out, run on a local event loop so the
 // user-interface thread keeps serving its events (and cannot hang forever).
+// Fails on any status other than 200 and on a body longer than kMaxBodyBytes.
 FetchResult httpGet(const QString &url, int timeoutMs);
 
 struct VersionCheckSettings {

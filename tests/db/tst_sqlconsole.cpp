@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <sqlite3.h>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace vel;
@@ -168,6 +170,90 @@ private Q_SLOTS:
         // The batch after the failing one did not run.
         const Run check = sql({QStringLiteral("SELECT process_Name FROM B_PROCESS WHERE process_code = 'P10'")});
         QCOMPARE(check.lines(), (QStringList{"process_Name", "사출"}));
+    }
+
+    // Every result set of a batch, in order, each with its header; a
+    // writing statement between them prints nothing.
+    void printsEveryResultSet_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("two selects in one batch") << QStringList{"SELECT 1 AS a; SELECT 2 AS b"}
+                                                  << QStringList{"a", "1", "", "b", "2"};
+        QTest::newRow("a write between two reads")
+            << QStringList{"SELECT COUNT(*) AS n FROM B_CAR WHERE car_code = 'CAR01'\n"
+                           "UPDATE B_CAR SET car_name = car_name WHERE car_code = 'CAR01'\n"
+                           "SELECT car_name FROM B_CAR WHERE car_code = 'CAR01'"}
+            << QStringList{"n", "1", "", "car_name", "HV300"};
+        QTest::newRow("an empty result set keeps its header")
+            << QStringList{"SELECT car_code FROM B_CAR WHERE 1 = 0; SELECT 3 AS c"}
+            << QStringList{"car_code", "", "c", "3"};
+        QTest::newRow("results across -e batches") << QStringList{"SELECT 1 AS a; SELECT 2 AS b", "SELECT 4 AS d"}
+                                                   << QStringList{"a", "1", "", "b", "2", "", "d", "4"};
+    }
+
+    void printsEveryResultSet()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QStringList, expected);
+        const Run r = sql(statements);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.lines(), expected);
+    }
+
+    // --check runs SQLite's integrity check with the TSQL collation: "ok"
+    // on a sound file; the problems and exit code 1 on a damaged one.
+    void checkOption()
+    {
+        const QString file = m_folder->file(QStringLiteral("check.db"));
+        QCOMPARE(run({QStringLiteral("--create-demo"), file, QStringLiteral("--now"), kNow}).exitCode, 0);
+        Run r = run({QStringLiteral("--check"), QStringLiteral("--db"), file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.lines(), QStringList{"ok"});
+
+        // An index entry swapped behind SQLite's back: the index no longer
+        // matches its table.
+        {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "PRAGMA writable_schema=ON; "
+                                      "UPDATE sqlite_master SET sql = replace(sql, '(car_code)', '(product_name)') "
+                                      "WHERE name = 'IX_B_PRODUCT_MASTER_car'; PRAGMA writable_schema=OFF;",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
+        }
+        r = run({QStringLiteral("--check"), QStringLiteral("--db"), file});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.contains(QLatin1String("IX_B_PRODUCT_MASTER_car")), qPrintable(r.out + r.err));
+        QVERIFY(!r.lines().contains(QStringLiteral("ok")));
+    }
+
+    // SQLite's own shell reads and checks a terminal's database once it has
+    // loaded the extension built with the terminal; without it the indexes
+    // on texts cannot be read.
+    void sqliteShellLoadsTheCollation()
+    {
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (shell.isEmpty())
+            QSKIP("the sqlite3 shell is not installed (scripts/setup-deps.sh installs it)");
+        QVERIFY(QFileInfo::exists(QStringLiteral(VELMORAK_TSQL_EXTENSION)));
+        auto shellRun = [&](const QStringList &args) {
+            QProcess p;
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(shell, args);
+            p.waitForFinished(60000);
+            return QString::fromUtf8(p.readAll()).trimmed();
+        };
+        const QString bare = shellRun({m_db, QStringLiteral("PRAGMA integrity_check")});
+        QVERIFY2(bare.contains(QLatin1String("no such collation sequence: TSQL")), qPrintable(bare));
+
+        const QString load = QStringLiteral(".load ") + QStringLiteral(VELMORAK_TSQL_EXTENSION);
+        QCOMPARE(shellRun({m_db, load, QStringLiteral("PRAGMA integrity_check")}), QStringLiteral("ok"));
+        // The collation orders as the terminal does: case and trailing
+        // blanks do not count.
+        QCOMPARE(shellRun({m_db, load, QStringLiteral("SELECT COUNT(*) FROM B_CAR WHERE car_code = 'car01  ' COLLATE TSQL")}),
+                 QStringLiteral("1"));
     }
 
     void usageAndFileProblems_data()

@@ -13,27 +13,39 @@
 // leaves no empty database in its place; once the file is back the terminal
 // reconnects and goes on, with what was saved before still there, once.
 //
+// Waiting: another process holds the lock for five seconds, within the busy
+// time-out. While the start waits the screen goes on painting (its clock
+// advances), a tap goes nowhere, a notice says after a second that the
+// terminal waits for the database, and then the start goes through.
+//
 // The same executable holds the lock: started with --lock it opens the file,
 // takes the write lock, prints LOCKED and keeps it until the release file
-// appears.
+// appears (or, with a fourth argument, for that many milliseconds).
 
 #include "roadfixture.h"
 #include "recordingmessagesink.h"
 #include "testfolder.h"
 
+#include "common/busycursor.h"
 #include "common/clock.h"
+#include "db/dbwait.h"
 #include "db/errorlog.h"
+#include "startup/dbwaitnotice.h"
 #include "startup/enginesetup.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
@@ -54,9 +66,10 @@ int lockMain(int argc, char **argv)
     std::printf("LOCKED\n");
     std::fflush(stdout);
     const QString release = QString::fromLocal8Bit(argv[3]);
+    const qint64 hold = argc > 4 ? std::atoll(argv[4]) : 60000;
     QElapsedTimer w;
     w.start();
-    while (!QFile::exists(release) && w.elapsed() < 60000)
+    while (!QFile::exists(release) && w.elapsed() < hold)
         QThread::msleep(5);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
@@ -87,6 +100,35 @@ bool putBack(const QString &db, Away how)
 QString goneText(const QString &db)
 {
     return QStringLiteral("The database file %1 is no longer there.").arg(QDir::toNativeSeparators(db));
+}
+
+// The test's day, running on in real time from its start.
+class RunningClock : public vel::Clock {
+public:
+    RunningClock() { m_since.start(); }
+    QDateTime now() const override { return road::kNow.addMSecs(m_since.elapsed()); }
+
+private:
+    QElapsedTimer m_since;
+};
+
+// Starts `holder` on `db` holding the write lock; true once it holds it.
+bool holdLock(QProcess &holder, const QString &db, const QString &release, const QString &holdMs = QString())
+{
+    holder.setProgram(QCoreApplication::applicationFilePath());
+    QStringList args{QStringLiteral("--lock"), db, release};
+    if (!holdMs.isEmpty())
+        args << holdMs;
+    holder.setArguments(args);
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start();
+    if (!holder.waitForStarted(10000))
+        return false;
+    QElapsedTimer w;
+    w.start();
+    while (!holder.canReadLine() && w.elapsed() < 20000 && holder.state() == QProcess::Running)
+        holder.waitForReadyRead(50);
+    return holder.readLine().trimmed() == "LOCKED";
 }
 
 QByteArray readLog()
@@ -171,6 +213,97 @@ private slots:
         gRs.reset();
         gCon.reset();
         vel::db::setEngineFactory(nullptr);
+    }
+
+    void lockWaitKeepsPainting()
+    {
+        vel::test::TestFolder folder;
+        const QString db = folder.file(QStringLiteral("velmorak.db"));
+        const QString made = road::createPlant(db, 2, 2);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        RunningClock clock;
+        vel::ScopedClock scoped(clock);
+        vel::test::RecordingMessageSink sink;
+        vel::startup::installDatabaseWaitNotice();
+        QVERIFY(road::connectTo(db, 30000));
+        road::NoticeCatcher notices;
+        auto *home = road::homeScreen();
+        auto *time = home->findChild<QLabel *>(QStringLiteral("lblTime"));
+        QVERIFY(time);
+
+        // What the screen does while the start waits, seen every 100 ms.
+        QStringList clockSeen;
+        int paints = 0, noticeShownAt = -1, tapsTaken = 0, hourglassSeen = 0;
+        QString noticeText;
+        QElapsedTimer since;
+        struct PaintCounter : QObject {
+            int *count;
+            explicit PaintCounter(int *c) : count(c) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++*count;
+                return false;
+            }
+        } counter(&paints);
+        time->installEventFilter(&counter);
+        QPushButton probe(QStringLiteral("probe"));
+        probe.show();
+        connect(&probe, &QPushButton::clicked, this, [&] { ++tapsTaken; });
+        QTimer sampler;
+        sampler.setInterval(100);
+        connect(&sampler, &QTimer::timeout, this, [&] {
+            if (!vel::db::isWaiting())
+                return;
+            if (clockSeen.isEmpty() || clockSeen.last() != time->text())
+                clockSeen << time->text();
+            if (vel::isHourglass())
+                ++hourglassSeen;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String(vel::startup::kDatabaseWaitNoticeName) && w->isVisible()
+                    && noticeShownAt < 0) {
+                    noticeShownAt = int(since.elapsed());
+                    noticeText = static_cast<QLabel *>(w)->text();
+                }
+            QTest::mouseClick(&probe, Qt::LeftButton);
+        });
+        sampler.start();
+
+        QProcess holder;
+        QVERIFY(holdLock(holder, db, folder.file(QStringLiteral("release")), QStringLiteral("5000")));
+        since.start();
+        const road::StartOutcome started = road::startStep(road::orderName(1), road::stepName(1, 1), notices);
+        const qint64 waited = since.elapsed();
+        sampler.stop();
+        QVERIFY2(started.started, qPrintable(started.notice + sink.texts().join(QLatin1Char('|'))));
+        QCOMPARE(started.number, road::kDay + QStringLiteral("001"));
+        QVERIFY2(waited >= 3000, qPrintable(QString::number(waited)));
+        // The clock went on (about one new second each second) and painted.
+        QVERIFY2(clockSeen.size() >= 3, qPrintable(clockSeen.join(QLatin1Char(' '))));
+        QVERIFY2(paints >= 3, qPrintable(QString::number(paints)));
+        QVERIFY(hourglassSeen > 0);
+        QVERIFY2(noticeShownAt >= 900 && noticeShownAt < 3000, qPrintable(QString::number(noticeShownAt)));
+        QCOMPARE(noticeText, vel::startup::databaseWaitText());
+        QCOMPARE(tapsTaken, 0);
+        // After the wait the notice is gone and taps count again.
+        QTest::mouseClick(&probe, Qt::LeftButton);
+        QCOMPARE(tapsTaken, 1);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(vel::startup::kDatabaseWaitNoticeName))
+                QVERIFY(!w->isVisible());
+        QVERIFY(!vel::db::isWaiting());
+        QVERIFY(sink.texts().isEmpty());
+        QVERIFY(holder.waitForFinished(20000));
+
+        vel::db::setWaitHook(nullptr);
+        vel::ui::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        gRs.reset();
+        gCon.reset();
+        vel::db::setEngineFactory(nullptr);
+        int records = -1;
+        QVERIFY(road::plantFaults(db, &records).isEmpty());
+        QCOMPARE(records, 1);
     }
 
     // The engine alone: a write into a file that has gone is refused, also

@@ -12,6 +12,7 @@
 #include "db/errorlog.h"
 #include "db/localip.h"
 #include "db/odbcengine.h"
+#include "db/schemainit.h"
 #include "db/sqliteengine.h"
 
 #include "common/clock.h"
@@ -220,11 +221,43 @@ private Q_SLOTS:
         const QByteArray before("[S]\r\nK=old\r\n");
         put(before);
         QFile::setPermissions(file(), QFile::ReadOwner | QFile::ReadUser);
-        if (QFileInfo(file()).isWritable())
-            QSKIP("running with rights that ignore file permissions");
-        QVERIFY(!ini::writePrivateProfileString("S", "K", "new", file()));
+        // Judged by the mode: the same for root, whose rights ignore it.
+        ini::WriteResult result;
+        QVERIFY(!ini::writePrivateProfileString("S", "K", "new", file(), &result));
+        QCOMPARE(result.failure, ini::WriteFailure::ReadOnly);
         QCOMPARE(get(), before);
+        QVERIFY(!(QFile::permissions(file()) & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
+        // Nor does the start-up's write of the built-in keys touch it.
+        gsWriteConfig();
+        QCOMPARE(get(), before);
+        QCOMPARE(configWriteResult().failure, ini::WriteFailure::None);
         QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // A file in UTF-16 is not rewritten: UTF-8 lines appended to it would
+    // leave a file that neither encoding reads.
+    void wideFileIsNotWritten_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const QString text = QStringLiteral("[S]\r\nK=old\r\n");
+        auto encode = [&](QStringEncoder::Encoding e, bool bom) -> QByteArray {
+            QStringEncoder enc(e, bom ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+            return enc.encode(text);
+        };
+        QTest::newRow("UTF-16LE with a mark") << encode(QStringEncoder::Utf16LE, true);
+        QTest::newRow("UTF-16BE with a mark") << encode(QStringEncoder::Utf16BE, true);
+        QTest::newRow("UTF-16LE without a mark") << encode(QStringEncoder::Utf16LE, false);
+    }
+
+    void wideFileIsNotWritten()
+    {
+        QFETCH(QByteArray, bytes);
+        put(bytes);
+        ini::WriteResult result;
+        QVERIFY(!ini::writePrivateProfileString("S", "K", "new", file(), &result));
+        QCOMPARE(result.failure, ini::WriteFailure::Unreadable);
+        QVERIFY(!ini::writePrivateProfileString("T", "X", "1", file()));
+        QCOMPARE(get(), bytes);
     }
 
     // ---- gsWriteConfig / gsReadConfig ----------------------------------------
@@ -484,12 +517,19 @@ private Q_SLOTS:
         gsWriteConfig();
         gsReadConfig();
         installEngineFactoryFromConfig();
+        // The terminal never makes its database: a missing file stays missing.
+        QVERIFY(!gfDBConnect());
+        QCOMPARE(sink.shown().size(), 1);
+        QVERIFY(!QFileInfo::exists(m_folder->file("data/plant.db")));
+        sink.clear();
+
+        db::DbError err;
+        QVERIFY2(db::createSchema(m_folder->file("data/plant.db"), err), qPrintable(err.description));
         QVERIFY(gfDBConnect());
         QVERIFY(sink.shown().isEmpty());
         auto *engine = dynamic_cast<db::SqliteEngine *>(gCon->engine());
         QVERIFY(engine);
         QCOMPARE(engine->path(), QDir(m_folder->path()).filePath("data/plant.db"));
-        QVERIFY(QFileInfo::exists(m_folder->file("data/plant.db")));
     }
 
     void odbcEngineTakesTheConnectionsValues()

@@ -401,9 +401,12 @@ void TstStartup::timerRunsTheConnectionOnce()
     QCOMPARE(splash.Form_Load(), StartupDecision::Continue);
     recordEngine();
     splash.show();
-    // The real timer fires the step; it runs once even if events keep coming.
+    QVERIFY(splash.Timer1->isActive());
+    // The real timer fires the step, and nothing is left to fire it again:
+    // the timer stands stopped, so later events cannot run a second connect.
     QVERIFY(finished.wait(10000));
-    QTest::qWait(50);
+    QVERIFY(!splash.Timer1->isActive());
+    QCoreApplication::processEvents();
     QCOMPARE(finished.size(), 1);
     QCOMPARE(m_engineOpens, 1);
     QVERIFY(vel::ui::loadedForm<frm_S_jakupjisi_list_Velmorak>()->isVisible());
@@ -414,8 +417,9 @@ void TstStartup::databaseCannotBeOpened()
     vel::test::TestFolder folder;
     vel::test::RecordingMessageSink sink;
     TinyHttpServer server;
-    // A database file in a folder that does not exist cannot be opened.
-    prepare(folder, server, "3", "DBFILE=no-such-folder/velmorak.db\r\n");
+    // A file that is not a database cannot be opened.
+    prepare(folder, server, "3", "DBFILE=not-a-database.db\r\n");
+    writeFile(folder.file(QStringLiteral("not-a-database.db")), QByteArray(8192, 'x'));
 
     SingleInstanceGuard guard;
     FrmSplash splash(guard);

@@ -33,6 +33,10 @@ public:
         m_body = body;
     }
     void setSilent(bool silent) { m_silent = silent; }
+    // A body without end: chunk after chunk, or a huge announced length.
+    enum class Endless { No, Chunked, Announced };
+    void setEndless(Endless e) { m_endless = e; }
+    qint64 bytesSent() const { return m_sent; }
     const QList<QByteArray> &requestLines() const { return m_requests; }
 
     // A port on 127.0.0.1 that nothing listens on.
@@ -57,11 +61,35 @@ private:
         m_pending.remove(s);
         if (m_silent)
             return;
+        if (m_endless != Endless::No) {
+            sendEndless(s);
+            return;
+        }
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(m_status)
             + (m_status == 200 ? " OK" : " Not Found") + "\r\nContent-Type: text/plain\r\nContent-Length: "
             + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
         s->write(reply);
         s->disconnectFromHost();
+    }
+
+    void sendEndless(QTcpSocket *s)
+    {
+        const bool chunked = m_endless == Endless::Chunked;
+        s->write(chunked ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n")
+                         : QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 104857600\r\n\r\n"));
+        const QByteArray piece(16384, '9');
+        const QByteArray chunk = chunked ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n" : piece;
+        QPointer<QTcpSocket> socket(s);
+        auto more = [this, socket, chunk] {
+            // Keeps a little ahead of the reader, as a real stream would.
+            while (socket && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 65536
+                   && m_sent < 104857600) {
+                socket->write(chunk);
+                m_sent += chunk.size();
+            }
+        };
+        connect(s, &QTcpSocket::bytesWritten, this, more);
+        more();
     }
 
     QTcpServer m_server;
@@ -71,4 +99,6 @@ private:
     int m_status = 200;
     QByteArray m_body;
     bool m_silent = false;
+    Endless m_endless = Endless::No;
+    qint64 m_sent = 0;
 };

@@ -10,6 +10,7 @@
 #include "testfolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
@@ -36,11 +37,16 @@ void installUpdater(const vel::test::TestFolder &folder)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-void verifyServerFailureBox(const vel::test::RecordingMessageSink &sink)
+// `detail`: the line naming what failed, between the box's two lines.
+void verifyServerFailureBox(const vel::test::RecordingMessageSink &sink, const QString &detail = QString())
 {
     QCOMPARE(sink.shown().size(), 1);
     const vel::MessageRequest &r = sink.shown().first();
-    QCOMPARE(r.text, kServerFailure);
+    if (detail.isEmpty())
+        QCOMPARE(r.text, kServerFailure);
+    else
+        QCOMPARE(r.text, QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\r\n") + detail
+                             + QStringLiteral("\r\n시스템을 종료합니다."));
     QCOMPARE(r.caption, QStringLiteral("에러"));
     QCOMPARE(r.icon, vel::MsgIcon::Critical);
     QCOMPARE(r.buttons, vel::MsgButtons::Ok);
@@ -64,6 +70,8 @@ private slots:
     void versionCheck();
     void unreachableServerEnds();
     void silentServerTimesOut();
+    void endlessBodyIsCutOff_data();
+    void endlessBodyIsCutOff();
     void noServerAddressEnds();
 };
 
@@ -217,7 +225,11 @@ void TstStartupVersion::versionCheck_data()
     QTest::newRow("equal")                   << true << QByteArray("3\r\n") << 200 << QByteArray("3\r\n") << true << cont << false << false << 1;
     QTest::newRow("local newer")             << true << QByteArray("4") << 200 << QByteArray("3") << true << cont << false << false << 1;
     QTest::newRow("remote body not a number")<< true << QByteArray("3") << 200 << QByteArray("<html>oops</html>") << true << cont << false << false << 1;
-    QTest::newRow("error page, local set")   << true << QByteArray("3") << 404 << QByteArray("<html>404</html>") << true << cont << false << false << 1;
+    // Any status but 200 fails the check: the page is not the version file.
+    QTest::newRow("error page, local set")   << true << QByteArray("3") << 404 << QByteArray("<html>404</html>") << true << end << true << false << 1;
+    QTest::newRow("404 read as a version")   << true << QByteArray("3") << 404 << QByteArray("404 page not found") << true << end << true << false << 1;
+    QTest::newRow("404, local missing")      << false << QByteArray()    << 404 << QByteArray("404 page not found") << true << end << true << false << 1;
+    QTest::newRow("server error")            << true << QByteArray("3") << 500 << QByteArray("9") << true << end << true << false << 1;
     QTest::newRow("quoted local field")      << true << QByteArray("\"2.5\",x") << 200 << QByteArray("2.5") << true << cont << false << false << 1;
     QTest::newRow("updater missing")         << false << QByteArray()    << 200 << QByteArray("3") << false << end << true << false << 1;
     QTest::newRow("older, updater missing")  << true << QByteArray("1") << 200 << QByteArray("2") << false << end << true << false << 1;
@@ -253,7 +265,11 @@ void TstStartupVersion::versionCheck()
     QCOMPARE(server.requestLines().size(), requests);
     if (requests > 0)
         QCOMPARE(server.requestLines().first(), QByteArray("GET /Velmorak/Velmorak_pnversion.txt HTTP/1.1"));
-    if (box)
+    if (box && status != 200)
+        verifyServerFailureBox(sink, QStringLiteral("업데이트 서버 응답 오류: %1/Velmorak/Velmorak_pnversion.txt: HTTP %2")
+                                         .arg(server.base())
+                                         .arg(status));
+    else if (box)
         verifyServerFailureBox(sink);
     else
         QVERIFY2(sink.shown().isEmpty(), qPrintable(sink.texts().join(QLatin1Char('|'))));
@@ -280,6 +296,38 @@ void TstStartupVersion::unreachableServerEnds()
     settings.serverBase = QStringLiteral("http://127.0.0.1:%1").arg(TinyHttpServer::closedPort());
     QCOMPARE(lsVersionCheck(settings), StartupDecision::End);
     verifyServerFailureBox(sink);
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("updater-ran"))));
+}
+
+void TstStartupVersion::endlessBodyIsCutOff_data()
+{
+    QTest::addColumn<bool>("chunked");
+    QTest::newRow("endless chunked body") << true;
+    QTest::newRow("announced 100 MB body") << false;
+}
+
+void TstStartupVersion::endlessBodyIsCutOff()
+{
+    // A server that never stops sending: the check stops reading at 64 KB,
+    // long before its time-out, and ends the start like any failed fetch.
+    QFETCH(bool, chunked);
+    vel::test::TestFolder folder;
+    vel::test::RecordingMessageSink sink;
+    TinyHttpServer server;
+    QVERIFY(server.listen());
+    server.setEndless(chunked ? TinyHttpServer::Endless::Chunked : TinyHttpServer::Endless::Announced);
+    writeFile(folder.file(QStringLiteral("Velmorak_pnversion.txt")), "3");
+    installUpdater(folder);
+    VersionCheckSettings settings;
+    settings.serverBase = server.base();
+    settings.timeoutMs = 60000;
+    QElapsedTimer t;
+    t.start();
+    QCOMPARE(lsVersionCheck(settings), StartupDecision::End);
+    QVERIFY2(t.elapsed() < 30000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY(server.bytesSent() > vel::startup::kMaxBodyBytes);
+    QCOMPARE(sink.shown().size(), 1);
+    QCOMPARE(sink.shown().first().caption, QStringLiteral("에러"));
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("updater-ran"))));
 }
 

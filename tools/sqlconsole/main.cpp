@@ -33,11 +33,13 @@ enum Exit { ExitOk = 0, ExitSqlError = 1, ExitUsage = 2 };
 const char kUsage[] =
     "Usage: velmorak-sql [--db FILE] [-e STATEMENT]... [options]\n"
     "       velmorak-sql --set-profile FILE SECTION KEY VALUE...\n"
+    "       velmorak-sql --check [--db FILE]\n"
     "\n"
     "Runs T-SQL statements on an embedded terminal database and prints each\n"
     "result as tab-separated text: a header line with the field names, then one\n"
     "line per row (Null as NULL; tab, CR and LF inside values as \\t, \\r, \\n).\n"
-    "The results of several statements are separated by an empty line.\n"
+    "Every result set of a batch is printed; the result sets are separated by an\n"
+    "empty line.\n"
     "\n"
     "Statements come from the -e options (each may hold several batches) or,\n"
     "without -e, from standard input. A batch ends at a line holding only GO\n"
@@ -64,6 +66,9 @@ const char kUsage[] =
     "                       to VALUE as the terminal writes it: the key replaced in\n"
     "                       place or added, every other line kept, CR LF; repeatable;\n"
     "                       not combined with the database options\n"
+    "  --check              run SQLite's integrity check on the database and print\n"
+    "                       \"ok\" or each problem found; exit code 1 when the file\n"
+    "                       is damaged\n"
     "  -h, --help           this text\n"
     "\n"
     "Exit codes: 0 done, 1 a statement failed, 2 usage, database or profile file problem.\n";
@@ -146,6 +151,7 @@ struct Options {
     PlantSize plant;
     bool force = false;
     bool verbose = false;
+    bool check = false;
     std::optional<QDateTime> now;
 };
 
@@ -218,6 +224,8 @@ std::optional<int> parse(const QStringList &args, Options &o)
                 return ExitUsage;
             }
             o.profileKeys.append(k);
+        } else if (a == QLatin1String("--check")) {
+            o.check = true;
         } else if (a == QLatin1String("--force")) {
             o.force = true;
         } else if (a == QLatin1String("--verbose")) {
@@ -315,9 +323,9 @@ int main(int argc, char *argv[])
     }
 
     // Statements: the -e options, else standard input unless a database was
-    // just made (then there may be nothing to run).
+    // just made or is only checked (then there may be nothing to run).
     QStringList script = o.statements;
-    if (script.isEmpty() && created.isEmpty()) {
+    if (script.isEmpty() && created.isEmpty() && !o.check) {
         QTextStream in(stdin);
         in.setEncoding(QStringConverter::Utf8);
         script.append(in.readAll());
@@ -325,7 +333,7 @@ int main(int argc, char *argv[])
     QStringList work;
     for (const QString &s : script)
         work.append(batches(s));
-    if (work.isEmpty())
+    if (work.isEmpty() && !o.check)
         return ExitOk;
 
     const QString db = !o.db.isEmpty() ? o.db : !created.isEmpty() ? created : QStringLiteral("velmorak.db");
@@ -343,18 +351,32 @@ int main(int argc, char *argv[])
 
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
+    if (o.check) {
+        QStringList problems;
+        if (!engine.integrityCheck(problems, e)) {
+            err(QStringLiteral("cannot check %1: %2").arg(db, e.description));
+            return ExitUsage;
+        }
+        if (problems.isEmpty())
+            out << "ok\n";
+        for (const QString &p : std::as_const(problems))
+            out << p << '\n';
+        out.flush();
+        if (!problems.isEmpty())
+            return ExitSqlError;
+    }
     bool printedResult = false;
     for (const QString &batch : work) {
-        ResultSet rs;
+        QList<ResultSet> results;
         qint64 rows = -1;
         QElapsedTimer timer;
         timer.start();
-        if (!engine.execute(batch, &rs, &rows, e)) {
+        if (!engine.executeAll(batch, results, &rows, e)) {
             out.flush();
             err(QStringLiteral("error %1: %2").arg(e.number).arg(e.description));
             return ExitSqlError;
         }
-        if (rs.columnCount() > 0) {
+        for (const ResultSet &rs : std::as_const(results)) {
             if (printedResult)
                 out << '\n';
             printedResult = true;
@@ -369,10 +391,13 @@ int main(int argc, char *argv[])
         }
         if (o.verbose) {
             out.flush();
+            qint64 read = 0;
+            for (const ResultSet &rs : std::as_const(results))
+                read += rs.rowCount();
             if (rows >= 0)
                 err(QStringLiteral("(%1 rows affected) %2 ms").arg(rows).arg(timer.elapsed()));
             else
-                err(QStringLiteral("(%1 rows) %2 ms").arg(rs.rowCount()).arg(timer.elapsed()));
+                err(QStringLiteral("(%1 rows) %2 ms").arg(read).arg(timer.elapsed()));
         }
     }
     out.flush();
