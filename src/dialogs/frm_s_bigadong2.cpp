@@ -116,7 +116,8 @@ void frm_S_bigadong2::ss_Click(int col, int row)
 {
     if (row < 1 || row > ss->maxRows() || col != ss->colFromId(kMinutesId))
         return;
-    const QString typed = frmKey2::ask(this);
+    // Titled with the downtime and the column it goes to.
+    const QString typed = frmKey2::ask(this, m_spr.TextWithColID(kNameId, row) + QStringLiteral(" · ") + kMinutesId);
     if (typed.isEmpty())
         return;   // cancelled: the cell keeps its minutes
     const auto minutes = typedMinutes(typed);

@@ -14,7 +14,9 @@ constexpr int kGap = 10;
 constexpr int kKeyW = 125;
 constexpr int kKeyH = 112;
 constexpr int kDisplayH = 96;
-constexpr int kKeysTop = kMargin + kDisplayH + kMargin;
+constexpr int kTitleH = 52;   // the caption of the box the entry is for
+constexpr int kDisplayTop = kMargin + kTitleH + kMargin / 2;
+constexpr int kKeysTop = kDisplayTop + kDisplayH + kMargin;
 
 QRect cell(int row, int column)
 {
@@ -26,7 +28,9 @@ QSize blockSize()
     return QSize(2 * kMargin + 4 * kKeyW + 3 * kGap, kKeysTop + 4 * kKeyH + 3 * kGap + kMargin);
 }
 
-QRect displayRect() { return QRect(kMargin, kMargin, 4 * kKeyW + 3 * kGap, kDisplayH); }
+QRect displayRect() { return QRect(kMargin, kDisplayTop, 4 * kKeyW + 3 * kGap, kDisplayH); }
+
+QRect titleRect() { return QRect(kMargin, kMargin, 4 * kKeyW + 3 * kGap, kTitleH); }
 
 // Digit d's place in the block: 1 2 3 / 4 5 6 / 7 8 9 on the first three
 // rows; 0 at `zeroCell`.
@@ -44,6 +48,7 @@ QRect digitCell(int d, QRect zeroCell)
 frmKey2::frmKey2(QWidget *parent)
     : KeypadForm(parent, QStringLiteral("frmKey2"), blockSize(), QColor(19, 150, 227), KEYPAD_no, displayRect())
 {
+    addTitle(titleRect());
     for (int d = 0; d <= 9; ++d) {
         TouchButton *k = addKey(QStringLiteral("cmd%1").arg(d), QString::number(d), digitCell(d, cell(3, 0)),
                                 KeyKind::Digit);
@@ -61,9 +66,11 @@ frmKey2::frmKey2(QWidget *parent)
     loadCentred();
 }
 
-QString frmKey2::ask(QWidget *parent)
+QString frmKey2::ask(QWidget *parent, const QString &title, QWidget *box)
 {
     frmKey2 keypad(parent);
+    keypad.setTitle(title);
+    keypad.placeBeside(box);
     keypad.exec();
     return KEYPAD_no;
 }
@@ -85,6 +92,7 @@ frmKey2_jaju::frmKey2_jaju(QWidget *parent)
     : KeypadForm(parent, QStringLiteral("frmKey2_jaju"), blockSize(), QColor(255, 224, 192), KEYPAD_no,
                  displayRect())
 {
+    addTitle(titleRect());
     // The quality screens let the display be written directly as well.
     Text2->setReadOnly(false);
     Text2->setFocusPolicy(Qt::StrongFocus);
@@ -110,9 +118,11 @@ frmKey2_jaju::frmKey2_jaju(QWidget *parent)
     loadCentred();
 }
 
-QString frmKey2_jaju::ask(QWidget *parent)
+QString frmKey2_jaju::ask(QWidget *parent, const QString &title, QWidget *box)
 {
     frmKey2_jaju keypad(parent);
+    keypad.setTitle(title);
+    keypad.placeBeside(box);
     keypad.exec();
     return KEYPAD_no;
 }

@@ -13,8 +13,10 @@ public:
     // The confirmed entry as typed; empty text after a cancel.
     static inline QString KEYPAD_no;
 
-    // Shows the keypad and returns KEYPAD_no.
-    static QString ask(QWidget *parent = nullptr);
+    // Shows the keypad and returns KEYPAD_no. `title` is the caption of the
+    // box the entry is for; the keypad stands beside `box` (else below or
+    // above it, else centred).
+    static QString ask(QWidget *parent = nullptr, const QString &title = QString(), QWidget *box = nullptr);
 
 public slots:
     void digitClicked(int digit);
@@ -29,7 +31,7 @@ public:
 
     static inline QString KEYPAD_no;
 
-    static QString ask(QWidget *parent = nullptr);
+    static QString ask(QWidget *parent = nullptr, const QString &title = QString(), QWidget *box = nullptr);
 
 public slots:
     void digitClicked(int digit);

@@ -4,7 +4,10 @@
 #include "ui/forms.h"
 #include "ui/housestyle.h"
 
+#include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace vel::dialogs {
 
@@ -29,6 +32,51 @@ KeypadForm::KeypadForm(QWidget *parent, const QString &formName, QSize designSiz
 QString KeypadForm::display() const { return Text2->text(); }
 
 void KeypadForm::setDisplay(const QString &text) { Text2->setText(text); }
+
+void KeypadForm::addTitle(const QRect &rect)
+{
+    lblTitle = new QLabel(this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setGeometry(rect);
+    lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblTitle->setFont(vel::ui::houseFont(24, true));
+    QPalette pal = lblTitle->palette();
+    pal.setColor(QPalette::WindowText, vel::ui::readableTextOn(palette().color(QPalette::Window)));
+    lblTitle->setPalette(pal);
+}
+
+void KeypadForm::setTitle(const QString &title)
+{
+    if (lblTitle)
+        lblTitle->setText(title);
+}
+
+void KeypadForm::placeBeside(const QWidget *box)
+{
+    if (!box)
+        return;
+    const QRect b(box->mapToGlobal(QPoint(0, 0)), box->size());
+    const QRect area = vel::ui::displayGeometry();
+    const int gap = std::max(8, int(16 * vel::ui::displayScale()));
+    const int w = width();
+    const int h = height();
+    const auto clampX = [&](int x) { return std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - w)); };
+    const auto clampY = [&](int y) { return std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - h)); };
+    const int besideY = clampY(b.center().y() - h / 2);
+    const int belowX = clampX(b.center().x() - w / 2);
+    QPoint at;
+    if (b.right() + gap + w <= area.right() + 1)
+        at = QPoint(b.right() + 1 + gap, besideY);
+    else if (b.left() - gap - w >= area.left())
+        at = QPoint(b.left() - gap - w, besideY);
+    else if (b.bottom() + gap + h <= area.bottom() + 1)
+        at = QPoint(belowX, b.bottom() + 1 + gap);
+    else if (b.top() - gap - h >= area.top())
+        at = QPoint(belowX, b.top() - gap - h);
+    else
+        return;
+    move(at);
+}
 
 void KeypadForm::appendToDisplay(const QString &text) { Text2->setText(Text2->text() + text); }
 

@@ -6,6 +6,7 @@
 #include "ui/modalform.h"
 #include "ui/touchbutton.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace vel::dialogs {
@@ -17,8 +18,17 @@ public:
     vel::ui::TouchButton *Command13 = nullptr;   // confirm
     vel::ui::TouchButton *Command14 = nullptr;   // cancel
 
+    QLabel *lblTitle = nullptr;                  // what the entry is for
+
     // The text on the display.
     QString display() const;
+
+    // The caption of the box being edited, shown above the display.
+    void setTitle(const QString &title);
+    // Moves the keypad beside the box it edits (right of it, else left),
+    // else below or above it, never over it and never off the display;
+    // without a box it stays centred.
+    void placeBeside(const QWidget *box);
 
 public slots:
     // Confirm: a non-empty display becomes the answer and the keypad closes;
@@ -36,6 +46,8 @@ protected:
                                  vel::ui::TouchButton::Glyph glyph = vel::ui::TouchButton::Glyph::None);
     // The confirm and cancel keys (Command13, Command14) with their actions.
     void addConfirmCancel(const QRect &confirmRect, const QRect &cancelRect);
+    // The title band (lblTitle) at `rect`, empty until setTitle.
+    void addTitle(const QRect &rect);
     void setDisplay(const QString &text);
     void appendToDisplay(const QString &text);
     // Scales to the display and centres the keypad on the home screen.

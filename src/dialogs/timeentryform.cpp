@@ -79,6 +79,18 @@ TimeEntryForm::TimeEntryForm(QWidget *parent, const QString &formName, const QSt
     displayPal.setColor(QPalette::WindowText, Qt::black);
     display->setPalette(displayPal);
 
+    // The form of the entry, in grey, while nothing is typed.
+    lblHint = new QLabel(QStringLiteral("HH:MM"), this);
+    lblHint->setObjectName(QStringLiteral("lblHint"));
+    lblHint->setGeometry(display->geometry());
+    lblHint->setAlignment(Qt::AlignCenter);
+    lblHint->setFont(vel::ui::houseFont(48, true));
+    QPalette hintPal = lblHint->palette();
+    hintPal.setColor(QPalette::WindowText, QColor(170, 176, 186));
+    lblHint->setPalette(hintPal);
+    lblHint->lower();
+    Frame1->lower();
+
     cmdNum = new vel::ui::TouchButtonArray(this);
     for (int d = 0; d <= 9; ++d) {
         auto *b = new TouchButton(QString::number(d), this);
@@ -115,7 +127,11 @@ TimeEntryForm::TimeEntryForm(QWidget *parent, const QString &formName, const QSt
 
 QString TimeEntryForm::text() const { return display->text(); }
 
-void TimeEntryForm::setText(const QString &text) { display->setText(text); }
+void TimeEntryForm::setText(const QString &text)
+{
+    display->setText(text);
+    lblHint->setVisible(text.isEmpty());
+}
 
 void TimeEntryForm::cmdNum_Click(int index)
 {

@@ -1,9 +1,13 @@
 #include "housestyle.h"
+#include "onscreenkeyboard.h"
+#include "systembox.h"
+#include "touchguard.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
 
@@ -14,6 +18,18 @@ namespace vel::ui {
 
 namespace {
 QSize g_displayOverride;
+
+class TouchStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_RequestSoftwareInputPanel)
+            return RSIP_OnMouseClick;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 // Font names the forms use that no Linux panel has installed.
 const char *const kSubstitutedFamilies[] = {"굴림", "Gulim", "굴림체", "돋움", "Dotum", "MS Sans Serif"};
@@ -56,7 +72,10 @@ void applyHouseStyle(QApplication &app)
         QFont::insertSubstitution(QString::fromUtf8(name), family);
 
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        app.setStyle(fusion);
+        app.setStyle(new TouchStyle(fusion));
+    // A touch on a text box brings the on-screen keyboard up at once, not
+    // only a second touch on a box that already has the focus.
+    app.setAutoSipEnabled(true);
 
     QApplication::setFont(houseFont(14));
 
@@ -77,6 +96,12 @@ void applyHouseStyle(QApplication &app)
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
     QApplication::setPalette(p);
+
+    // Qt's own words (system boxes) in Korean, the on-screen keyboard, and
+    // no touch on a window that has only just appeared.
+    installQtTranslations();
+    installOnScreenKeyboard();
+    installTouchGuard();
 }
 
 QRect displayGeometry()

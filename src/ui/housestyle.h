@@ -26,8 +26,10 @@ QFont houseFont(qreal pointSize, bool bold = false);
 // typeface stands in for it when it is not installed.
 QFont namedFont(const QString &family, qreal pointSize, bool bold = false);
 
-// Font, palette and style for the whole program. Call once after the
-// QApplication exists, before the first window is made.
+// Font, palette and style for the whole program, Qt's Korean catalogue, the
+// on-screen keyboard and the touch guard. Call once after the QApplication
+// exists, before the first window is made (and prepareOnScreenKeyboard()
+// before the QApplication).
 void applyHouseStyle(QApplication &app);
 
 // The area full screens occupy: the primary screen's available area, unless

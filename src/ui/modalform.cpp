@@ -1,6 +1,7 @@
 #include "modalform.h"
 #include "housestyle.h"
 #include "resizer.h"
+#include "touchguard.h"
 
 #include <QCloseEvent>
 #include <QPainter>
@@ -11,6 +12,7 @@ ModalForm::ModalForm(QWidget *parent, const QString &formName, QSize designSize,
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_resizer(new Resizer(this, designSize))
 {
+    installTouchGuard();
     setObjectName(formName);
     setWindowTitle(formName);
     setModal(true);

@@ -102,10 +102,23 @@ void TouchButton::paintEvent(QPaintEvent *)
 
     QColor back = m_back;
     if (!isEnabled()) {
-        // A key without a function: a flat tile that keeps the block whole.
-        p.setPen(Qt::NoPen);
-        p.setBrush(back);
+        // A key without a function and without a face (a blank picture key)
+        // is empty space: nothing there looks touchable.
+        if (caption().isEmpty() && m_glyph == Glyph::None)
+            return;
+        // A button without an action now: flat and grey, its caption faint,
+        // and no press effect (a disabled button takes no touch).
+        const QColor grey(206, 210, 216);
+        p.setPen(QPen(grey.darker(125), 2.0));
+        p.setBrush(grey);
         p.drawRoundedRect(face, radius, radius);
+        if (!caption().isEmpty()) {
+            const int pad = std::max(4, int(height() * 0.08));
+            const QRect area = rect().adjusted(pad, pad, -pad, -pad);
+            p.setFont(fittedFont(area));
+            p.setPen(QColor(128, 132, 140));
+            p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption());
+        }
         return;
     }
     if (isDown())

@@ -1,6 +1,7 @@
 #include "touchscreen.h"
 #include "housestyle.h"
 #include "resizer.h"
+#include "touchguard.h"
 
 #include <QTimer>
 
@@ -12,6 +13,7 @@ TouchScreen::TouchScreen(QWidget *parent)
       m_clock(new QTimer(this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    installTouchGuard();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colors::screenBackground());

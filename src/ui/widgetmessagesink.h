@@ -1,5 +1,6 @@
 #pragma once
-// The real system message box behind the core's message seam.
+// The system message box (SystemMessageBox, touch-sized in the house style)
+// behind the core's message seam.
 
 #include "common/messagebox.h"
 

@@ -241,6 +241,12 @@ private slots:
         QTest::newRow("start date empty") << "lblStDate" << "" << failed << fail;
         QTest::newRow("start time unreadable") << "lblStTime" << "8시" << failed << fail;
         QTest::newRow("end time unreadable") << "lblEdTime" << "24:10" << failed << fail;
+        // Started at 08:00 today: an end at 07:30 would be -30 minutes.
+        QTest::newRow("end time before the start") << "lblEdTime" << "07:30" << int(JobEndOutcome::WrongEndTime)
+                                                    << QStringList{QStringLiteral("종료시간이 잘못 입력되었습니다.")};
+        QTest::newRow("end time one minute before the start") << "lblEdTime" << "07:59"
+                                                              << int(JobEndOutcome::WrongEndTime)
+                                                              << QStringList{QStringLiteral("종료시간이 잘못 입력되었습니다.")};
         // Only the last step of an order needs the requested quantity.
         QTest::newRow("requested quantity empty") << "lblDemand_Su" << "" << failed << fail;
         QTest::newRow("requested quantity negative") << "lblDemand_Su" << "-5" << failed << fail;
@@ -306,8 +312,11 @@ private slots:
             << "S1-02" << "80" << "" << "1" << ended << "80" << "80" << "10:30" << "150";
         QTest::newRow("below target, typed end time, half to even")
             << "S1-02" << "99.5" << "10:00" << "1" << ended << "99.5" << "100" << "10:00" << "120";
-        QTest::newRow("end time before the start: negative minutes")
-            << "S3-01" << "30" << "08:30" << "1" << ended << "30" << "30" << "08:30" << "-30";
+        QTest::newRow("end time at the start: zero minutes")
+            << "S1-02" << "80" << "08:00" << "1" << ended << "80" << "80" << "08:00" << "0";
+        // Started yesterday at 22:50: an end at 00:10 is today's, 80 minutes on.
+        QTest::newRow("past midnight, end time earlier in the day than the start")
+            << "S5-01" << "10" << "00:10" << "3" << completed << "10" << "10" << "00:10" << "80";
         QTest::newRow("at target, another step still running")
             << "S2-01" << "50" << "" << "3" << ended << "50" << "50" << "10:30" << "120";
         QTest::newRow("above target, half to even down")

@@ -21,6 +21,7 @@
 #include "db/dbhelpers.h"
 #include "dialogs/frm_msg_001.h"
 #include "dialogs/frm_msg_002.h"
+#include "dialogs/frmkey2.h"
 #include "grid/spreadmodel.h"
 #include "grid/spreadview.h"
 #include "screens/run/frm_s_dayreport_velmorak.h"
@@ -30,6 +31,7 @@
 #include "ui/forms.h"
 #include "ui/housestyle.h"
 #include "ui/touchbutton.h"
+#include "ui/touchguard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,6 +40,7 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <QWindow>
 #include <QTimer>
 
 #include <cstdio>
@@ -420,6 +423,66 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT Stime FROM P_SANGSAN_MASTER WHERE Seq_Sub = 'WO-F-02'")),
                  QStringLiteral("09:06"));
         QCOMPARE(recordCount(), 6);
+    }
+
+    // A double tap on "작업시작": the first tap starts the job and brings up
+    // the run screen, whose "작업 인원" box lies under the same finger; the
+    // second tap arrives there within the touch guard's time and is dropped.
+    // Taps arrive through the window, as the panel delivers them.
+    void aDoubleTapOnStartStartsOnceAndTheSecondTapIsDropped()
+    {
+        Screen *s = screen();
+        QVERIFY(touchOrder(s, QStringLiteral("WO-A")));
+        QVERIFY(touchStep(s, QStringLiteral("WO-A-03")));
+        QTest::qWait(vel::ui::kTouchGuardMs + 50);   // the list has stood long enough
+        const int before = recordCount();
+        const int dropped = vel::ui::droppedTouches();
+        QWindow *home = s->windowHandle();
+        QVERIFY(home);
+        const QPoint finger = s->btnStart->mapTo(s, s->btnStart->rect().center());
+
+        ModalDriver::watch();
+        ModalDriver::setStrayTimeout(1000);
+        QTest::mouseClick(home, Qt::LeftButton, {}, finger);
+        RunScreen *run = runScreen();
+        QVERIFY(run && run->isVisible());
+        QWindow *runWindow = run->windowHandle();
+        const QPoint there = runWindow->mapFromGlobal(home->mapToGlobal(finger));
+        QCOMPARE(run->childAt(run->mapFromGlobal(runWindow->mapToGlobal(there))), run->lblJakupsu);
+        const QString workers = run->lblJakupsu->text();
+        QTest::mouseClick(runWindow, Qt::LeftButton, {}, there);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(vel::ui::droppedTouches(), dropped + 1);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(ModalDriver::finish());
+        QCOMPARE(recordCount(), before + 1);
+        QCOMPARE(run->lblJakupsu->text(), workers);
+
+        // Once the screen has stood for the guard's time, the same touch opens
+        // the box's keypad.
+        QTest::qWait(vel::ui::kTouchGuardMs + 50);
+        bool opened = false;
+        ModalDriver::onNext<frmKey2>([&opened](frmKey2 *k) {
+            opened = true;
+            press(k, QStringLiteral("Command14"));
+        });
+        QTest::mouseClick(runWindow, Qt::LeftButton, {}, there);
+        QVERIFY(ModalDriver::finish());
+        QVERIFY(opened);
+        QCOMPARE(vel::ui::droppedTouches(), dropped + 1);
+        ModalDriver::setStrayTimeout(ModalDriver::kDefaultTimeoutMs);
+    }
+
+    void buttonsWithoutAnActionAreShownDisabled()
+    {
+        Screen *s = screen();
+        for (vel::ui::TouchButton *b : {s->btnReport, s->btnDelet}) {
+            QVERIFY(b->isVisible());
+            QVERIFY(!b->isEnabled());
+        }
+        for (vel::ui::TouchButton *b : {s->btnFind, s->btnStart, s->btnDayReport})
+            QVERIFY(b->isEnabled());
     }
 
     void numbersFollowTheDaysHighestSerial_data()

@@ -358,6 +358,7 @@ void frm_S_dayReport_Velmorak::lsQuery()
             lvPauseStime = dateTimeValue(pauseStart);
         gRs->Close();
         Timer2->start();
+        lsSecondWorkerQuery();
     } else {
         for (QLabel *l : {static_cast<QLabel *>(lblJakupdate), lbljuya, static_cast<QLabel *>(lblEmployee_name),
                           static_cast<QLabel *>(lblJakupsu), lbl_jakupjisi_num, lblOp_seq_sub, lblWC_code,
@@ -376,6 +377,17 @@ void frm_S_dayReport_Velmorak::lsQuery()
     lsWorkerQuery();
     if (lvPauseCheck)
         lsPauseResume();
+}
+
+void frm_S_dayReport_Velmorak::lsSecondWorkerQuery()
+{
+    // The second worker the record holds (after a restart the screen would
+    // otherwise show none); display only, nothing is written.
+    const RowValues row = gfGetRow(sqlSecondWorker(lblOp_seq_sub->text()), gCon, kCaption);
+    if (row.size() < 2)
+        return;
+    lblemployee_no2->setText(shown(row[0]));
+    lblEmployee_name2->setText(shown(row[1]));
 }
 
 void frm_S_dayReport_Velmorak::lsPauseResume()
@@ -440,7 +452,7 @@ void frm_S_dayReport_Velmorak::lblOk_Cnt_Click()
 {
     if (!jobLoaded())
         return;
-    const QString entry = frmKey2::ask(this);
+    const QString entry = frmKey2::ask(this, QStringLiteral("입력"), lblOk_Cnt);
     if (entry.isEmpty())
         return;
     const auto qty = keypadWholeNumber(entry, kMaxQuantity);
@@ -458,7 +470,7 @@ void frm_S_dayReport_Velmorak::lblJakupsu_Click()
 {
     if (!jobLoaded())
         return;
-    const QString entry = frmKey2::ask(this);
+    const QString entry = frmKey2::ask(this, QStringLiteral("작업 인원"), lblJakupsu);
     if (entry.isEmpty())
         return;
     const auto workers = keypadWholeNumber(entry, kMaxWorkers);

@@ -165,6 +165,7 @@ private:
     void lsWorkerSpreadInit();
     void lsWorkerQuery();
     void lsPauseResume();
+    void lsSecondWorkerQuery();
     bool jobLoaded() const;
     void notice(const QString &text);
 

@@ -20,6 +20,7 @@ const QString kSaved = QStringLiteral("저장이 완료되었습니다.");
 const QString kFinal = QStringLiteral("최종작업완료.");
 const QString kSaveFailed = QStringLiteral("저장 실패");
 const QString kZero = QStringLiteral("생산수량이 0입니다.");
+const QString kWrongEnd = QStringLiteral("종료시간이 잘못 입력되었습니다.");
 
 QString q(const QString &value) { return gfSqlStr(value); }
 
@@ -311,6 +312,11 @@ JobEndPlan planJobEnd(const JobEndInput &in, ConRef con, const QString &location
     const auto figures = jobEndFigures(in, now);
     if (!figures)
         return failedPlan();
+    // An end before the start (same date) would store negative minutes. A
+    // job past midnight counts from its start date to today and stays
+    // positive.
+    if (figures->minutes < 0)
+        return earlyPlan(JobEndOutcome::WrongEndTime, {kWrongEnd});
 
     QList<OpenStint> stints;
     if (!readOpenStints(in.lblSeq_Sub, now, con, location, stints))

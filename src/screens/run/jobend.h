@@ -66,6 +66,8 @@ struct JobEndInput {
 enum class JobEndOutcome {
     NoJob,          // no job loaded: nothing happens, nothing shown
     ZeroQuantity,   // "생산수량이 0입니다.", nothing written
+    WrongEndTime,   // "종료시간이 잘못 입력되었습니다.": the end lies before the
+                    // start; nothing written, the screen stays for a correction
     SaveFailed,     // "저장 실패", nothing written; the screen stays
     Ended,          // "저장이 완료되었습니다."
     Completed,      // "저장이 완료되었습니다.", then "최종작업완료."

@@ -59,6 +59,18 @@ QString sqlLoadJob(const QString &record, const QString &today)
     };
 }
 
+QString sqlSecondWorker(const QString &record)
+{
+    return SqlText{
+        QStringLiteral("SELECT"),
+        QStringLiteral("    ISNULL(P_SAN.EMPLOYEE_No2,'') AS [작업자번호2],"),
+        QStringLiteral("    ISNULL(B_EM.employee_name,'') AS [작업자2]"),
+        QStringLiteral("FROM P_SANGSAN_MASTER P_SAN"),
+        QStringLiteral("left Join B_EMPLOYEE B_EM On B_EM.EMPLOYEE_NO = P_SAN.EMPLOYEE_No2"),
+        QStringLiteral("WHERE P_SAN.op_seq_sub = '") + q(record) + QStringLiteral("'"),
+    };
+}
+
 QString sqlPauseResume(qint64 totalMinutes, const QString &record)
 {
     return SqlText{

@@ -24,6 +24,10 @@ namespace vel::screens::run {
 // `today` only appears behind the comment mark, as a reminder of the filter
 // the plant switched off.
 QString sqlLoadJob(const QString &record, const QString &today);
+// The second worker recorded on `record`: employee number and name (the
+// name empty when the number is not in B_EMPLOYEE). Shown only; the job's
+// own load reads the main worker alone.
+QString sqlSecondWorker(const QString &record);
 // Closes the pending pause of `record`: the new total, no pause pending.
 QString sqlPauseResume(qint64 totalMinutes, const QString &record);
 // The number of workers of `record`.

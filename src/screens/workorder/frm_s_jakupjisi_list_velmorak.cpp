@@ -177,6 +177,10 @@ void frm_S_jakupjisi_list_Velmorak::buildControls()
     btnFind = makeButton(this, "btnFind", QStringLiteral("작업 전체조회"), QRect(1000, 180, 220, 72));
     btnReport = makeButton(this, "btnReport", QStringLiteral("세부작업현황"), QRect(1230, 180, 220, 72));
     btnDelet = makeButton(this, "btnDelet", QStringLiteral("작업 삭제"), QRect(1460, 180, 200, 72));
+    // Neither has an action on this screen: shown greyed, so that a touch on
+    // them is not mistaken for one that failed.
+    btnReport->setEnabled(false);
+    btnDelet->setEnabled(false);
     btnStart = makeButton(this, "btnStart", QStringLiteral("작업시작"), QRect(1670, 180, 240, 72));
     btnStart->setBackColor(colors::confirm());
 

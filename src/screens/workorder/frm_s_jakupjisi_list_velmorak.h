@@ -39,8 +39,8 @@ public:
     vel::ui::TouchButton *fpBtn1 = nullptr;         // "최소화"
     vel::ui::TouchButton *btnExit = nullptr;        // "종료"
     vel::ui::TouchButton *btnFind = nullptr;        // "작업 전체조회": refresh
-    vel::ui::TouchButton *btnReport = nullptr;      // "세부작업현황": no action
-    vel::ui::TouchButton *btnDelet = nullptr;       // "작업 삭제": no action
+    vel::ui::TouchButton *btnReport = nullptr;      // "세부작업현황": no action, disabled
+    vel::ui::TouchButton *btnDelet = nullptr;       // "작업 삭제": no action, disabled
     vel::ui::TouchButton *btnStart = nullptr;       // "작업시작": start the step
     QLabel *lblDate = nullptr;
     QLabel *lblTime = nullptr;

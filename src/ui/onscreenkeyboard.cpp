@@ -1,0 +1,167 @@
+#include "onscreenkeyboard.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QWidget>
+#include <QWindow>
+
+namespace vel::ui {
+
+namespace {
+
+constexpr const char *kInputMethod = "qtvirtualkeyboard";
+constexpr const char *kMovedBy = "velKeyboardMovedBy";
+
+// The layouts offered (the first is the one shown first).
+constexpr const char *kLocales = "['ko_KR', 'en_US']";
+
+bool keyboardIsInputMethod() { return qgetenv("QT_IM_MODULE") == kInputMethod; }
+
+class KeyboardKeeper : public QObject {
+public:
+    explicit KeyboardKeeper(QObject *parent) : QObject(parent)
+    {
+        QInputMethod *im = QGuiApplication::inputMethod();
+        connect(im, &QInputMethod::visibleChanged, this, &KeyboardKeeper::keepBoxInSight);
+        connect(im, &QInputMethod::keyboardRectangleChanged, this, &KeyboardKeeper::keepBoxInSight);
+        connect(qApp, &QApplication::focusChanged, this, [this] { keepBoxInSight(); });
+        // The offscreen platform also hands the focus to a window that is
+        // touched, whatever its flags ask: the keyboard gives it back to the
+        // window of the box at once.
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focus) {
+            if (focus && focus == window && m_boxWindow
+                && QGuiApplication::platformName() == QLatin1String("offscreen"))
+                m_boxWindow->requestActivate();
+            else if (focus && focus != window)
+                m_boxWindow = focus;
+        });
+    }
+
+    QPointer<QWindow> window;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWindowType()
+            && watched->inherits("QtVirtualKeyboard::InputView") && watched != window)
+            adopt(static_cast<QWindow *>(watched));
+        return false;
+    }
+
+private:
+    QPointer<QWindow> m_boxWindow;
+
+    void adopt(QWindow *view)
+    {
+        window = view;
+        // The offscreen platform gives the focus to every window shown
+        // except a tool tip, whatever its flags ask; the box would lose it
+        // and the keyboard close again at once.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            view->setFlags(view->flags() | Qt::ToolTip);
+        if (auto *quick = qobject_cast<QQuickView *>(view))
+            chooseLayouts(quick);
+    }
+
+    static void chooseLayouts(QQuickView *view)
+    {
+        QQmlEngine *engine = view->engine();
+        if (!engine)
+            return;
+        QQmlComponent settings(engine);
+        settings.setData(QByteArrayLiteral("import QtQuick\n"
+                                           "import QtQuick.VirtualKeyboard.Settings\n"
+                                           "QtObject { Component.onCompleted: {\n"
+                                           "  VirtualKeyboardSettings.activeLocales = ")
+                             + kLocales
+                             + QByteArrayLiteral(";\n"
+                                                 "  VirtualKeyboardSettings.locale = 'ko_KR';\n"
+                                                 "} }\n"),
+                         QUrl());
+        if (QObject *done = settings.create())
+            delete done;
+        else
+            qWarning("on-screen keyboard: %s", qPrintable(settings.errorString()));
+    }
+
+    // The keyboard in global coordinates (empty while hidden).
+    QRect keyboardRect() const
+    {
+        QInputMethod *im = QGuiApplication::inputMethod();
+        if (!im->isVisible() || !window)
+            return QRect();
+        const QRect inView = im->inputItemTransform().mapRect(im->keyboardRectangle()).toAlignedRect();
+        return inView.translated(window->position());
+    }
+
+    void keepBoxInSight()
+    {
+        QWidget *box = QApplication::focusWidget();
+        QWidget *form = box ? box->window() : nullptr;
+        const QRect keys = keyboardRect();
+        // A form moved earlier goes back when the keyboard left it.
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            const int moved = w->property(kMovedBy).toInt();
+            if (moved != 0 && (w != form || keys.isEmpty())) {
+                w->move(w->pos() + QPoint(0, moved));
+                w->setProperty(kMovedBy, 0);
+            }
+        }
+        if (!box || !form || keys.isEmpty() || !box->testAttribute(Qt::WA_InputMethodEnabled))
+            return;
+        const QRect boxRect(box->mapToGlobal(QPoint(0, 0)), box->size());
+        const int margin = 12;
+        const int overlap = boxRect.bottom() + margin - keys.top();
+        if (overlap <= 0)
+            return;
+        // A full screen cannot move; its text boxes sit above the keyboard.
+        const int already = form->property(kMovedBy).toInt();
+        const int up = std::min(overlap, form->y());
+        if (up <= 0)
+            return;
+        form->move(form->pos() - QPoint(0, up));
+        form->setProperty(kMovedBy, already + up);
+    }
+};
+
+QPointer<KeyboardKeeper> g_keeper;
+
+// The keyboard's window belongs to the input method, which Qt deletes after
+// the application object has gone, when a window can no longer be taken
+// down; the keyboard drops its window on the application's last-window
+// signal, so that is sent while the application still stands.
+void dropKeyboardWindow()
+{
+    if (qGuiApp)
+        QMetaObject::invokeMethod(qGuiApp, "lastWindowClosed", Qt::DirectConnection);
+}
+
+} // namespace
+
+void prepareOnScreenKeyboard()
+{
+    if (qEnvironmentVariableIsEmpty("QT_IM_MODULE"))
+        qputenv("QT_IM_MODULE", kInputMethod);
+    // The keyboard is drawn by Qt Quick; panels and the headless platform
+    // have no graphics driver to spare for it.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+}
+
+void installOnScreenKeyboard()
+{
+    if (g_keeper || !qApp || !keyboardIsInputMethod())
+        return;
+    g_keeper = new KeyboardKeeper(qApp);
+    qApp->installEventFilter(g_keeper);
+    qAddPostRoutine(dropKeyboardWindow);
+}
+
+QWindow *onScreenKeyboardWindow() { return g_keeper ? g_keeper->window.data() : nullptr; }
+
+} // namespace vel::ui
