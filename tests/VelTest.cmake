@@ -1,5 +1,8 @@
 # vel_add_test(<name> SOURCES <files...> [LIBS <libs...>] [LABELS <labels...>])
-# Builds a Qt Test executable and registers it with CTest.
+# Builds a Qt Test executable and registers it with CTest. Every test links
+# the widget-free test support (vel_testsupport, which brings vel_core); LIBS
+# names the rest of what the test uses: vel_logic, vel_ui, vel_demodata, and
+# vel_testsupport_ui for the dialog driver, screen cases and touches.
 function(vel_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})

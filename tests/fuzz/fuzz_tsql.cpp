@@ -4,10 +4,13 @@
 // The engine may refuse a text, but must then say why; it must never crash,
 // hang or leave a transaction open.
 
+#include "plantrows.h"
+
 #include "db/schemainit.h"
 #include "db/sqliteengine.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cstdint>
 #include <cstdio>
@@ -24,21 +27,13 @@ vel::db::SqliteEngine *engine()
             std::fprintf(stderr, "no schema: %s\n", qPrintable(err.description));
             std::abort();
         }
-        const char *rows[] = {
-            "INSERT INTO B_CUSTOMER (customer_code, customer_Name) VALUES ('C01', '대성오토텍(주)')",
-            "INSERT INTO B_CAR (car_code, car_name) VALUES ('K1', 'HV300')",
-            "INSERT INTO B_PRODUCT_MASTER (product_code, product_name, pumbun, type, car_code, unit_code) VALUES "
-            "('PA', '프론트 범퍼', '86513-HV000', '완제품', 'K1', 'EA')",
-            "INSERT INTO B_PROCESS (process_code, process_Name) VALUES ('P10', '사출')",
-            "INSERT INTO B_EMPLOYEE (employee_no, employee_name) VALUES ('E01', '김민수')",
-            "INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn) "
-            "VALUES ('W1', 'M1', 'PA', '2026-12-10', 100, 0, '1')",
-            "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, qty, END_YN) "
-            "VALUES ('W1-01', 'W1', 1, 'PA', 'P10', 0, '1')",
-        };
-        for (const char *r : rows)
-            if (!en->execute(QString::fromUtf8(r), nullptr, nullptr, err)) {
-                std::fprintf(stderr, "%s: %s\n", r, qPrintable(err.description));
+        using namespace vel::test::plant;
+        QStringList rows = masterRows({"PA"}, {"P10"}, {"E01"});
+        rows << row(Order{.seq = "W1", .manageNo = "M1", .jisiDate = "2026-12-10", .orderQty = 100, .qty = 0, .endYn = "1"})
+             << row(Step{.seqSub = "W1-01", .seq = "W1", .jakupSun = 1, .process = "P10", .qty = 0, .endYn = "1"});
+        for (const QString &r : rows)
+            if (!en->execute(r, nullptr, nullptr, err)) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(r), qPrintable(err.description));
                 std::abort();
             }
         return en;
@@ -48,9 +43,12 @@ vel::db::SqliteEngine *engine()
 
 } // namespace
 
+// Texts up to this size: deep nesting and long chains need room.
+constexpr size_t kMaxInput = 256 * 1024;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size > 8192)
+    if (size > kMaxInput)
         return 0;
     const QString sql = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     vel::db::SqliteEngine *e = engine();

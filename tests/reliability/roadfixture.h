@@ -11,6 +11,7 @@
 #include "gridtouch.h"
 #include "notices.h"
 #include "plantfixture.h"
+#include "plantrows.h"
 
 #include "db/dbhelpers.h"
 #include "db/sqliteengine.h"
@@ -48,30 +49,18 @@ inline QString stepName(int order, int step)
 // The plant's rows.
 inline QStringList plantStatements(int orders, int steps)
 {
-    QStringList sql = {
-        "INSERT INTO B_CUSTOMER (customer_code, customer_Name) VALUES ('C01', '대성오토텍(주)')",
-        "INSERT INTO B_CAR (car_code, car_name) VALUES ('K1', 'HV300')",
-        "INSERT INTO B_PRODUCT_MASTER (product_code, product_name, pumbun, type, car_code, unit_code) VALUES "
-        "('PA', '프론트 범퍼 브라켓 LH', '86513-HV000', '완제품', 'K1', 'EA')",
-        "INSERT INTO B_PROCESS (process_code, process_Name) VALUES ('P10', '사출')",
-        "INSERT INTO B_EMPLOYEE (employee_no, employee_name) VALUES ('E01', '김민수')",
-    };
+    using namespace vel::test::plant;
+    QStringList sql = masterRows({"PA"}, {"P10"}, {"E01"});
     for (int o = 1; o <= orders; ++o) {
         const QString seq = orderName(o);
-        sql << QStringLiteral("INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, customer_code, order_no, "
-                              "Job_Order_No, Project_Code, Project_Name, Demand_su) VALUES "
-                              "('M%1', '2026-12-01', 'C01', 'PO-%1', 'J%1', 'PJ', '양산', 100)")
-                   .arg(seq);
-        sql << QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, "
-                              "QTY, bigo, end_yn, end_date) VALUES ('%1', 'M%1', 'PA', '2026-12-10', 100, 0, '', '1', "
-                              "NULL)")
-                   .arg(seq);
+        const QString manage = QStringLiteral("M") + seq;
+        sql << row(customerLine(manage, QStringLiteral("PO-") + seq, QStringLiteral("J") + seq, 100));
+        sql << row(Order{.seq = seq, .manageNo = manage, .jisiDate = "2026-12-10", .orderQty = 100, .qty = 0,
+                         .bigo = "", .endYn = "1"});
         for (int s = 1; s <= steps; ++s)
-            sql << QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, "
-                                  "process_code, Wan_date, Progress, qty, EMPLOYEE_Su, employee_No, END_YN) VALUES "
-                                  "('%1', '%2', %3, 'PA', 'P10', '2026-12-20', 100, 0, 1, 'E01', '1')")
-                       .arg(stepName(o, s), seq)
-                       .arg(s);
+            sql << row(Step{.seqSub = stepName(o, s), .seq = seq, .jakupSun = s, .process = "P10",
+                            .wanDate = "2026-12-20", .progress = 100, .qty = 0, .workers = 1, .employeeNo = "E01",
+                            .endYn = "1"});
     }
     return sql;
 }

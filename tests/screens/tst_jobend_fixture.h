@@ -16,6 +16,7 @@
 //         yesterday at 22:50, requested 40
 
 #include "plantfixture.h"
+#include "plantrows.h"
 
 #include "common/clock.h"
 #include "common/session.h"
@@ -47,79 +48,54 @@ inline QString text(const QStringList &lines)
 
 inline QStringList statements()
 {
-    return {
-        "INSERT INTO B_CAR (car_code, car_name) VALUES ('K1', 'HV300')",
-        "INSERT INTO B_PRODUCT_MASTER (product_code, product_name, pumbun, car_code) VALUES "
-        "('PA', '프론트 범퍼 브라켓 LH', '86513-HV000', 'K1')",
-        "INSERT INTO B_PRODUCT_MASTER (product_code, product_name, pumbun, car_code) VALUES "
-        "('PB', '리어 범퍼 브라켓 RH', '86614-HV000', 'K1')",
-        "INSERT INTO B_PROCESS (process_code, process_Name) VALUES ('P10', '사출')",
-        "INSERT INTO B_PROCESS (process_code, process_Name) VALUES ('P20', '조립')",
-        "INSERT INTO B_EMPLOYEE (employee_no, employee_name) VALUES ('E01', '김민수')",
-        "INSERT INTO B_EMPLOYEE (employee_no, employee_name) VALUES ('E02', '이서연')",
-        "INSERT INTO B_EMPLOYEE (employee_no, employee_name) VALUES ('E03', '박지훈')",
-        "INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, Job_Order_No, Demand_su) VALUES ('M1', '2026-12-01', 'JO-1', 120)",
-        "INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, Job_Order_No, Demand_su) VALUES ('M2', '2026-12-01', 'JO-2', 60)",
-        // Work orders.
-        "INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn) VALUES "
-        "('WO-1', 'M1', 'PA', '2026-12-10', 100, 0, '2')",
-        "INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn) VALUES "
-        "('WO-2', 'M2', 'PA', '2026-12-10', 60, 0, '2')",
-        "INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn) VALUES "
-        "('WO-3', 'M2', 'PA', '2026-12-10', 60, 0, '2')",
-        "INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn, end_date) "
-        "VALUES ('WO-4', 'M2', 'PA', '2026-12-10', 60, 60, '3', '2026-12-11')",
-        "INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn) VALUES "
-        "('WO-5', 'M2', 'PB', '2026-12-10', 40, 0, '2')",
-        // Steps.
-        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
-        "EMPLOYEE_Su, employee_No, END_YN, end_date) VALUES "
-        "('S1-01', 'WO-1', 1, 'PA', 'P10', 100, 100, 1, 'E01', '3', '2026-12-11')",
-        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
-        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S1-02', 'WO-1', 2, 'PA', 'P20', 100, 0, 2, 'E01', '2')",
-        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
-        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S2-01', 'WO-2', 1, 'PA', 'P10', 50, 0, 1, 'E01', '2')",
-        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
-        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S2-02', 'WO-2', 2, 'PA', 'P20', 50, 0, 1, 'E01', '2')",
-        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
-        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S3-01', 'WO-3', 1, 'PA', 'P10', 50, 0, 1, 'E01', '2')",
-        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
-        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S3-02', 'WO-3', 2, 'PA', 'P20', 50, 0, 1, 'E01', NULL)",
-        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
-        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S4-01', 'WO-4', 1, 'PA', 'P10', 50, 0, 1, 'E01', '2')",
-        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, Progress, qty, "
-        "EMPLOYEE_Su, employee_No, END_YN) VALUES ('S5-01', 'WO-5', 1, 'PB', 'P10', 10, 0, 1, 'E01', '2')",
-        // Production records, as the job start writes them.
-        "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Process_Code, Product_Code, JisiQty, "
-        "Qty, Bad_Qty, Sdate, Edate, Stime, Etime, Min, Pause_check, JISI_DATE, jakup_Date, employee_Su, employee_No, "
-        "Last_date, Last_time, User_id) VALUES ('WO-1', 'WO-1', 'S1-02', '20261212001', '20261212001', 'P20', 'PA', "
-        "'100', '0', '0', '2026-12-12', '', '08:00', '', '0', '0', '2026-12-10', '2026-12-12', '2', 'E01', "
-        "'2026-12-12', '080000', '')",
-        "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Product_Code, Qty, Sdate, Edate, "
-        "Stime, Etime, Min, Pause_check) VALUES ('WO-2', 'WO-2', 'S2-01', '20261212002', '20261212002', 'PA', '0', "
-        "'2026-12-12', '', '08:30', '', '0', '0')",
-        "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Product_Code, Qty, Sdate, Edate, "
-        "Stime, Etime, Min, Pause_check) VALUES ('WO-2', 'WO-2', 'S2-02', '20261212003', '20261212003', 'PA', '0', "
-        "'2026-12-12', '', '08:40', '', '0', '0')",
-        "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Product_Code, Qty, Sdate, Edate, "
-        "Stime, Etime, Min, Pause_check) VALUES ('WO-3', 'WO-3', 'S3-01', '20261212004', '20261212004', 'PA', '0', "
-        "'2026-12-12', '', '09:00', '', '0', '0')",
-        "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Product_Code, Qty, Sdate, Edate, "
-        "Stime, Etime, Min, Pause_check) VALUES ('WO-4', 'WO-4', 'S4-01', '20261212005', '20261212005', 'PA', '0', "
-        "'2026-12-12', '', '09:00', '', '0', '0')",
-        "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Product_Code, Qty, Sdate, Edate, "
-        "Stime, Etime, Min, Pause_check) VALUES ('WO-5', 'WO-5', 'S5-01', '20261211001', '20261211001', 'PB', '0', "
-        "'2026-12-11', '', '22:50', '', '0', '0')",
-        // Worker stints.
-        "INSERT INTO P_SANGSAN_USER (Idx, Seq, Seq_sub, employee_no, SDate, Stime) VALUES "
-        "('1', 'WO-1', 'S1-02', 'E01', '2026-12-12', '08:00')",
-        "INSERT INTO P_SANGSAN_USER (Idx, Seq, Seq_sub, employee_no, SDate, Stime, EDate, ETime, TotalTime) VALUES "
-        "('2', 'WO-1', 'S1-02', 'E02', '2026-12-12', '08:10', '2026-12-12', '08:20', '10')",
-        "INSERT INTO P_SANGSAN_USER (Idx, Seq, Seq_sub, employee_no, SDate, Stime) VALUES "
-        "('3', 'WO-1', 'S1-02', 'E03', '2026-12-12', '09:15')",
-        "INSERT INTO P_SANGSAN_USER (Idx, Seq, Seq_sub, employee_no, SDate, Stime) VALUES "
-        "('1', 'WO-2', 'S2-01', 'E01', '2026-12-12', '08:30')",
+    using namespace vel::test::plant;
+    QStringList s = masterRows({"PA", "PB"}, {"P10", "P20"}, {"E01", "E02", "E03"});
+    s << row(SalesLine{.manageNo = "M1", .jobOrderNo = "JO-1", .demand = 120})
+      << row(SalesLine{.manageNo = "M2", .jobOrderNo = "JO-2", .demand = 60});
+    // Work orders.
+    s << row(Order{.seq = "WO-1", .manageNo = "M1", .jisiDate = "2026-12-10", .orderQty = 100, .qty = 0, .endYn = "2"})
+      << row(Order{.seq = "WO-2", .manageNo = "M2", .jisiDate = "2026-12-10", .orderQty = 60, .qty = 0, .endYn = "2"})
+      << row(Order{.seq = "WO-3", .manageNo = "M2", .jisiDate = "2026-12-10", .orderQty = 60, .qty = 0, .endYn = "2"})
+      << row(Order{.seq = "WO-4", .manageNo = "M2", .jisiDate = "2026-12-10", .orderQty = 60, .qty = 60, .endYn = "3",
+                   .endDate = "2026-12-11"})
+      << row(Order{.seq = "WO-5", .manageNo = "M2", .product = "PB", .jisiDate = "2026-12-10", .orderQty = 40, .qty = 0,
+                   .endYn = "2"});
+    // Steps.
+    const auto step = [](const QString &sub, const QString &order, int sun, const QString &product,
+                         const QString &process, double target, double good, int workers, const Text &status) {
+        return row(Step{.seqSub = sub, .seq = order, .jakupSun = sun, .product = product, .process = process,
+                        .progress = target, .qty = good, .workers = workers, .employeeNo = "E01", .endYn = status});
     };
+    s << row(Step{.seqSub = "S1-01", .seq = "WO-1", .jakupSun = 1, .process = "P10", .progress = 100, .qty = 100,
+                  .workers = 1, .employeeNo = "E01", .endYn = "3", .endDate = "2026-12-11"})
+      << step("S1-02", "WO-1", 2, "PA", "P20", 100, 0, 2, "2") << step("S2-01", "WO-2", 1, "PA", "P10", 50, 0, 1, "2")
+      << step("S2-02", "WO-2", 2, "PA", "P20", 50, 0, 1, "2") << step("S3-01", "WO-3", 1, "PA", "P10", 50, 0, 1, "2")
+      << step("S3-02", "WO-3", 2, "PA", "P20", 50, 0, 1, std::nullopt)
+      << step("S4-01", "WO-4", 1, "PA", "P10", 50, 0, 1, "2") << step("S5-01", "WO-5", 1, "PB", "P10", 10, 0, 1, "2");
+    // Production records, as the job start writes them.
+    s << row(Record{.prodNo = "WO-1", .seq = "WO-1", .seqSub = "S1-02", .opSeq = "20261212001", .processCode = "P20",
+                    .productCode = "PA", .jisiQty = "100", .qty = "0", .badQty = "0", .sdate = "2026-12-12", .edate = "",
+                    .stime = "08:00", .etime = "", .min = "0", .pauseCheck = "0", .jisiDate = "2026-12-10",
+                    .jakupDate = "2026-12-12", .employeeSu = "2", .employeeNo = "E01", .lastDate = "2026-12-12",
+                    .lastTime = "080000", .userId = ""});
+    const auto record = [](const QString &order, const QString &step, const QString &number, const QString &product,
+                           const QString &date, const QString &time) {
+        return row(Record{.prodNo = order, .seq = order, .seqSub = step, .opSeq = number, .productCode = product,
+                          .qty = "0", .sdate = date, .edate = "", .stime = time, .etime = "", .min = "0",
+                          .pauseCheck = "0"});
+    };
+    s << record("WO-2", "S2-01", "20261212002", "PA", "2026-12-12", "08:30")
+      << record("WO-2", "S2-02", "20261212003", "PA", "2026-12-12", "08:40")
+      << record("WO-3", "S3-01", "20261212004", "PA", "2026-12-12", "09:00")
+      << record("WO-4", "S4-01", "20261212005", "PA", "2026-12-12", "09:00")
+      << record("WO-5", "S5-01", "20261211001", "PB", "2026-12-11", "22:50");
+    // Worker stints.
+    s << row(Stint{.idx = "1", .seq = "WO-1", .seqSub = "S1-02", .employeeNo = "E01", .sdate = "2026-12-12", .stime = "08:00"})
+      << row(Stint{.idx = "2", .seq = "WO-1", .seqSub = "S1-02", .employeeNo = "E02", .sdate = "2026-12-12", .stime = "08:10",
+                   .edate = "2026-12-12", .etime = "08:20", .totalTime = "10"})
+      << row(Stint{.idx = "3", .seq = "WO-1", .seqSub = "S1-02", .employeeNo = "E03", .sdate = "2026-12-12", .stime = "09:15"})
+      << row(Stint{.idx = "1", .seq = "WO-2", .seqSub = "S2-01", .employeeNo = "E01", .sdate = "2026-12-12", .stime = "08:30"});
+    return s;
 }
 
 // Records every statement text run on any connection and fails the first

@@ -1,14 +1,9 @@
 #include "plantfixture.h"
 
-#include "modaldriver.h"
-
 #include "db/dbhelpers.h"
 #include "db/schemainit.h"
 #include "db/sqliteengine.h"
-#include "ui/forms.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QTest>
 
 namespace vel::test {
@@ -79,13 +74,6 @@ void execRaw(const QString &script)
     QVERIFY2(engine, "the connection is not on the embedded engine");
     vel::db::DbError err;
     QVERIFY2(engine->executeRaw(script, err), qPrintable(err.description + QStringLiteral(": ") + script));
-}
-
-void closeScreens()
-{
-    ModalDriver::reset();
-    vel::ui::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 PlantFixture::PlantFixture()

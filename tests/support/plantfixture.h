@@ -2,7 +2,8 @@
 // The embedded database of one test: a fresh file in the test's own program
 // folder with the schema and the plant rows the test names, gCon connected
 // to it, and the small statement helpers the screen, dialog and fault tests
-// share. Plant rows differ from test to test, so each test passes its own.
+// share. Each test passes its own rows, built from the shared master rows
+// and row builders of plantrows.h.
 
 #include "recordingmessagesink.h"
 #include "testfolder.h"
@@ -33,10 +34,6 @@ void execSql(const QString &sql);
 // Raw SQLite (no translation) on gCon's file: triggers and the like. A
 // failure fails the running test with the error.
 void execRaw(const QString &script);
-
-// Closes what a screen test leaves open: pending dialog actions, every
-// loaded form, and the deletions they posted.
-void closeScreens();
 
 // One test's program folder, message sink and embedded database file.
 // Destroyed, it disconnects first, then drops the sink and the folder.

@@ -20,6 +20,10 @@
 
 namespace vel::test {
 
+// Closes what a screen test leaves open: pending dialog actions, every
+// loaded form, and the deletions they posted.
+void closeScreens();
+
 class ScreenCase : public QObject {
 protected:
     explicit ScreenCase(const QDateTime &now) : m_now(now), m_clock(now) {}
