@@ -191,6 +191,69 @@ void BM_PrepareTranslated(benchmark::State &state)
 }
 BENCHMARK(BM_PrepareTranslated);
 
+// Integer arithmetic is checked for overflow as SQL Server checks it (one
+// check per chain of operators): the translated sum on bare SQLite, with
+// the check and without it.
+void intSum(benchmark::State &state, bool checked)
+{
+    auto &e = *plant().engine;
+    QString error;
+    const QString sql = QStringLiteral("SELECT SUM(CAST(order_qty AS INT) * 2 + CAST(QTY AS INT) - 1) FROM B_JAKUPJISI_MASTER");
+    QString translated = e.translator().translate(sql, error)->steps.first().sql;
+    if (!translated.contains(QLatin1String("tsql_ovf(")))
+        state.SkipWithError("no overflow check in the translation");
+    if (!checked)
+        translated.replace(QLatin1String("tsql_ovf("), QLatin1String("(")).replace(QLatin1String(", 0)"), QLatin1String(")"));
+    const QByteArray text = translated.toUtf8();
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(e.handle(), text.constData(), int(text.size()), &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+    }
+}
+void BM_IntArithmeticChecked(benchmark::State &state) { intSum(state, true); }
+void BM_IntArithmeticUnchecked(benchmark::State &state) { intSum(state, false); }
+BENCHMARK(BM_IntArithmeticChecked);
+BENCHMARK(BM_IntArithmeticUnchecked);
+
+// Decimals of more digits than a double keeps are exact text; the others
+// stay doubles. A text of 20 digits (exact) against one of 8 (double) made
+// NUMERIC(38,2) for each work order.
+void BM_DecimalFromText(benchmark::State &state)
+{
+    auto &e = *plant().engine;
+    const QString value = state.range(0) > 15 ? QStringLiteral("123456789012345678.915") : QStringLiteral("123456.915");
+    const QString sql = QStringLiteral("SELECT CAST(REPLACE(SEQ, SEQ, '%1') AS DECIMAL(38,2)) FROM B_JAKUPJISI_MASTER").arg(value);
+    vel::db::ResultSet rs;
+    vel::db::DbError err;
+    for (auto _ : state) {
+        if (!e.execute(sql, &rs, nullptr, err))
+            state.SkipWithError(qPrintable(err.description));
+        benchmark::DoNotOptimize(rs);
+    }
+    state.counters["rows"] = rs.rowCount();
+}
+BENCHMARK(BM_DecimalFromText)->Arg(8)->Arg(20);
+
+// A flat chain of 2,000 AND-ed terms: translated and run without recursion
+// per term.
+void BM_TranslateLongChain(benchmark::State &state)
+{
+    auto &tr = plant().engine->translator();
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE 1=1")
+                        + QStringLiteral(" AND SEQ <> 'x'").repeated(2000);
+    QString error;
+    for (auto _ : state) {
+        auto s = tr.translateUncached(sql, error);
+        if (!s)
+            state.SkipWithError(qPrintable(error));
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(BM_TranslateLongChain);
+
 } // namespace
 
 BENCHMARK_MAIN();

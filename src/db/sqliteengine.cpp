@@ -348,7 +348,14 @@ bool SqliteEngine::rollbackTransaction(DbError &err)
 
 bool SqliteEngine::inTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
 
-bool SqliteEngine::useDatabase(const QString &, DbError &) { return true; }
+bool SqliteEngine::useDatabase(const QString &name, DbError &)
+{
+    // The file is the one database there is; its name is the one a
+    // three-part name may use. Translations made under another name go.
+    m_translator->setCurrentDatabase(name);
+    m_translator->clearCache();
+    return true;
+}
 
 bool SqliteEngine::executeAll(const QString &sql, QList<ResultSet> &results, qint64 *rowsAffected, DbError &err)
 {

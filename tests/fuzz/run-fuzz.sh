@@ -2,7 +2,8 @@
 # Bounded fuzzing of the T-SQL layer (extended test mode only).
 #   run-fuzz.sh FUZZ_SEEDS_BINARY
 # Environment: VELMORAK_EXTENDED_TESTS=1 to run at all (else skipped, exit 77);
-# VEL_FUZZ_SECONDS (default 60); VEL_FUZZ_BUILD_DIR (default build-fuzz).
+# VEL_FUZZ_SECONDS (default 600); VEL_FUZZ_BUILD_DIR (default build-fuzz).
+# Inputs go up to 256 KB, with a dictionary of nesting tokens (tsql.dict).
 # Installs clang and libclang-rt-14-dev when missing, builds fuzz_tsql with
 # clang in its own build folder, writes the seed corpus and runs libFuzzer.
 # A crash, a hang (10 s on one input) or a text refused without a reason
@@ -15,7 +16,7 @@ fi
 SEEDS_BIN="$1"
 SRC="$(cd "$(dirname "$0")/../.." && pwd)"
 BUILD="${VEL_FUZZ_BUILD_DIR:-$SRC/build-fuzz}"
-SECONDS_MAX="${VEL_FUZZ_SECONDS:-60}"
+SECONDS_MAX="${VEL_FUZZ_SECONDS:-600}"
 
 missing=()
 for p in clang libclang-rt-14-dev; do
@@ -39,4 +40,4 @@ export QT_QPA_PLATFORM=offscreen
 # Inputs that once crashed the layer, first.
 "$BUILD/tests/fuzz/fuzz_tsql" "$SRC"/tests/fuzz/regressions/*
 "$BUILD/tests/fuzz/fuzz_tsql" -max_total_time="$SECONDS_MAX" -timeout=10 -rss_limit_mb=4096 \
-  -max_len=4096 -print_final_stats=1 "$CORPUS"
+  -max_len=262144 -len_control=0 -dict="$SRC/tests/fuzz/tsql.dict" -print_final_stats=1 "$CORPUS"

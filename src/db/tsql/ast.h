@@ -26,6 +26,7 @@ struct Expr {
         DecLit,      // text: 12.5
         FloatLit,    // text: 1e5
         StrLit,      // text: the value
+        BinLit,      // text: the hex digits of 0x...
         Column,      // qual (may be empty) . text
         Star,        // * or qual.*  (only inside COUNT(*) and select lists)
         Unary,       // text: "-", "+", "~", "NOT"; args[0]
@@ -59,6 +60,8 @@ struct Expr {
 
 struct TableRef {
     QString name;              // table name (last part), as written
+    QString database;          // the database part of db.schema.table, when written
+    QString written;           // every part, as written (for messages)
     bool temp = false;         // #name / ##name
     Select *derived = nullptr; // (select) alias
     QString alias;

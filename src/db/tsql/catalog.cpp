@@ -32,11 +32,18 @@ SqlType typeFromName(const QString &upperName, int a, int b, bool max, bool &ok)
     const QString &n = upperName;
     if (n == QLatin1String("VARCHAR") || n == QLatin1String("NVARCHAR") || n == QLatin1String("CHAR")
         || n == QLatin1String("NCHAR") || n == QLatin1String("TEXT") || n == QLatin1String("NTEXT")
-        || n == QLatin1String("SYSNAME") || n == QLatin1String("CLOB"))
-        return SqlType::text(max ? -1 : a);
-    if (n == QLatin1String("INT") || n == QLatin1String("INTEGER") || n == QLatin1String("SMALLINT")
-        || n == QLatin1String("TINYINT"))
+        || n == QLatin1String("SYSNAME") || n == QLatin1String("CLOB")) {
+        SqlType t = SqlType::text(max ? -1 : a);
+        t.national = n.startsWith(QLatin1Char('N')) || n == QLatin1String("SYSNAME");
+        return t;
+    }
+    if (n == QLatin1String("INT") || n == QLatin1String("INTEGER"))
         return SqlType::of(SqlType::Int);
+    if (n == QLatin1String("SMALLINT") || n == QLatin1String("TINYINT")) {
+        SqlType t = SqlType::of(SqlType::Int);
+        t.narrow = n == QLatin1String("TINYINT") ? 1 : 2;
+        return t;
+    }
     if (n == QLatin1String("BIGINT"))
         return SqlType::of(SqlType::BigInt);
     if (n == QLatin1String("BIT") || n == QLatin1String("BOOLEAN"))
@@ -112,6 +119,7 @@ QMetaType SqlType::metaType() const
 {
     switch (kind) {
     case Text: return QMetaType::fromType<QString>();
+    case Binary: return QMetaType::fromType<QByteArray>();
     case Bit: return QMetaType::fromType<bool>();
     case Int:
     case BigInt: return QMetaType::fromType<qlonglong>();
@@ -126,8 +134,9 @@ const char *SqlType::name() const
 {
     switch (kind) {
     case Text: return "varchar";
+    case Binary: return "varbinary";
     case Bit: return "bit";
-    case Int: return "int";
+    case Int: return narrow == 1 ? "tinyint" : narrow == 2 ? "smallint" : "int";
     case BigInt: return "bigint";
     case Decimal: return "numeric";
     case Float: return "float";

@@ -19,11 +19,13 @@ struct TypeName;
 
 struct SqlType {
     // In order of SQL Server's type precedence (higher wins), Unknown lowest.
-    enum Kind : quint8 { Unknown, Null, Text, Bit, Int, BigInt, Decimal, Float, DateTime };
+    enum Kind : quint8 { Unknown, Null, Binary, Text, Bit, Int, BigInt, Decimal, Float, DateTime };
     Kind kind = Unknown;
     int length = -1;      // text: characters (-1: not known or MAX)
     int precision = -1;   // decimal
     int scale = -1;       // decimal
+    quint8 narrow = 0;    // int: 1 for TINYINT, 2 for SMALLINT (0: INT)
+    bool national = false; // text: NVARCHAR, NCHAR, N'...'
 
     static SqlType of(Kind k) { SqlType t; t.kind = k; return t; }
     static SqlType text(int len = -1) { SqlType t; t.kind = Text; t.length = len; return t; }
@@ -43,7 +45,7 @@ struct SqlType {
     int decScale() const;
 
     QMetaType metaType() const;
-    const char *name() const;   // "int", "varchar", "numeric"... for messages
+    const char *name() const;   // "int", "smallint", "varchar", "numeric"... for messages
 };
 
 struct ColumnInfo {

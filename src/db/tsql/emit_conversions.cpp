@@ -6,9 +6,13 @@
 
 #include "emitter.h"
 
+#include "errors.h"
 #include "values.h"
 
 #include <QDateTime>
+
+#include <cmath>
+#include <limits>
 
 namespace vel::tsql {
 
@@ -40,7 +44,12 @@ SqlType literalType(const Expr *e)
         return SqlType::decimal(prec, scale);
     }
     case Expr::FloatLit: return SqlType::of(SqlType::Float);
-    case Expr::StrLit: return SqlType::text();   // its length is not part of the text's shape
+    case Expr::BinLit: return SqlType::of(SqlType::Binary);
+    case Expr::StrLit: {
+        SqlType t = SqlType::text();   // its length is not part of the text's shape
+        t.national = e->national;
+        return t;
+    }
     default: return SqlType();
     }
 }
@@ -55,6 +64,7 @@ Em Emitter::literal(const Expr *e)
     switch (e->kind) {
     case Expr::NullLit: out.sql = QStringLiteral("NULL"); break;
     case Expr::StrLit: out.sql = e->ordinal >= 0 ? placeholder(e->ordinal) : quoteString(e->text); break;
+    case Expr::BinLit: out.sql = QStringLiteral("X'") + (e->text.size() % 2 ? QStringLiteral("0") : QString()) + e->text + QLatin1Char('\''); break;
     default: out.sql = e->text; break;
     }
     return out;
@@ -79,9 +89,9 @@ Em Emitter::toText(const Em &e)
     }
     if (e.type.kind == SqlType::Text)
         return e;
-    if (e.lit && (e.lit->kind == Expr::IntLit || e.lit->kind == Expr::DecLit))
+    if (e.lit && (e.lit->kind == Expr::IntLit || e.lit->kind == Expr::DecLit) && e.type.kind != SqlType::Float)
         return madeLiteral(Expr::StrLit, e.lit->text, SqlType::text());
-    if (e.lit && e.lit->kind == Expr::FloatLit) {
+    if (isNumberLit(e)) {
         const QString t = QString::fromLatin1(floatToText(e.lit->text.toDouble()));
         return madeLiteral(Expr::StrLit, t, SqlType::text(int(t.size())));
     }
@@ -164,15 +174,42 @@ Em Emitter::toNumber(const Em &e, const SqlType &t)
     if (isNumberLit(e)) {
         if (t.kind == SqlType::Bit)
             return madeLiteral(Expr::IntLit, e.lit->text.toDouble() != 0 ? QStringLiteral("1") : QStringLiteral("0"), t);
-        if ((t.kind == SqlType::Int || t.kind == SqlType::BigInt) && e.lit->kind != Expr::IntLit) {
-            const double d = e.lit->text.toDouble();
-            return madeLiteral(Expr::IntLit, QString::number(qint64(d)), t);
+        if (t.kind == SqlType::Int || t.kind == SqlType::BigInt) {
+            const bool exact = e.lit->kind == Expr::IntLit;
+            bool ok = exact;
+            qint64 v = exact ? e.lit->text.toLongLong(&ok) : 0;
+            double d = exact && ok ? double(v) : std::trunc(e.lit->text.toDouble());
+            if (!exact && d > -9.2e18 && d < 9.2e18) {
+                v = qint64(d);
+                ok = true;
+            }
+            const qint64 lo = t.kind == SqlType::BigInt ? std::numeric_limits<qint64>::min()
+                              : t.narrow == 1 ? 0 : t.narrow == 2 ? -32768 : std::numeric_limits<qint32>::min();
+            const qint64 hi = t.kind == SqlType::BigInt ? std::numeric_limits<qint64>::max()
+                              : t.narrow == 1 ? 255 : t.narrow == 2 ? 32767 : std::numeric_limits<qint32>::max();
+            if (!ok || v < lo || v > hi) {
+                // an int constant into a smaller integer names the value; a
+                // wider one (numeric on SQL Server) does not
+                if (exact && ok && e.type.kind == SqlType::Int && t.narrow)
+                    return raising(valueOverflow(t.name(), e.lit->text), t);
+                return raising(intOverflow(t.name()), t);
+            }
+            if (!exact)
+                return madeLiteral(Expr::IntLit, QString::number(v), t);
         }
         Em out = e;
         out.type = t;
         return out;
     }
+    if (e.type.isNumeric() && t.kind == SqlType::Int && t.narrow && !(e.type.kind == SqlType::Int && e.type.narrow && e.type.narrow <= t.narrow)) {
+        Em out;
+        out.sql = fmt(u"tsql_narrow(%1, %2)", {sv(e.sql), sv(int(t.narrow))});
+        out.type = t;
+        return out;
+    }
     if (e.type.isNumeric()) {
+        if (t.kind == SqlType::Int && e.type.kind == SqlType::BigInt)
+            return call("tsql_int", e, t);
         if ((t.kind == SqlType::Int || t.kind == SqlType::BigInt)
             && (e.type.kind == SqlType::Decimal || e.type.kind == SqlType::Float))
             return call(t.kind == SqlType::Int ? "tsql_int" : "tsql_bigint", e, t);
@@ -184,7 +221,14 @@ Em Emitter::toNumber(const Em &e, const SqlType &t)
         return out;
     }
     switch (t.kind) {
-    case SqlType::Int: return call("tsql_int", e, t);
+    case SqlType::Int:
+        if (t.narrow) {
+            Em out;
+            out.sql = fmt(u"tsql_narrow(%1, %2)", {sv(e.sql), sv(int(t.narrow))});
+            out.type = t;
+            return out;
+        }
+        return call("tsql_int", e, t);
     case SqlType::BigInt: return call("tsql_bigint", e, t);
     case SqlType::Decimal: return call("tsql_dec", e, t);
     case SqlType::Float: return call("tsql_flt", e, t);
@@ -193,7 +237,7 @@ Em Emitter::toNumber(const Em &e, const SqlType &t)
     }
 }
 
-Em Emitter::toDateTime(const Em &e)
+Em Emitter::toDateTime(const Em &e, int style)
 {
     const SqlType t = SqlType::of(SqlType::DateTime);
     if (isNullLit(e) || e.type.kind == SqlType::DateTime) {
@@ -204,8 +248,15 @@ Em Emitter::toDateTime(const Em &e)
     if (isLiteral(e, Expr::StrLit)) {
         const QByteArray v = litText(e.lit).toUtf8();
         QDateTime dt;
-        if (textToDateTime(std::string_view(v.constData(), size_t(v.size())), dt))
+        // out of range: the error comes when (and if) the conversion runs
+        if (textToDateTime(std::string_view(v.constData(), size_t(v.size())), dt, style) && dateTimeInRange(dt))
             return madeLiteral(Expr::StrLit, QString::fromLatin1(canonicalDateTime(dt)), t);
+    }
+    if (style >= 0 && e.type.kind != SqlType::DateTime) {
+        Em out;
+        out.sql = fmt(u"tsql_dt(%1, %2)", {sv(e.sql), sv(style)});
+        out.type = t;
+        return out;
     }
     return call("tsql_dt", e, t);
 }
@@ -215,7 +266,8 @@ Em Emitter::convert(const Em &e, const SqlType &t)
 {
     if (!t.known())
         return e;
-    if (e.type.kind == t.kind && !isNullLit(e))
+    const bool narrower = t.kind == SqlType::Int && t.narrow && !(e.type.kind == SqlType::Int && e.type.narrow && e.type.narrow <= t.narrow);
+    if (e.type.kind == t.kind && !isNullLit(e) && !narrower)
         return e;
     switch (t.kind) {
     case SqlType::Text: return toText(e);
@@ -271,8 +323,12 @@ Em Emitter::castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const
         style = s.lit->text.toInt();
     }
     if (isNullLit(v)) {
+        // a typed NULL, no longer the NULL constant
         Em n = v;
         n.type = t;
+        n.lit = nullptr;
+        if (t.kind == SqlType::Text && !tn.max && tn.arg1 < 0 && tn.name.contains(QLatin1String("CHAR")))
+            n.type.length = 30;
         return n;
     }
     const bool fixedChar = tn.name == QLatin1String("CHAR") || tn.name == QLatin1String("NCHAR");
@@ -290,7 +346,21 @@ Em Emitter::castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const
             len = -1;
         Em text;
         int fitMode = 0;
-        if (v.type.kind == SqlType::DateTime || (style >= 0 && isDateish(v))) {
+        if (v.type.kind == SqlType::Float && style > 0) {
+            if (style != 1 && style != 2) {
+                if (style == 3 || style == 126 || style == 128 || style == 129)
+                    unsupported(fmt(u"CONVERT style %1 for float", {sv(style)}));
+                fail(fmt(u"%1 is not a valid style number when converting from float to a character string.", {sv(style)}));
+            }
+            if (isNumberLit(v)) {
+                const QString t = QString::fromLatin1(floatToText(v.lit->text.toDouble(), style));
+                text = madeLiteral(Expr::StrLit, t, SqlType::text(int(t.size())));
+            } else {
+                text.sql = fmt(u"tsql_fstr(%1, %2)", {sv(v.sql), sv(style)});
+                text.type = SqlType::text();
+            }
+            fitMode = 2;
+        } else if (v.type.kind == SqlType::DateTime || (style >= 0 && isDateish(v))) {
             const int st = style < 0 ? 0 : style;
             if (!isKnownDateStyle(st))
                 unsupported(fmt(u"CONVERT style %1", {sv(st)}));
@@ -329,6 +399,19 @@ Em Emitter::castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const
     case SqlType::Decimal: {
         const int p = t.decPrecision(), s = t.decScale();
         Em n = toNumber(v, SqlType::of(SqlType::Decimal));
+        if (isNumberLit(n) && n.lit->kind != Expr::FloatLit && significantDigits(n.lit->text.toStdString()) > 15) {
+            // more digits than a double keeps: the exact value, as text
+            QByteArray exact;
+            bool overflow = false;
+            if (exactDecimal(n.lit->text.toStdString(), p, s, exact, overflow)) {
+                Em out;
+                out.sql = quoteString(QString::fromLatin1(exact));
+                out.type = t;
+                return out;
+            }
+            if (overflow)
+                return raising(numericOverflow(), t);
+        }
         if (isNumberLit(n)) {
             const double d = roundHalfAway(n.lit->text.toDouble(), s);
             if (fitsDecimal(d, p, s)) {
@@ -337,15 +420,17 @@ Em Emitter::castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const
             }
         }
         Em out;
-        out.sql = fmt(u"tsql_dec(%1, %2, %3)", {sv(n.sql), sv(p), sv(s)});
+        // a text goes in as it is: tsql_dec reads more digits than a double keeps
+        const bool text = !isNumberLit(n) && (v.type.kind == SqlType::Text || v.type.kind == SqlType::Unknown);
+        out.sql = fmt(u"tsql_dec(%1, %2, %3)", {sv(text ? v.sql : n.sql), sv(p), sv(s)});
         out.type = t;
         return out;
     }
     case SqlType::DateTime:
-        return toDateTime(v);
+        return toDateTime(v, style);
     default: {
         Em out = toNumber(v, t);
-        if ((t.kind == SqlType::Int || t.kind == SqlType::BigInt) && v.type.kind == SqlType::Unknown)
+        if ((t.kind == SqlType::Int || t.kind == SqlType::BigInt) && !t.narrow && v.type.kind == SqlType::Unknown)
             out = call(t.kind == SqlType::Int ? "tsql_int" : "tsql_bigint", v, t);
         out.column = false;
         return out;

@@ -5,7 +5,14 @@
 
 #include "emitter.h"
 
+#include "errors.h"
+#include "values.h"
+
 #include <QHash>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
 
 namespace vel::tsql {
 
@@ -65,6 +72,7 @@ Em Emitter::expr(const Expr *e, const Scope &scope, bool orderBy)
     case Expr::DecLit:
     case Expr::FloatLit:
     case Expr::StrLit:
+    case Expr::BinLit:
         return literal(e);
     case Expr::Column: return column(e, scope, orderBy);
     case Expr::Star: fail(QStringLiteral("Incorrect syntax near '*'."));
@@ -190,12 +198,8 @@ Em Emitter::unary(const Expr *e, const Scope &scope)
 Em Emitter::binary(const Expr *e, const Scope &scope)
 {
     const QString &op = e->text;
-    if (op == QLatin1String("AND") || op == QLatin1String("OR")) {
-        Em out;
-        out.sql = fmt(u"(%1 %2 %3)", {sv(expr(e->args[0], scope).sql), sv(op), sv(expr(e->args[1], scope).sql)});
-        out.type = SqlType::of(SqlType::Int);
-        return out;
-    }
+    if (op == QLatin1String("AND") || op == QLatin1String("OR"))
+        return logicChain(e, scope);
     if (op == QLatin1String("=") || op == QLatin1String("<>") || op == QLatin1String("<") || op == QLatin1String(">")
         || op == QLatin1String("<=") || op == QLatin1String(">=")) {
         if (op == QLatin1String("=")) {
@@ -205,7 +209,218 @@ Em Emitter::binary(const Expr *e, const Scope &scope)
         }
         return compare(op, expr(e->args[0], scope), expr(e->args[1], scope));
     }
-    return arith(op, expr(e->args[0], scope), expr(e->args[1], scope));
+    return arithChain(e, scope);
+}
+
+namespace {
+
+// SQLite's binding strengths of the operators written without parentheses.
+constexpr int kPrecAdd = 7;      // + -
+constexpr int kPrecMul = 8;      // * /
+constexpr int kPrecConcat = 9;   // ||
+
+// The operand as it goes next to an operator binding `prec` strongly; the
+// right operand of a left-associative operator needs parentheses at the
+// same strength too.
+QString operand(const Em &e, int prec, bool right)
+{
+    if (e.prec == 0 || e.prec > prec || (!right && e.prec == prec))
+        return e.sql;
+    return QLatin1Char('(') + e.sql + QLatin1Char(')');
+}
+
+// The left spine of a chain: `a op b op c` is parsed as ((a op b) op c); the
+// nodes from the innermost out. A chain of any length is walked without
+// recursion.
+template <typename InChain>
+std::vector<const Expr *> spine(const Expr *e, InChain inChain)
+{
+    std::vector<const Expr *> nodes;
+    while (e->kind == Expr::Binary && inChain(e->text)) {
+        nodes.push_back(e);
+        e = e->args[0];
+    }
+    std::reverse(nodes.begin(), nodes.end());
+    return nodes;
+}
+
+bool isArithOp(const QString &op)
+{
+    return op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*") || op == QLatin1String("/")
+           || op == QLatin1String("%") || op == QLatin1String("&") || op == QLatin1String("|") || op == QLatin1String("^");
+}
+
+} // namespace
+
+// AND / OR chains: one pair of parentheses around the whole chain. SQLite's
+// expression trees are at most 1000 deep, so a very long chain is grouped
+// into parenthesised runs (AND and OR are associative).
+Em Emitter::logicChain(const Expr *e, const Scope &scope)
+{
+    const QString op = e->text;
+    const std::vector<const Expr *> nodes = spine(e, [&](const QString &t) { return t == op; });
+    QStringList terms;
+    terms.reserve(qsizetype(nodes.size()) + 1);
+    terms << expr(nodes.front()->args[0], scope).sql;
+    for (const Expr *n : nodes)
+        terms << expr(n->args[1], scope).sql;
+    const QString glue = QLatin1Char(' ') + op + QLatin1Char(' ');
+    constexpr qsizetype kRun = 256;
+    while (terms.size() > kRun) {
+        QStringList grouped;
+        for (qsizetype i = 0; i < terms.size(); i += kRun)
+            grouped << QLatin1Char('(') + terms.mid(i, kRun).join(glue) + QLatin1Char(')');
+        terms.swap(grouped);
+    }
+    Em out;
+    out.sql = QLatin1Char('(') + terms.join(glue) + QLatin1Char(')');
+    out.type = SqlType::of(SqlType::Int);
+    return out;
+}
+
+// + - * / % & | ^ chains, worked out from the left as SQL Server does, each
+// step with the types of its operands. Steps on two number literals are
+// worked out here; the others are written without parentheses where
+// SQLite's precedence gives the same grouping, and the whole chain gets one
+// pair (and one overflow check for integer and float results).
+Em Emitter::arithChain(const Expr *e, const Scope &scope)
+{
+    const std::vector<const Expr *> nodes = spine(e, isArithOp);
+    Em acc = expr(nodes.front()->args[0], scope);
+    bool unchecked = false;   // a step whose result was not checked for overflow
+    // The parts of a run of text joins, or of additions and subtractions of
+    // exact numbers (each but the first with its sign), for regrouping.
+    QStringList parts;
+    for (const Expr *n : nodes) {
+        const Em r = expr(n->args[1], scope);
+        bool folded = false;
+        Em f = foldArith(n->text, acc, r, folded);
+        if (folded) {
+            acc = f;
+            parts.clear();
+            continue;
+        }
+        const int before = acc.prec;
+        acc = arith(n->text, acc, r);
+        unchecked = true;
+        const bool join = acc.prec == kPrecConcat;
+        const bool sum = acc.prec == kPrecAdd && acc.type.kind != SqlType::Float;
+        if ((!join && !sum) || (before != 0 && before != acc.prec)) {
+            parts.clear();
+            if (!join && !sum)
+                continue;
+        }
+        if (parts.isEmpty())
+            parts << m_chainLeft;
+        parts << (join ? m_chainRight : n->text + m_chainRight);
+    }
+    // SQLite's expression trees are at most 1000 deep: a long run is grouped
+    // into parenthesised runs (joining texts and adding exact numbers are
+    // associative; a run that starts with "-x" starts with a negation).
+    constexpr qsizetype kRun = 256;
+    if ((acc.prec == kPrecConcat || acc.prec == kPrecAdd) && parts.size() > kRun) {
+        const bool join = acc.prec == kPrecConcat;
+        const QString glue = join ? QStringLiteral(" || ") : QStringLiteral(" ");
+        while (parts.size() > kRun) {
+            QStringList grouped;
+            for (qsizetype i = 0; i < parts.size(); i += kRun) {
+                const QString run = QLatin1Char('(') + parts.mid(i, kRun).join(glue) + QLatin1Char(')');
+                grouped << (join || i == 0 ? run : QLatin1Char('+') + run);
+            }
+            parts.swap(grouped);
+        }
+        acc.sql = parts.join(glue);
+    }
+    if (acc.prec != 0) {
+        if (acc.prec != kPrecConcat && acc.type.kind == SqlType::Decimal && acc.type.decScale() <= 10) {
+            // Decimals are doubles here: the sum of 0.1 and 0.2 is brought
+            // back to the scale of its type.
+            acc.sql = fmt(u"round(%1, %2)", {sv(acc.sql), sv(acc.type.decScale())});
+        } else {
+            acc.sql = QLatin1Char('(') + acc.sql + QLatin1Char(')');
+        }
+        acc.prec = 0;
+    }
+    if (unchecked && !acc.lit) {
+        const char *check = acc.type.kind == SqlType::Int ? "0" : acc.type.kind == SqlType::BigInt ? "1" : acc.type.kind == SqlType::Float ? "2" : nullptr;
+        if (check)
+            acc.sql = fmt(u"tsql_ovf(%1, %2)", {sv(acc.sql), sv(QLatin1String(check))});
+    }
+    return acc;
+}
+
+// A step on two number literals, worked out now. SQL Server raises an error
+// only when the step is evaluated, so a step that fails becomes a call that
+// raises that error when (and if) it runs.
+Em Emitter::foldArith(const QString &op, const Em &l, const Em &r, bool &folded)
+{
+    folded = false;
+    if (!isNumberLit(l) || !isNumberLit(r) || op.size() != 1)
+        return Em();
+    const bool ints = l.type.isIntegral() && r.type.isIntegral();
+    const bool floats = l.type.kind == SqlType::Float || r.type.kind == SqlType::Float;
+    if (!ints && !floats)
+        return Em();
+    const char o = char(op.at(0).unicode());
+    QString error;
+    Em out;
+    if (ints) {
+        const SqlType t = arithType(op, l.type, r.type);
+        const qint64 a = l.lit->text.toLongLong(), b = r.lit->text.toLongLong();
+        qint64 v = 0;
+        bool overflow = false;
+        switch (o) {
+        case '+': overflow = __builtin_add_overflow(a, b, &v); break;
+        case '-': overflow = __builtin_sub_overflow(a, b, &v); break;
+        case '*': overflow = __builtin_mul_overflow(a, b, &v); break;
+        case '/':
+        case '%':
+            if (b == 0) {
+                error = divideByZero();
+                break;
+            }
+            if (a == std::numeric_limits<qint64>::min() && b == -1) {
+                overflow = true;
+                break;
+            }
+            v = o == '/' ? a / b : a % b;
+            break;
+        default: return Em();
+        }
+        if (t.kind == SqlType::Int && (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min()))
+            overflow = true;
+        if (overflow)
+            error = intOverflow(t.kind == SqlType::Int ? "int" : "bigint");
+        if (error.isEmpty())
+            out = madeLiteral(Expr::IntLit, QString::number(v), t);
+    } else {
+        const double a = l.lit->text.toDouble(), b = r.lit->text.toDouble();
+        double v = 0;
+        switch (o) {
+        case '+': v = a + b; break;
+        case '-': v = a - b; break;
+        case '*': v = a * b; break;
+        case '/':
+            if (b == 0)
+                error = divideByZero();
+            else
+                v = a / b;
+            break;
+        default: return Em();
+        }
+        if (error.isEmpty() && !std::isfinite(v))
+            error = intOverflow("float");
+        if (error.isEmpty()) {
+            QString text = QString::number(v, 'g', 17);
+            if (!text.contains(QLatin1Char('e')) && !text.contains(QLatin1Char('.')))
+                text += QStringLiteral(".0");
+            out = madeLiteral(Expr::FloatLit, text, SqlType::of(SqlType::Float));
+        }
+    }
+    if (!error.isEmpty())
+        out = raising(error, ints ? arithType(op, l.type, r.type) : SqlType::of(SqlType::Float));
+    folded = true;
+    return out;
 }
 
 // LEFT(col, n) = 'literal of n digits/dashes' -> a range on col, so an
@@ -267,7 +482,10 @@ Em Emitter::arith(const QString &op, Em l, Em r)
     if (op == QLatin1String("+")) {
         const bool lText = l.type.kind == SqlType::Text, rText = r.type.kind == SqlType::Text;
         if ((lText || lNull) && (rText || rNull)) {
-            out.sql = fmt(u"(%1 || %2)", {sv(l.sql), sv(r.sql)});
+            m_chainLeft = operand(l, kPrecConcat, false);
+            m_chainRight = operand(r, kPrecConcat, true);
+            out.sql = fmt(u"%1 || %2", {sv(m_chainLeft), sv(m_chainRight)});
+            out.prec = kPrecConcat;
             out.type = SqlType::text(l.type.length >= 0 && r.type.length >= 0 ? l.type.length + r.type.length : -1);
             return out;
         }
@@ -308,15 +526,18 @@ Em Emitter::arith(const QString &op, Em l, Em r)
     const bool known = l.type.isNumeric() && r.type.isNumeric();
     if (op == QLatin1String("/")) {
         const char *fn = !known ? "tsql_rdiv" : (l.type.isIntegral() && r.type.isIntegral()) ? "tsql_idiv" : "tsql_div";
-        out.sql = fmt(u"%1(%2, %3)", {sv(QLatin1String(fn)), sv(l.sql), sv(r.sql)});
+        if (known && numType.kind == SqlType::Decimal)
+            out.sql = fmt(u"tsql_div(%1, %2, %3)", {sv(l.sql), sv(r.sql), sv(numType.decScale())});
+        else
+            out.sql = fmt(u"%1(%2, %3)", {sv(QLatin1String(fn)), sv(l.sql), sv(r.sql)});
     } else if (op == QLatin1String("%")) {
         out.sql = fmt(u"tsql_mod(%1, %2)", {sv(l.sql), sv(r.sql)});
     } else {
-        out.sql = fmt(u"(%1 %2 %3)", {sv(l.sql), sv(op), sv(r.sql)});
-        // Decimals are exact on SQL Server; here they are doubles, so the
-        // sum of 0.1 and 0.2 is brought back to the scale of its type.
-        if (known && numType.kind == SqlType::Decimal && numType.decScale() <= 10)
-            out.sql = fmt(u"round(%1, %2)", {sv(out.sql), sv(numType.decScale())});
+        const int prec = op == QLatin1String("*") ? kPrecMul : kPrecAdd;
+        m_chainLeft = operand(l, prec, false);
+        m_chainRight = operand(r, prec, true);
+        out.sql = fmt(u"%1 %2 %3", {sv(m_chainLeft), sv(op), sv(m_chainRight)});
+        out.prec = prec;
     }
     out.type = known ? numType : (numType.known() ? numType : SqlType());
     return out;
@@ -352,6 +573,11 @@ Em Emitter::caseExpr(const Expr *e, const Scope &scope)
         consider(elseEm);
     if (unknown)
         t = SqlType();
+    bool allNull = !e->elseExpr || e->elseExpr->kind == Expr::NullLit;
+    for (size_t i = 1; i < e->args.size(); i += 2)
+        allNull = allNull && e->args[i]->kind == Expr::NullLit;
+    if (allNull)
+        fail(caseAllNull());
     Em out;
     out.sql = QStringLiteral("(CASE");
     for (size_t i = 0; i < conds.size(); ++i)

@@ -6,6 +6,8 @@
 
 #include "emitter.h"
 
+#include "errors.h"
+
 #include <QHash>
 #include <QStringList>
 
@@ -20,13 +22,28 @@ void Emitter::argCount(const Expr *e, size_t lo, size_t hi)
     }
 }
 
-QString Emitter::datePartName(const Expr *e)
+QString Emitter::datePartName(const Expr *e, const Expr *call)
 {
+    QString name;
     if (e->kind == Expr::Column && e->qual.isEmpty())
-        return e->text;
-    if (e->kind == Expr::StrLit)
-        return litText(e);
-    unsupported(QStringLiteral("date part that is not a name"));
+        name = e->text;
+    else if (e->kind == Expr::StrLit)
+        name = litText(e);
+    else
+        unsupported(QStringLiteral("date part that is not a name"));
+    static const char *const known[] = {"YEAR", "YY", "YYYY", "QUARTER", "QQ", "Q", "MONTH", "MM", "M", "DAYOFYEAR", "DY", "Y",
+                                        "DAY", "DD", "D", "WEEK", "WK", "WW", "WEEKDAY", "DW", "W", "HOUR", "HH", "MINUTE",
+                                        "MI", "N", "SECOND", "SS", "S", "MILLISECOND", "MS"};
+    const QString upper = name.toUpper();
+    if (std::any_of(std::begin(known), std::end(known), [&](const char *k) { return upper == QLatin1String(k); }))
+        return name;
+    static const char *const other[] = {"ISO_WEEK", "ISOWK", "ISOWW", "MICROSECOND", "MCS", "NANOSECOND", "NS", "TZOFFSET", "TZ"};
+    if (std::any_of(std::begin(other), std::end(other), [&](const char *k) { return upper == QLatin1String(k); })) {
+        if (upper.startsWith(QLatin1String("ISO")) && call->text == QLatin1String("DATEPART"))
+            return name;
+        unsupported(fmt(u"date part %1 in %2", {sv(name), sv(call->text)}));
+    }
+    fail(fmt(u"'%1' is not a recognized datepart option.", {sv(name)}));
 }
 
 Em Emitter::function(const Expr *e, const Scope &scope)
@@ -161,6 +178,8 @@ Em Emitter::fnCoalesce(const Expr *e, const Scope &scope)
 {
     if (e->args.size() < 2)
         fail(QStringLiteral("The coalesce function requires at least 2 arguments."));
+    if (std::all_of(e->args.begin(), e->args.end(), [](const Expr *a) { return a->kind == Expr::NullLit; }))
+        fail(coalesceAllNull());
     Em out;
     std::vector<Em> args;
     SqlType t = SqlType::of(SqlType::Null);
@@ -247,7 +266,7 @@ Em Emitter::fnLen(const Expr *e, const Scope &scope)
 {
     argCount(e, 1, 1);
     Em out;
-    out.sql = fmt(u"length(rtrim(%1, ' '))", {sv(toText(arg(e, 0, scope)).sql)});
+    out.sql = fmt(u"tsql_len(%1)", {sv(toText(arg(e, 0, scope)).sql)});
     out.type = SqlType::of(SqlType::Int);
     return out;
 }
@@ -256,7 +275,11 @@ Em Emitter::fnDataLength(const Expr *e, const Scope &scope)
 {
     argCount(e, 1, 1);
     Em out;
-    out.sql = fmt(u"length(CAST(%1 AS BLOB))", {sv(toText(arg(e, 0, scope)).sql)});
+    const Em a = arg(e, 0, scope);
+    if (a.type.kind == SqlType::Binary)
+        out.sql = fmt(u"length(%1)", {sv(a.sql)});
+    else
+        out.sql = fmt(u"tsql_datalength(%1, %2)", {sv(toText(a).sql), sv(a.type.national ? 1 : 0)});
     out.type = SqlType::of(SqlType::Int);
     return out;
 }
@@ -381,7 +404,7 @@ Em Emitter::fnDateAdd(const Expr *e, const Scope &scope)
     argCount(e, 3, 3);
     Em out;
     out.sql = QStringLiteral("tsql_dateadd(%1, %2, %3)")
-                  .arg(quoteString(datePartName(e->args[0])), toNumber(arg(e, 1, scope), SqlType::of(SqlType::Int)).sql,
+                  .arg(quoteString(datePartName(e->args[0], e)), toNumber(arg(e, 1, scope), SqlType::of(SqlType::Int)).sql,
                        toDateTime(arg(e, 2, scope)).sql);
     out.type = SqlType::of(SqlType::DateTime);
     return out;
@@ -392,7 +415,7 @@ Em Emitter::fnDateDiff(const Expr *e, const Scope &scope)
     argCount(e, 3, 3);
     Em out;
     out.sql = QStringLiteral("tsql_datediff(%1, %2, %3)")
-                  .arg(quoteString(datePartName(e->args[0])), toDateTime(arg(e, 1, scope)).sql, toDateTime(arg(e, 2, scope)).sql);
+                  .arg(quoteString(datePartName(e->args[0], e)), toDateTime(arg(e, 1, scope)).sql, toDateTime(arg(e, 2, scope)).sql);
     out.type = SqlType::of(SqlType::Int);
     return out;
 }
@@ -404,7 +427,7 @@ Em Emitter::fnDatePart(const Expr *e, const Scope &scope)
     Em d;
     if (e->text == QLatin1String("DATEPART")) {
         argCount(e, 2, 2);
-        part = datePartName(e->args[0]);
+        part = datePartName(e->args[0], e);
         d = toDateTime(arg(e, 1, scope));
     } else {
         argCount(e, 1, 1);
@@ -444,6 +467,12 @@ Em Emitter::fnObjectId(const Expr *e, const Scope &)
             unsupported(fmt(u"OBJECT_ID object type '%1'", {sv(ty)}));
     }
     Em out;
+    if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
+        // SQLite's own tables are not there for T-SQL
+        out.sql = QStringLiteral("NULL");
+        out.type = SqlType::of(SqlType::Int);
+        return out;
+    }
     out.sql = QStringLiteral("(SELECT rowid FROM %1.sqlite_master WHERE type IN (%2) AND name = %3 COLLATE NOCASE)")
                   .arg(temp ? QStringLiteral("temp") : QStringLiteral("main"), types, quoteString(name));
     out.type = SqlType::of(SqlType::Int);

@@ -5,10 +5,16 @@
 
 #include "emitter.h"
 
+#include "errors.h"
+
 namespace vel::tsql {
 
 const TableInfo &Emitter::tableInfo(const TableRef &t)
 {
+    // Another database's tables, and SQLite's own, are not there for T-SQL.
+    if ((!t.database.isEmpty() && t.database.compare(currentDatabase, Qt::CaseInsensitive) != 0)
+        || t.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        fail(invalidObjectName(t.written.isEmpty() ? t.name : t.written));
     const TableInfo &info = m_cat.table(t.name, t.temp);
     if (!info.exists)
         sawMissingTable = true;

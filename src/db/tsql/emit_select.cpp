@@ -5,9 +5,146 @@
 
 #include "emitter.h"
 
+#include "errors.h"
+
+#include <utility>
+
 namespace vel::tsql {
 
-void Emitter::expandStar(const Scope &scope, const QString &qual, std::vector<OutCol> &out)
+namespace {
+
+bool isAggregate(const Expr *e)
+{
+    if (e->kind != Expr::Func)
+        return false;
+    static const char *const names[] = {"COUNT", "COUNT_BIG", "SUM", "AVG", "MIN", "MAX", "STDEV", "STDEVP", "VAR", "VARP",
+                                        "STRING_AGG", "CHECKSUM_AGG", "GROUPING"};
+    for (const char *n : names)
+        if (e->text == QLatin1String(n))
+            return true;
+    return false;
+}
+
+// The parts of an expression of the same query (subqueries are queries of
+// their own), for walks without recursion.
+void pushParts(const Expr *e, std::vector<const Expr *> &todo)
+{
+    for (const Expr *a : e->args)
+        todo.push_back(a);
+    if (e->operand)
+        todo.push_back(e->operand);
+    if (e->elseExpr)
+        todo.push_back(e->elseExpr);
+}
+
+bool hasAggregate(const Expr *root)
+{
+    std::vector<const Expr *> todo{root};
+    while (!todo.empty()) {
+        const Expr *e = todo.back();
+        todo.pop_back();
+        if (isAggregate(e))
+            return true;
+        pushParts(e, todo);
+    }
+    return false;
+}
+
+QString unquoted(const QString &quoted)
+{
+    return quoted.mid(1, quoted.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+}
+
+} // namespace
+
+// Whether two expressions are the same (a select-list term and a GROUP BY
+// term): columns compare by what they resolve to.
+bool Emitter::sameExpr(const Expr *a, const Expr *b, const Scope &scope) const
+{
+    std::vector<std::pair<const Expr *, const Expr *>> todo{{a, b}};
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        if (x == y)
+            continue;
+        if (!x || !y || x->kind != y->kind || x->negated != y->negated || x->distinct != y->distinct || x->select || y->select
+            || x->args.size() != y->args.size() || !x->operand != !y->operand || !x->elseExpr != !y->elseExpr)
+            return false;
+        if (x->kind == Expr::Column) {
+            const Resolved rx = resolve(x->qual, x->text, scope), ry = resolve(y->qual, y->text, scope);
+            if (rx.found && ry.found) {
+                if (rx.source != ry.source || rx.name.compare(ry.name, Qt::CaseInsensitive) != 0)
+                    return false;
+            } else if (x->text.compare(y->text, Qt::CaseInsensitive) != 0 || x->qual.compare(y->qual, Qt::CaseInsensitive) != 0) {
+                return false;
+            }
+            continue;
+        }
+        if (x->kind == Expr::StrLit ? (x->text != y->text || x->national != y->national)
+                                    : x->text.compare(y->text, Qt::CaseInsensitive) != 0)
+            return false;
+        if ((x->kind == Expr::Cast || x->kind == Expr::Convert)
+            && (x->type.name != y->type.name || x->type.arg1 != y->type.arg1 || x->type.arg2 != y->type.arg2 || x->type.max != y->type.max))
+            return false;
+        for (size_t i = 0; i < x->args.size(); ++i)
+            todo.emplace_back(x->args[i], y->args[i]);
+        if (x->operand)
+            todo.emplace_back(x->operand, y->operand);
+        if (x->elseExpr)
+            todo.emplace_back(x->elseExpr, y->elseExpr);
+    }
+    return true;
+}
+
+// A grouped query (GROUP BY, or an aggregate in its select list or HAVING)
+// may show a column of its own tables only inside an aggregate or as part
+// of a GROUP BY term.
+void Emitter::checkGrouping(const Select *s, const Scope &scope) const
+{
+    bool grouped = !s->groupBy.empty() || (s->having && hasAggregate(s->having));
+    for (const SelectItem &it : s->items)
+        grouped = grouped || (it.expr && hasAggregate(it.expr));
+    if (!grouped)
+        return;
+    auto check = [&](const Expr *root, bool having) {
+        std::vector<const Expr *> todo{root};
+        while (!todo.empty()) {
+            const Expr *e = todo.back();
+            todo.pop_back();
+            if (isAggregate(e))
+                continue;
+            if (std::any_of(s->groupBy.begin(), s->groupBy.end(), [&](const Expr *g) { return sameExpr(e, g, scope); }))
+                continue;
+            if (e->kind == Expr::Column) {
+                const Resolved r = resolve(e->qual, e->text, scope);
+                const bool own = r.found && std::any_of(scope.sources.begin(), scope.sources.end(),
+                                                        [&](const Source &src) { return &src == r.source; });
+                if (own) {
+                    const QString name = unquoted(r.source->quotedKey) + QLatin1Char('.') + r.name;
+                    fail(having ? notGroupedHaving(name) : notGrouped(name));
+                }
+                continue;
+            }
+            pushParts(e, todo);
+        }
+    };
+    for (const SelectItem &it : s->items) {
+        if (it.star) {
+            std::vector<OutCol> cols;
+            expandStar(scope, it.starQual, cols);
+            for (const Source &src : scope.sources)
+                if (!cols.empty() && cols.front().name != QLatin1String("*")
+                    && (it.starQual.isEmpty() || src.key.compare(it.starQual, Qt::CaseInsensitive) == 0))
+                    fail(notGrouped(unquoted(src.quotedKey) + QLatin1Char('.') + cols.front().name));
+            continue;
+        }
+        check(it.expr, false);
+    }
+    if (s->having)
+        check(s->having, true);
+}
+
+void Emitter::expandStar(const Scope &scope, const QString &qual, std::vector<OutCol> &out) const
 {
     const QString q = qual.toLower();
     for (const Source &s : scope.sources) {
@@ -31,6 +168,7 @@ QString Emitter::selectTerm(const Select *s, const Scope *parent, std::vector<Ou
                             Scope &scope)
 {
     scope.parent = parent;
+    const bool compared = std::exchange(m_comparedTerm, false);
     QString fromSql;
     if (!s->from.empty()) {
         FromParts parts;
@@ -38,6 +176,7 @@ QString Emitter::selectTerm(const Select *s, const Scope *parent, std::vector<Ou
         pushFilters(s, scope, parts);
         fromSql = joinParts(s->from, parts);
     }
+    checkGrouping(s, scope);
     QString sql = QStringLiteral("SELECT ");
     if (s->distinct)
         sql += QStringLiteral("DISTINCT ");
@@ -62,7 +201,7 @@ QString Emitter::selectTerm(const Select *s, const Scope *parent, std::vector<Ou
         if (assignTypes && position < assignTypes->size())
             e = assign(e, (*assignTypes)[position]);
         QString item = e.sql;
-        if (s->distinct && e.type.kind == SqlType::Text && !(e.column && e.collated))
+        if ((s->distinct || compared) && e.type.kind == SqlType::Text && !(e.column && e.collated))
             item += QStringLiteral(" COLLATE TSQL");
         item += QStringLiteral(" AS ") + quoteName(name);
         items << item;
@@ -119,14 +258,65 @@ QString Emitter::select(const Select *s, const Scope *parent, std::vector<OutCol
 {
     std::vector<OutCol> cols;
     Scope scope;
+    // UNION, EXCEPT and INTERSECT compare rows (UNION ALL does not)
+    const bool compares = std::any_of(s->compound.begin(), s->compound.end(),
+                                      [](const auto &c) { return c.first != QLatin1String("UNION ALL"); });
+    m_comparedTerm = compares;
     QString sql = selectTerm(s, parent, &cols, assignTypes, scope);
+    std::vector<std::vector<OutCol>> termCols;
+    QStringList terms;
     for (const auto &[op, term] : s->compound) {
         if (term->top)
             unsupported(fmt(u"TOP inside %1", {sv(op)}));
         Scope other;
         std::vector<OutCol> otherCols;
-        sql += QLatin1Char(' ') + op + QLatin1Char(' ') + selectTerm(term, parent, &otherCols, assignTypes, other);
+        m_comparedTerm = compares;
+        terms << selectTerm(term, parent, &otherCols, assignTypes, other);
+        termCols.push_back(std::move(otherCols));
     }
+    if (!s->compound.empty() && !assignTypes) {
+        // The columns of a compound select take the type of highest
+        // precedence among its terms: a text in a number's column converts
+        // (and fails as SQL Server fails for 'a' into int).
+        std::vector<SqlType> merged;
+        for (const OutCol &c : cols)
+            merged.push_back(c.type);
+        bool comparable = true;
+        for (const auto &tc : termCols) {
+            comparable = comparable && tc.size() == merged.size();
+            for (size_t j = 0; comparable && j < tc.size(); ++j)
+                merged[j] = merged[j].known() && tc[j].type.known() ? higher(merged[j], tc[j].type) : SqlType();
+        }
+        auto needs = [&](const std::vector<OutCol> &tc, std::vector<SqlType> &conv) {
+            bool any = false;
+            conv.assign(merged.size(), SqlType());
+            for (size_t j = 0; j < tc.size() && j < merged.size(); ++j) {
+                if (tc[j].type.kind == SqlType::Text && (merged[j].isNumeric() || merged[j].kind == SqlType::DateTime)) {
+                    conv[j] = merged[j];
+                    any = true;
+                }
+                if (tc[j].name == QLatin1String("*"))
+                    return false;
+            }
+            return any;
+        };
+        std::vector<SqlType> conv;
+        if (comparable && needs(cols, conv)) {
+            Scope again;
+            m_comparedTerm = compares;
+            sql = selectTerm(s, parent, &cols, &conv, again);
+        }
+        for (size_t k = 0; comparable && k < termCols.size(); ++k) {
+            if (needs(termCols[k], conv)) {
+                Scope again;
+                std::vector<OutCol> otherCols;
+                m_comparedTerm = compares;
+                terms[qsizetype(k)] = selectTerm(s->compound[k].second, parent, &otherCols, &conv, again);
+            }
+        }
+    }
+    for (size_t k = 0; k < s->compound.size(); ++k)
+        sql += QLatin1Char(' ') + s->compound[k].first + QLatin1Char(' ') + terms[qsizetype(k)];
     if (!s->compound.empty() && s->top)
         unsupported(fmt(u"TOP with %1", {sv(s->compound.front().first)}));
     if (!s->compound.empty()) {
@@ -144,7 +334,10 @@ QString Emitter::select(const Select *s, const Scope *parent, std::vector<OutCol
     if (s->top) {
         Scope empty;
         Em t = toNumber(expr(s->top, empty), SqlType::of(SqlType::BigInt));
-        sql += QStringLiteral(" LIMIT ") + t.sql;
+        if (isNullLit(t) || (isLiteral(t, Expr::IntLit) && t.lit->text.startsWith(QLatin1Char('-'))))
+            fail(invalidTop());
+        // SQLite takes a negative LIMIT for no limit at all
+        sql += QStringLiteral(" LIMIT ") + (isLiteral(t, Expr::IntLit) ? t.sql : fmt(u"tsql_top(%1)", {sv(t.sql)}));
     }
     if (outCols)
         *outCols = std::move(cols);

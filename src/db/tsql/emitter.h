@@ -105,6 +105,9 @@ struct Em {
     bool column = false;         // a plain column reference
     bool collated = false;       // ... declared COLLATE TSQL
     QString name;                // ... its declared name
+    // How tightly the top operator of `sql` binds when it is written without
+    // parentheses (a chain of + or ||, see Emitter::binary); 0: self-contained.
+    int prec = 0;
 };
 
 inline bool isLiteral(const Em &e, Expr::Kind k) { return e.lit && e.lit->kind == k; }
@@ -121,6 +124,8 @@ public:
     Emitter(Catalog &catalog, bool pushdown) : m_cat(catalog), m_pushdown(pushdown) {}
 
     bool sawMissingTable = false;
+    // The database that db.schema.table names may name (others are not there).
+    QString currentDatabase;
     // Strings of the text whose value the translation depends on (it folded
     // or inspected them); the others are placeholders in the output.
     std::vector<int> dependsOn;
@@ -133,6 +138,12 @@ private:
     Arena m_arena;   // literals made while folding conversions; filters carried into derived tables
     bool m_pushdown = true;
     int m_pushBudget = 64;   // derived tables translated again with filters, per statement text
+    // The next select term is part of a UNION, EXCEPT or INTERSECT that
+    // compares its rows: its text columns take the database's collation.
+    bool m_comparedTerm = false;
+    // The operands of the last operator arith() wrote without parentheses,
+    // as written (for regrouping long chains).
+    QString m_chainLeft, m_chainRight;
 
     // The value of a string literal: the translation now depends on it.
     const QString &litText(const Expr *e)
@@ -183,6 +194,15 @@ private:
     // ---- literals and conversions (emit_conversions.cpp) ------------------
 
     Em literal(const Expr *e);
+    // A value whose evaluation fails with `message`: SQL Server raises such
+    // errors only where the statement evaluates the expression.
+    static Em raising(const QString &message, const SqlType &type)
+    {
+        Em out;
+        out.sql = QStringLiteral("tsql_raise(") + quoteString(message) + QLatin1Char(')');
+        out.type = type;
+        return out;
+    }
     Em madeLiteral(Expr::Kind k, const QString &text, const SqlType &type);
 
     static Em call(const char *fn, const Em &arg, const SqlType &type)
@@ -195,7 +215,7 @@ private:
 
     Em toText(const Em &e);
     Em toNumber(const Em &e, const SqlType &t);
-    Em toDateTime(const Em &e);
+    Em toDateTime(const Em &e, int style = -1);   // style: CONVERT's input style
     Em convert(const Em &e, const SqlType &t);
     Em assign(const Em &value, const SqlType &t);
     Em castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const Scope &scope);
@@ -207,6 +227,9 @@ private:
     Em expr(const Expr *e, const Scope &scope, bool orderBy = false);
     Em unary(const Expr *e, const Scope &scope);
     Em binary(const Expr *e, const Scope &scope);
+    Em logicChain(const Expr *e, const Scope &scope);
+    Em arithChain(const Expr *e, const Scope &scope);
+    Em foldArith(const QString &op, const Em &l, const Em &r, bool &folded);
     bool prefixRange(const Expr *fn, const Expr *lit, const Scope &scope, Em &out);
     Em compare(const QString &op, Em l, Em r);
     Em arith(const QString &op, Em l, Em r);
@@ -217,7 +240,7 @@ private:
     // A call goes to the handler its name has in a table (see function()).
     Em function(const Expr *e, const Scope &scope);
     void argCount(const Expr *e, size_t lo, size_t hi);
-    QString datePartName(const Expr *e);
+    QString datePartName(const Expr *e, const Expr *call);
     Em arg(const Expr *call, size_t i, const Scope &scope) { return expr(call->args[i], scope); }
 
     Em fnCount(const Expr *e, const Scope &scope);        // COUNT, COUNT_BIG
@@ -248,7 +271,9 @@ private:
 
     // ---- SELECT (emit_select.cpp) ------------------------------------------
 
-    void expandStar(const Scope &scope, const QString &qual, std::vector<OutCol> &out);
+    void expandStar(const Scope &scope, const QString &qual, std::vector<OutCol> &out) const;
+    bool sameExpr(const Expr *a, const Expr *b, const Scope &scope) const;
+    void checkGrouping(const Select *s, const Scope &scope) const;
     QString selectTerm(const Select *s, const Scope *parent, std::vector<OutCol> *outCols, const std::vector<SqlType> *assignTypes,
                        Scope &scope);
     QString orderBy(const std::vector<OrderItem> &items, Scope &scope, const std::vector<OutCol> &cols);

@@ -1,9 +1,13 @@
 #include "functions.h"
 
+#include "errors.h"
 #include "values.h"
+
+#include <QChar>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -110,6 +114,119 @@ void intConversion(sqlite3_context *c, sqlite3_value *v, bool big)
 }
 
 void fnInt(sqlite3_context *c, int, sqlite3_value **a) { intConversion(c, a[0], false); }
+
+// tsql_len(text): characters as SQL Server counts them (UTF-16 code units),
+// trailing blanks left out.
+void fnLen(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    std::string_view s = textOf(a[0]);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    qint64 units = 0;
+    for (const char ch : s) {
+        const auto u = static_cast<unsigned char>(ch);
+        if ((u & 0xC0) != 0x80)
+            units += u >= 0xF0 ? 2 : 1;   // four-byte characters are surrogate pairs
+    }
+    sqlite3_result_int64(c, units);
+}
+
+// tsql_datalength(x, national): bytes as SQL Server stores the value:
+// nvarchar two per UTF-16 code unit; varchar one per ASCII character and two
+// for the others (the database's double-byte code page).
+void fnDataLength(sqlite3_context *c, int, sqlite3_value **a)
+{
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_NULL: return sqlite3_result_null(c);
+    case SQLITE_BLOB: return sqlite3_result_int64(c, sqlite3_value_bytes(a[0]));
+    default: break;
+    }
+    const bool national = sqlite3_value_int(a[1]) != 0;
+    qint64 bytes = 0;
+    for (const char ch : textOf(a[0])) {
+        const auto u = static_cast<unsigned char>(ch);
+        if ((u & 0xC0) == 0x80)
+            continue;
+        const int units = u >= 0xF0 ? 2 : 1;
+        bytes += national ? 2 * units : (u < 0x80 ? 1 : 2);
+    }
+    sqlite3_result_int64(c, bytes);
+}
+
+// tsql_narrow(x, n): x as TINYINT (n 1) or SMALLINT (n 2).
+void fnNarrow(sqlite3_context *c, int, sqlite3_value **a)
+{
+    const int n = sqlite3_value_int(a[1]);
+    const char *name = n == 1 ? "tinyint" : "smallint";
+    const qint64 lo = n == 1 ? 0 : -32768, hi = n == 1 ? 255 : 32767;
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_NULL: return sqlite3_result_null(c);
+    case SQLITE_INTEGER: {
+        const qint64 i = sqlite3_value_int64(a[0]);
+        if (i < lo || i > hi)
+            return error(c, valueOverflow(name, QString::number(i)));
+        return sqlite3_result_int64(c, i);
+    }
+    case SQLITE_FLOAT: {
+        const double d = std::trunc(sqlite3_value_double(a[0]));
+        if (d < double(lo) || d > double(hi))
+            return error(c, intOverflow(name));
+        return sqlite3_result_int64(c, qint64(d));
+    }
+    default: {
+        const std::string_view s = textOf(a[0]);
+        qint64 i = 0;
+        if (!textToInt(s, i))
+            return error(c, conversionFailed(s, name));
+        if (i < lo || i > hi)
+            return error(c, valueOverflow(name, QString::number(i)));
+        return sqlite3_result_int64(c, i);
+    }
+    }
+}
+
+// tsql_top(n): TOP (n) with n worked out when the statement runs.
+void fnTop(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_int64(a[0]) < 0)
+        return error(c, invalidTop());
+    sqlite3_result_int64(c, sqlite3_value_int64(a[0]));
+}
+
+// tsql_raise(message): an error found while translating, raised only where
+// the statement evaluates the expression that has it.
+void fnRaise(sqlite3_context *c, int, sqlite3_value **a)
+{
+    const std::string_view m = textOf(a[0]);
+    sqlite3_result_error(c, m.data(), int(m.size()));
+}
+
+// tsql_ovf(x, kind): the result of integer (kind 0: int, 1: bigint) or float
+// (2) arithmetic, refused where it leaves the type's range. 64-bit integer
+// overflow makes SQLite give a float.
+void fnOvf(sqlite3_context *c, int, sqlite3_value **a)
+{
+    const int kind = sqlite3_value_int(a[1]);
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_INTEGER: {
+        const qint64 i = sqlite3_value_int64(a[0]);
+        if (kind == 0 && (i > std::numeric_limits<qint32>::max() || i < std::numeric_limits<qint32>::min()))
+            return error(c, intOverflow("int"));
+        return sqlite3_result_int64(c, i);
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(a[0]);
+        if (kind != 2)
+            return error(c, intOverflow(kind == 0 ? "int" : "bigint"));
+        if (!std::isfinite(d))
+            return error(c, intOverflow("float"));
+        return sqlite3_result_double(c, d);
+    }
+    default: sqlite3_result_value(c, a[0]);
+    }
+}
 void fnBigInt(sqlite3_context *c, int, sqlite3_value **a) { intConversion(c, a[0], true); }
 
 // tsql_dec(x) or tsql_dec(x, precision, scale)
@@ -117,6 +234,15 @@ void fnDec(sqlite3_context *c, int argc, sqlite3_value **a)
 {
     if (sqlite3_value_type(a[0]) == SQLITE_NULL)
         return sqlite3_result_null(c);
+    if (argc == 3 && sqlite3_value_type(a[0]) == SQLITE_TEXT && significantDigits(textOf(a[0])) > 15) {
+        // more digits than a double keeps: the exact value, as text
+        QByteArray exact;
+        bool overflow = false;
+        if (exactDecimal(textOf(a[0]), sqlite3_value_int(a[1]), sqlite3_value_int(a[2]), exact, overflow))
+            return resultText(c, exact);
+        if (overflow)
+            return error(c, numericOverflow());
+    }
     bool isInt = false;
     qint64 i = 0;
     double d = 0;
@@ -173,7 +299,7 @@ void fnBit(sqlite3_context *c, int, sqlite3_value **a)
     }
 }
 
-bool dateTimeOf(sqlite3_context *c, sqlite3_value *v, QDateTime &t)
+bool dateTimeOf(sqlite3_context *c, sqlite3_value *v, QDateTime &t, int style = -1)
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
@@ -181,20 +307,25 @@ bool dateTimeOf(sqlite3_context *c, sqlite3_value *v, QDateTime &t)
         t = daysToDateTime(sqlite3_value_double(v));
         return true;
     default:
-        if (!textToDateTime(textOf(v), t)) {
+        if (!textToDateTime(textOf(v), t, style)) {
             error(c, dateConversionFailed());
+            return false;
+        }
+        if (!dateTimeInRange(t)) {
+            error(c, dateOutOfRange());
             return false;
         }
         return true;
     }
 }
 
-void fnDt(sqlite3_context *c, int, sqlite3_value **a)
+// tsql_dt(x) or tsql_dt(x, style)
+void fnDt(sqlite3_context *c, int argc, sqlite3_value **a)
 {
     if (sqlite3_value_type(a[0]) == SQLITE_NULL)
         return sqlite3_result_null(c);
     QDateTime t;
-    if (!dateTimeOf(c, a[0], t))
+    if (!dateTimeOf(c, a[0], t, argc > 1 ? sqlite3_value_int(a[1]) : -1))
         return;
     resultText(c, canonicalDateTime(t));
 }
@@ -224,13 +355,14 @@ void fnDStr(sqlite3_context *c, int, sqlite3_value **a)
     resultText(c, decimalToText(sqlite3_value_double(a[0]), sqlite3_value_int(a[1])));
 }
 
-void fnFStr(sqlite3_context *c, int, sqlite3_value **a)
+// tsql_fstr(x) or tsql_fstr(x, style)
+void fnFStr(sqlite3_context *c, int argc, sqlite3_value **a)
 {
     if (sqlite3_value_type(a[0]) == SQLITE_NULL)
         return sqlite3_result_null(c);
     if (sqlite3_value_type(a[0]) == SQLITE_TEXT)
         return sqlite3_result_value(c, a[0]);
-    resultText(c, floatToText(sqlite3_value_double(a[0])));
+    resultText(c, floatToText(sqlite3_value_double(a[0]), argc > 1 ? sqlite3_value_int(a[1]) : 0));
 }
 
 // Text of a value whose type is not known before run time.
@@ -334,6 +466,28 @@ void divide(sqlite3_context *c, sqlite3_value **a, int mode)
     if (rd == 0)
         return error(c, divideByZero());
     sqlite3_result_double(c, ld / rd);
+}
+
+// tsql_div(a, b, scale): decimal division, its quotient cut to the scale of
+// its type as SQL Server's is (2/3.0 is 0.666666). A quotient within a
+// rounding error of the next step is that step (0.7/0.1 is 7).
+void fnDivScale(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    bool li = false, ri = false;
+    qint64 lv = 0, rv = 0;
+    double ld = 0, rd = 0;
+    if (!toNumber(c, a[0], NumKind::Decimal, li, lv, ld) || !toNumber(c, a[1], NumKind::Decimal, ri, rv, rd))
+        return;
+    if (rd == 0)
+        return error(c, divideByZero());
+    const int scale = std::clamp(sqlite3_value_int(a[2]), 0, 17);
+    const double unit = std::pow(10.0, scale);
+    const double scaled = ld / rd * unit;
+    const double nearest = std::nearbyint(scaled);
+    const double kept = std::abs(scaled - nearest) <= 1e-9 * std::max(1.0, std::abs(scaled)) ? nearest : std::trunc(scaled);
+    sqlite3_result_double(c, kept / unit);
 }
 
 void fnIDiv(sqlite3_context *c, int, sqlite3_value **a) { divide(c, a, 0); }
@@ -482,7 +636,18 @@ struct LikePattern {
     std::vector<Item> items;
 };
 
-char16_t foldAscii(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; }
+// A character as the collation compares it (see collationKey): LIKE
+// ignores case and width as comparisons do.
+char16_t foldLike(char16_t c)
+{
+    if (c >= 0xFF01 && c <= 0xFF5E)
+        c = char16_t(c - 0xFEE0);
+    else if (c == 0x3000)
+        c = ' ';
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
+    return QChar::toCaseFolded(c);
+}
 
 LikePattern compileLike(const QString &p, char16_t escape, bool hasEscape)
 {
@@ -492,7 +657,7 @@ LikePattern compileLike(const QString &p, char16_t escape, bool hasEscape)
         const char16_t c = p.at(i).unicode();
         LikePattern::Item it(LikePattern::Item::Literal);
         if (hasEscape && c == escape && i + 1 < n) {
-            it.ch = foldAscii(p.at(++i).unicode());
+            it.ch = foldLike(p.at(++i).unicode());
         } else if (c == '%') {
             if (out.items.empty() || out.items.back().kind != LikePattern::Item::Percent)
                 out.items.emplace_back(LikePattern::Item::Percent);
@@ -522,7 +687,7 @@ LikePattern compileLike(const QString &p, char16_t escape, bool hasEscape)
                 i = close;
             }
         } else {
-            it.ch = foldAscii(c);
+            it.ch = foldLike(c);
         }
         out.items.push_back(it);
     }
@@ -533,9 +698,9 @@ bool itemMatches(const LikePattern::Item &it, char16_t c)
 {
     switch (it.kind) {
     case LikePattern::Item::AnyOne: return true;
-    case LikePattern::Item::Literal: return foldAscii(c) == it.ch;
+    case LikePattern::Item::Literal: return foldLike(c) == it.ch;
     case LikePattern::Item::Class: {
-        const char16_t lower = foldAscii(c);
+        const char16_t lower = foldLike(c);
         const char16_t upper = c >= 'a' && c <= 'z' ? char16_t(c - 32) : c;
         bool in = false;
         for (const auto &r : it.ranges)
@@ -648,7 +813,7 @@ void fnFloor(sqlite3_context *c, int, sqlite3_value **a) { ceilFloor(c, a, false
 
 // ---- dates --------------------------------------------------------------
 
-enum class DatePart { Year, Quarter, Month, DayOfYear, Day, Week, Hour, Minute, Second, Millisecond, Unknown };
+enum class DatePart { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, IsoWeek, Hour, Minute, Second, Millisecond, Unknown };
 
 DatePart datePart(std::string_view p)
 {
@@ -665,6 +830,10 @@ DatePart datePart(std::string_view p)
         return DatePart::Day;
     if (u == "WEEK" || u == "WK" || u == "WW")
         return DatePart::Week;
+    if (u == "WEEKDAY" || u == "DW" || u == "W")
+        return DatePart::Weekday;
+    if (u == "ISO_WEEK" || u == "ISOWK" || u == "ISOWW")
+        return DatePart::IsoWeek;
     if (u == "HOUR" || u == "HH")
         return DatePart::Hour;
     if (u == "MINUTE" || u == "MI" || u == "N")
@@ -696,15 +865,19 @@ void fnDateAdd(sqlite3_context *c, int, sqlite3_value **a)
     case DatePart::Quarter: t = t.addMonths(int(n * 3)); break;
     case DatePart::Month: t = t.addMonths(int(n)); break;
     case DatePart::DayOfYear:
+    case DatePart::Weekday:
     case DatePart::Day: t = t.addDays(n); break;
     case DatePart::Week: t = t.addDays(n * 7); break;
     case DatePart::Hour: t = t.addSecs(n * 3600); break;
     case DatePart::Minute: t = t.addSecs(n * 60); break;
     case DatePart::Second: t = t.addSecs(n); break;
     case DatePart::Millisecond: t = t.addMSecs(n); break;
+    case DatePart::IsoWeek:
     case DatePart::Unknown:
         return error(c, QStringLiteral("Invalid parameter 1 specified for dateadd."));
     }
+    if (!dateTimeInRange(t))
+        return error(c, dateAddOverflow());
     resultText(c, canonicalDateTime(t));
 }
 
@@ -730,7 +903,9 @@ void fnDateDiff(sqlite3_context *c, int, sqlite3_value **a)
         break;
     case DatePart::Month: r = (e.date().year() - s.date().year()) * 12 + e.date().month() - s.date().month(); break;
     case DatePart::DayOfYear:
+    case DatePart::Weekday:
     case DatePart::Day: r = days; break;
+    case DatePart::IsoWeek: return error(c, QStringLiteral("Invalid parameter 1 specified for datediff."));
     case DatePart::Week: {
         // weeks start on Sunday
         auto sunday = [](const QDate &d) { return d.addDays(-(d.dayOfWeek() % 7)); };
@@ -762,6 +937,9 @@ void fnDatePart(sqlite3_context *c, int, sqlite3_value **a)
     case DatePart::DayOfYear: r = t.date().dayOfYear(); break;
     case DatePart::Day: r = t.date().day(); break;
     case DatePart::Week: r = (t.date().dayOfYear() + QDate(t.date().year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1; break;
+    // the week starts on Sunday (SQL Server's default first day, us_english)
+    case DatePart::Weekday: r = t.date().dayOfWeek() % 7 + 1; break;
+    case DatePart::IsoWeek: r = t.date().weekNumber(); break;
     case DatePart::Hour: r = t.time().hour(); break;
     case DatePart::Minute: r = t.time().minute(); break;
     case DatePart::Second: r = t.time().second(); break;
@@ -781,6 +959,44 @@ void fnGetDate(sqlite3_context *c, int, sqlite3_value **)
 
 } // namespace
 
+namespace {
+
+// One UTF-8 character at p (before end); a malformed byte stands for itself
+// (as a value no well-formed character has).
+char32_t nextChar(const unsigned char *&p, const unsigned char *end)
+{
+    const unsigned char c = *p++;
+    if (c < 0x80)
+        return c;
+    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra == 0 || end - p < extra)
+        return 0xDC00 + c;
+    char32_t v = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0xDC00 + c;
+        v = (v << 6) | (p[k] & 0x3F);
+    }
+    p += extra;
+    return v;
+}
+
+// A character as the database's collation sees it: case-insensitive and
+// width-insensitive (full-width letters and digits are their ASCII forms,
+// the ideographic space a blank).
+char32_t collationKey(char32_t c)
+{
+    if (c >= 0xFF01 && c <= 0xFF5E)
+        c -= 0xFEE0;
+    else if (c == 0x3000)
+        c = ' ';
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
+
+} // namespace
+
 int compareTsql(const char *a, int na, const char *b, int nb)
 {
     // Trailing blanks do not count (SQL Server pads the shorter operand).
@@ -788,18 +1004,26 @@ int compareTsql(const char *a, int na, const char *b, int nb)
         --na;
     while (nb > 0 && b[nb - 1] == ' ')
         --nb;
-    const int n = na < nb ? na : nb;
-    for (int i = 0; i < n; ++i) {
-        unsigned char ca = static_cast<unsigned char>(a[i]);
-        unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<unsigned char>(ca + 32);
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<unsigned char>(cb + 32);
+    auto *pa = reinterpret_cast<const unsigned char *>(a);
+    auto *pb = reinterpret_cast<const unsigned char *>(b);
+    const unsigned char *ea = pa + na, *eb = pb + nb;
+    while (pa < ea && pb < eb) {
+        if (*pa < 0x80 && *pb < 0x80) {
+            unsigned char ca = *pa++, cb = *pb++;
+            if (ca >= 'A' && ca <= 'Z')
+                ca = static_cast<unsigned char>(ca + 32);
+            if (cb >= 'A' && cb <= 'Z')
+                cb = static_cast<unsigned char>(cb + 32);
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+            continue;
+        }
+        const char32_t ca = collationKey(nextChar(pa, ea));
+        const char32_t cb = collationKey(nextChar(pb, eb));
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
-    return na == nb ? 0 : (na < nb ? -1 : 1);
+    return pa == ea && pb == eb ? 0 : (pa == ea ? -1 : 1);
 }
 
 bool registerFunctions(sqlite3 *db, NowFunction now, QString *errorText)
@@ -826,17 +1050,20 @@ bool registerFunctions(sqlite3 *db, NowFunction now, QString *errorText)
     static const Def raising[] = {
         {"tsql_int", 1, fnInt},           {"tsql_bigint", 1, fnBigInt},   {"tsql_dec", 1, fnDec},
         {"tsql_dec", 3, fnDec},           {"tsql_flt", 1, fnFlt},         {"tsql_bit", 1, fnBit},
-        {"tsql_dt", 1, fnDt},             {"tsql_dtstr", 2, fnDtStr},     {"tsql_fit", 3, fnFit},           {"tsql_vchk", 2, fnVchk},
-        {"tsql_idiv", 2, fnIDiv},         {"tsql_div", 2, fnDiv},         {"tsql_rdiv", 2, fnRDiv},
+        {"tsql_dt", 1, fnDt},             {"tsql_dt", 2, fnDt},             {"tsql_dtstr", 2, fnDtStr},     {"tsql_fit", 3, fnFit},           {"tsql_vchk", 2, fnVchk},
+        {"tsql_idiv", 2, fnIDiv},         {"tsql_div", 2, fnDiv},         {"tsql_div", 3, fnDivScale},         {"tsql_rdiv", 2, fnRDiv},
         {"tsql_mod", 2, fnMod},           {"tsql_add", 2, fnAdd},         {"tsql_substring", 3, fnSubstring},
         {"tsql_left", 2, fnLeft},         {"tsql_right", 2, fnRight},     {"tsql_round", 2, fnRound},
         {"tsql_round", 3, fnRound},       {"tsql_ceiling", 1, fnCeiling}, {"tsql_floor", 1, fnFloor},
         {"tsql_dateadd", 3, fnDateAdd},   {"tsql_datediff", 3, fnDateDiff}, {"tsql_datepart", 2, fnDatePart},
+        {"tsql_raise", 1, fnRaise},       {"tsql_ovf", 2, fnOvf},         {"tsql_top", 1, fnTop},
+        {"tsql_narrow", 2, fnNarrow},
     };
     static const Def pure[] = {
-        {"tsql_dstr", 2, fnDStr},         {"tsql_fstr", 1, fnFStr},       {"tsql_str", 1, fnStr},
+        {"tsql_dstr", 2, fnDStr},         {"tsql_fstr", 1, fnFStr},       {"tsql_fstr", 2, fnFStr},       {"tsql_str", 1, fnStr},
         {"tsql_isnumeric", 1, fnIsNumeric}, {"tsql_replace", 3, fnReplace}, {"tsql_charindex", 2, fnCharIndex},
         {"tsql_charindex", 3, fnCharIndex}, {"tsql_like", 2, fnLike},    {"tsql_like", 3, fnLike},
+        {"tsql_len", 1, fnLen},           {"tsql_datalength", 2, fnDataLength},
     };
     for (const Def &d : raising) {
         rc = sqlite3_create_function_v2(db, d.name, d.args, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, d.fn, nullptr, nullptr, nullptr);

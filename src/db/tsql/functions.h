@@ -11,8 +11,8 @@ namespace vel::tsql {
 
 using NowFunction = std::function<QDateTime()>;
 
-// Registers the collation `TSQL` (ASCII case-insensitive, trailing blanks
-// ignored) and the functions the translated statements call. `now` supplies
+// Registers the collation `TSQL` (case- and width-insensitive, trailing
+// blanks ignored) and the functions the translated statements call. `now` supplies
 // GETDATE() (local time). Returns false with `error` set on failure.
 bool registerFunctions(sqlite3 *db, NowFunction now, QString *error = nullptr);
 

@@ -80,6 +80,12 @@ bool isNamePart(QChar c)
 
 bool isDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
+bool isHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
 } // namespace
 
 bool tokenize(const QString &sql, QList<Token> &tokens, QString &error)
@@ -88,6 +94,18 @@ bool tokenize(const QString &sql, QList<Token> &tokens, QString &error)
     tokens.reserve(sql.size() / 4 + 4);
     const QChar *s = sql.constData();
     const int n = int(sql.size());
+    // A surrogate without its pair is no character at all (what a decoder
+    // may leave of bytes that are not UTF-8).
+    for (int k = 0; k < n; ++k) {
+        if (s[k].isHighSurrogate() && k + 1 < n && s[k + 1].isLowSurrogate()) {
+            ++k;
+            continue;
+        }
+        if (s[k].isSurrogate()) {
+            error = QStringLiteral("Incorrect syntax near '%1'.").arg(QChar(QChar::ReplacementCharacter));
+            return false;
+        }
+    }
     int i = 0;
     int strings = 0;
     while (i < n) {
@@ -134,7 +152,8 @@ bool tokenize(const QString &sql, QList<Token> &tokens, QString &error)
             ++i;
             QString v;
             bool closed = false;
-            while (i < n) {
+            // SQL Server reads a text only up to a NUL character
+            while (i < n && s[i].unicode() != 0) {
                 if (s[i] == QLatin1Char('\'')) {
                     if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
                         v += QLatin1Char('\'');
@@ -182,6 +201,23 @@ bool tokenize(const QString &sql, QList<Token> &tokens, QString &error)
             }
             t.kind = Token::QuotedName;
             t.text = v;
+            tokens.append(std::move(t));
+            continue;
+        }
+        if (u == '0' && i + 1 < n && (s[i + 1] == QLatin1Char('x') || s[i + 1] == QLatin1Char('X'))) {
+            // a binary constant: 0x and hex digits (none: the empty value)
+            const int start = i;
+            i += 2;
+            while (i < n && isHexDigit(s[i]))
+                ++i;
+            if (i < n && isNamePart(s[i])) {
+                while (i < n && isNamePart(s[i]))
+                    ++i;
+                error = QStringLiteral("Incorrect syntax near '%1'.").arg(QStringView(s + start, i - start));
+                return false;
+            }
+            t.kind = Token::Number;
+            t.text = QString::fromRawData(s + start, i - start);
             tokens.append(std::move(t));
             continue;
         }

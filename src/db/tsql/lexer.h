@@ -16,7 +16,7 @@ struct Token {
         Word,          // a name or a keyword (letters of any script, digits, _, #, @, $)
         QuotedName,    // [name] or "name"; `text` holds the name without the quotes
         String,        // 'text' or N'text'; `text` holds the value ('' undone)
-        Number,        // 12, 12.5, .5, 1e5
+        Number,        // 12, 12.5, .5, 1e5, and binary constants 0x4142
         Op,            // operators and punctuation: ( ) , . ; + - * / % = <> != < > <= >= !< !> & | ^ ~
     };
     Kind kind = End;

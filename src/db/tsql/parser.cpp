@@ -1,6 +1,11 @@
 #include "parser.h"
 
+#include "errors.h"
 #include "textfmt.h"
+
+#include <QStringList>
+
+#include <algorithm>
 
 
 namespace vel::tsql {
@@ -16,7 +21,10 @@ bool isReserved(const Token &t) { return t.kind == Token::Word && t.reserved; }
 
 class Parser {
 public:
-    Parser(const QList<Token> &tokens, Arena &arena, bool &stringAsName) : m_t(tokens), m_a(arena), m_stringAsName(stringAsName) {}
+    Parser(const QList<Token> &tokens, Arena &arena, bool &stringAsName, int &deepest)
+        : m_t(tokens), m_a(arena), m_stringAsName(stringAsName), m_deepest(deepest)
+    {
+    }
 
     void parseAll(std::vector<Stmt *> &out)
     {
@@ -33,7 +41,52 @@ private:
     const QList<Token> &m_t;
     Arena &m_a;
     bool &m_stringAsName;
+    int &m_deepest;
     qsizetype m_i = 0;
+
+    // How deep expressions, subqueries and blocks nest. Past SQL Server's
+    // limits the statement is refused with its errors; the bounds also keep
+    // the recursion here and in the emitter within the stack, and the
+    // translated text within what SQLite's parser takes. Parentheses around
+    // an expression add nothing to the translation and count apart.
+    static constexpr int kMaxNesting = 32;
+    static constexpr int kMaxParentheses = 256;
+    static constexpr int kMaxCaseNesting = 10;
+    int m_depth = 0;
+    int m_parenDepth = 0;
+    int m_caseDepth = 0;
+
+    class Nest {
+    public:
+        Nest(int &depth, int limit, bool isCase, int units = 1) : m_depth(depth), m_units(units)
+        {
+            m_depth += m_units;
+            if (m_depth > limit) {
+                m_depth -= m_units;
+                throw ParseError{isCase ? caseNestedTooDeeply() : nestedTooDeeply()};
+            }
+        }
+        Nest(int &depth, int limit, int &deepest, int units = 1) : Nest(depth, limit, false, units)
+        {
+            deepest = std::max(deepest, m_depth);
+        }
+        ~Nest() { m_depth -= m_units; }
+        Nest(const Nest &) = delete;
+        Nest &operator=(const Nest &) = delete;
+
+    private:
+        int &m_depth;
+        int m_units;
+    };
+
+    // A select inside another statement or expression. A derived table
+    // counts twice (its select list adds no expression level, and SQLite
+    // takes fewer nested selects than nested calls).
+    Select *subquery(int units = 1)
+    {
+        const Nest guard(m_depth, kMaxNesting, m_deepest, units);
+        return selectStatement();
+    }
 
     const Token &peek(qsizetype ahead = 0) const
     {
@@ -103,6 +156,7 @@ private:
 
     Stmt *statement()
     {
+        const Nest guard(m_depth, kMaxNesting, m_deepest);
         const Token &t = peek();
         if (t.isWord("SELECT") || (t.isOp("(") && startsSelectInParens())) {
             Stmt *s = m_a.stmt();
@@ -176,16 +230,28 @@ private:
         TableRef r;
         r.pos = peek().pos;
         // [server.][database.][schema.]table, parts may be empty (db..table)
-        QString last = name();
+        QStringList parts{name()};
         while (peek().isOp(".")) {
             ++m_i;
-            if (peek().isOp("."))
+            if (peek().isOp(".")) {
+                parts << QString();
                 continue;
-            last = name();
+            }
+            parts << name();
         }
+        const QString &last = parts.last();
         if (last.startsWith(QLatin1Char('#')))
             r.temp = true;
         r.name = last;
+        r.written = parts.join(QLatin1Char('.'));
+        if (parts.size() >= 2) {
+            const QString &schema = parts.at(parts.size() - 2);
+            if (schema.compare(QLatin1String("sys"), Qt::CaseInsensitive) == 0
+                || schema.compare(QLatin1String("INFORMATION_SCHEMA"), Qt::CaseInsensitive) == 0)
+                unsupported(fmt(u"system catalog view %1", {sv(schema + QLatin1Char('.') + last)}));
+        }
+        if (parts.size() >= 3)
+            r.database = parts.at(parts.size() - 3);
         return r;
     }
 
@@ -251,13 +317,15 @@ private:
                 unsupported(QStringLiteral("parenthesised join"));
             r.pos = peek().pos;
             expectOp("(");
-            r.derived = selectStatement();
+            r.derived = subquery(2);
             expectOp(")");
             if (!aliasFollows())
                 syntax(peek());
             r.alias = alias();
             if (peek().isOp("("))
                 unsupported(QStringLiteral("derived table column list"));
+            if (peek().isWord("PIVOT") || peek().isWord("UNPIVOT"))
+                unsupported(peek().text.toUpper());
             return r;
         }
         if (peek().kind == Token::Word && peek(1).isOp("(") && !isReserved(peek()) && !isHint(peek(2)))
@@ -268,6 +336,8 @@ private:
             r.alias = alias();
             skipTableHints();
         }
+        if (peek().isWord("PIVOT") || peek().isWord("UNPIVOT"))
+            unsupported(peek().text.toUpper());
         return r;
     }
 
@@ -353,7 +423,7 @@ private:
     Select *selectTerm()
     {
         if (acceptOp("(")) {
-            Select *inner = selectStatement();
+            Select *inner = subquery();
             expectOp(")");
             return inner;
         }
@@ -710,7 +780,11 @@ private:
         return e;
     }
 
-    Expr *expression() { return orExpr(); }
+    Expr *expression()
+    {
+        const Nest guard(m_depth, kMaxNesting, m_deepest);
+        return orExpr();
+    }
 
     Expr *orExpr()
     {
@@ -742,6 +816,7 @@ private:
     {
         if (peek().isWord("NOT")) {
             const int pos = next().pos;
+            const Nest guard(m_depth, kMaxNesting, m_deepest);
             Expr *e = make(Expr::Unary, pos);
             e->text = QStringLiteral("NOT");
             e->args = {notExpr()};
@@ -804,7 +879,7 @@ private:
                 Expr *e;
                 if (peek().isWord("SELECT")) {
                     e = make(Expr::InSelect, k.pos);
-                    e->select = selectStatement();
+                    e->select = subquery();
                     e->args = {l};
                 } else {
                     e = make(Expr::InList, k.pos);
@@ -872,6 +947,7 @@ private:
         const Token &t = peek();
         if (t.isOp("-") || t.isOp("+") || t.isOp("~")) {
             ++m_i;
+            const Nest guard(m_depth, kMaxNesting, m_deepest);
             Expr *operand = unary();
             // fold a signed number literal
             if (t.isOp("-") && (operand->kind == Expr::IntLit || operand->kind == Expr::DecLit || operand->kind == Expr::FloatLit)
@@ -887,7 +963,10 @@ private:
             e->args = {operand};
             return e;
         }
-        return primary();
+        Expr *e = primary();
+        if (peek().isWord("COLLATE"))
+            unsupported(QStringLiteral("COLLATE in an expression (comparisons use the database's collation)"));
+        return e;
     }
 
     Expr *primary()
@@ -899,12 +978,18 @@ private:
         case Token::Number: {
             ++m_i;
             Expr *e;
-            if (t.text.contains(QLatin1Char('e')) || t.text.contains(QLatin1Char('E')))
+            if (t.text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+                e = make(Expr::BinLit, t.pos);
+                e->text = t.text.mid(2).toUpper();
+                return e;
+            }
+            if (t.text.contains(QLatin1Char('e')) || t.text.contains(QLatin1Char('E'))) {
                 e = make(Expr::FloatLit, t.pos);
-            else if (t.text.contains(QLatin1Char('.')))
-                e = make(Expr::DecLit, t.pos);
-            else
-                e = make(Expr::IntLit, t.pos);
+            } else {
+                e = make(t.text.contains(QLatin1Char('.')) ? Expr::DecLit : Expr::IntLit, t.pos);
+                if (significantDigits(t.text) > 38)
+                    throw ParseError{numberOutOfRange(t.text)};
+            }
             e->text = t.text;
             return e;
         }
@@ -921,11 +1006,12 @@ private:
                 ++m_i;
                 if (peek().isWord("SELECT")) {
                     Expr *e = make(Expr::Subquery, t.pos);
-                    e->select = selectStatement();
+                    e->select = subquery();
                     expectOp(")");
                     return e;
                 }
-                Expr *inner = expression();
+                const Nest guard(m_parenDepth, kMaxParentheses, m_deepest);
+                Expr *inner = orExpr();
                 expectOp(")");
                 return inner;
             }
@@ -954,7 +1040,7 @@ private:
                 ++m_i;
                 expectOp("(");
                 Expr *e = make(Expr::Exists, t.pos);
-                e->select = selectStatement();
+                e->select = subquery();
                 expectOp(")");
                 return e;
             }
@@ -1010,6 +1096,19 @@ private:
         return e;
     }
 
+    // Digits of a decimal number that count towards its precision.
+    static int significantDigits(QStringView number)
+    {
+        qsizetype i = 0;
+        while (i < number.size() && number[i] == u'0')
+            ++i;
+        int digits = 0;
+        for (; i < number.size(); ++i)
+            if (number[i] != u'.')
+                ++digits;
+        return digits;
+    }
+
     Expr *functionCall()
     {
         const Token &t = next();
@@ -1040,6 +1139,7 @@ private:
 
     Expr *caseExpr()
     {
+        const Nest guard(m_caseDepth, kMaxCaseNesting, true);
         Expr *e = make(Expr::Case, next().pos);
         if (!peek().isWord("WHEN"))
             e->operand = expression();
@@ -1064,7 +1164,7 @@ private:
 bool parse(const QList<Token> &tokens, ParseResult &result, QString &error)
 {
     try {
-        Parser p(tokens, result.arena, result.stringAsName);
+        Parser p(tokens, result.arena, result.stringAsName, result.depth);
         p.parseAll(result.statements);
     } catch (const ParseError &e) {
         error = e.message;

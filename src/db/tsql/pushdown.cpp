@@ -50,23 +50,29 @@ bool term(const Expr *e, const Resolver &resolve, Term &t)
 
 // The equalities among the AND-ed terms of a condition; anything else
 // (OR, NOT, <, functions...) says nothing.
-void equalities(const Expr *e, const Resolver &resolve, Facts &out)
+void equalities(const Expr *root, const Resolver &resolve, Facts &out)
 {
-    if (!e || e->kind != Expr::Binary)
-        return;
-    if (e->text == QLatin1String("AND")) {
-        equalities(e->args[0], resolve, out);
-        equalities(e->args[1], resolve, out);
-        return;
+    // An explicit stack: a WHERE of thousands of AND-ed terms is one long chain.
+    std::vector<const Expr *> todo{root};
+    while (!todo.empty()) {
+        const Expr *e = todo.back();
+        todo.pop_back();
+        if (!e || e->kind != Expr::Binary)
+            continue;
+        if (e->text == QLatin1String("AND")) {
+            todo.push_back(e->args[1]);
+            todo.push_back(e->args[0]);
+            continue;
+        }
+        if (e->text != QLatin1String("="))
+            continue;
+        Equality eq;
+        if (!term(e->args[0], resolve, eq.a) || !term(e->args[1], resolve, eq.b))
+            continue;
+        if (eq.a.kind != eq.b.kind || (eq.a.value && eq.b.value))
+            continue;
+        out.push_back(eq);
     }
-    if (e->text != QLatin1String("="))
-        return;
-    Equality eq;
-    if (!term(e->args[0], resolve, eq.a) || !term(e->args[1], resolve, eq.b))
-        return;
-    if (eq.a.kind != eq.b.kind || (eq.a.value && eq.b.value))
-        return;
-    out.push_back(eq);
 }
 
 // What `facts` imply about the FROM entries lo..hi-1 alone: for each class of

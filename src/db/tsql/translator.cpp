@@ -2,8 +2,11 @@
 #include "translator.h"
 
 #include "emitter.h"
+#include "errors.h"
 #include "lexer.h"
 #include "parser.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -45,7 +48,7 @@ std::shared_ptr<const Script> instantiate(const Script &tmpl, const std::vector<
 }
 
 // The text with the contents of its strings left out: texts of one shape
-// differ only in the values of their strings.
+// differ only in the values of their strings (N'...' and '...' differ).
 QString shapeOf(const QString &sql, const std::vector<StringSpan> &spans)
 {
     QString key;
@@ -53,11 +56,27 @@ QString shapeOf(const QString &sql, const std::vector<StringSpan> &spans)
     qsizetype run = 0;
     for (const StringSpan &t : spans) {
         key.append(sql.constData() + run, t.pos - run);
+        if (sql.at(t.pos) != QLatin1Char('\''))
+            key += QLatin1Char('N');
         key += QChar(0xE002);
         run = t.end;
     }
     key.append(sql.constData() + run, sql.size() - run);
     return key;
+}
+
+// Whether a text can share a translation with others of its shape: not when
+// it holds the characters that mark strings and placeholders in shapes and
+// translations, a NUL (the text ends there for SQL Server) or a surrogate
+// (possibly without its pair): such texts are tokenized every time.
+bool shareable(const QString &sql)
+{
+    for (const QChar c : sql) {
+        const char16_t u = c.unicode();
+        if (u == 0 || (u >= 0xE000 && u <= 0xE002) || (u >= 0xD800 && u <= 0xDFFF))
+            return false;
+    }
+    return true;
 }
 
 QString dependentValues(const std::vector<int> &ordinals, const std::vector<QString> &strings)
@@ -93,6 +112,13 @@ void Translator::setDatabase(sqlite3 *db)
     m_shapes.clear();
 }
 
+void Translator::setCurrentDatabase(const QString &name)
+{
+    m_currentDatabase = name;
+    m_cache.clear();
+    m_shapes.clear();
+}
+
 void Translator::setFilterPushdown(bool on)
 {
     if (m_pushdown == on)
@@ -117,10 +143,7 @@ std::shared_ptr<const Script> Translator::translate(const QString &sql, QString 
 
     std::vector<StringSpan> spans;
     std::vector<QString> strings;
-    bool usable = scanStrings(sql, spans, strings);
-    for (const QString &v : strings)
-        if (v.contains(QChar(0xE000)))
-            usable = false;   // would be taken for a placeholder
+    bool usable = shareable(sql) && scanStrings(sql, spans, strings);
     const QString shape = usable ? shapeOf(sql, spans) : QString();
 
     // A text of a known shape: its strings go into the translation made before.
@@ -193,6 +216,33 @@ std::shared_ptr<const Script> Translator::translateUncached(const QString &sql, 
     return tmpl ? instantiate(*tmpl, strings) : nullptr;
 }
 
+// Whether SQLite's parser takes the translation of a deeply nested text: its
+// stack holds fewer nested selects and CASE forms than SQL Server's limits
+// allow, and such a text must be refused in SQL Server's words, not SQLite's.
+// Each step is prepared once (the translation is cached); only the two
+// nesting failures count, the rest is the engine's to report when it runs.
+bool Translator::fitsEngine(const Script &script, const QList<Token> &tokens) const
+{
+    if (!m_db)
+        return true;
+    std::vector<QString> strings;
+    for (const Token &t : tokens)
+        if (t.kind == Token::String)
+            strings.push_back(t.text);
+    for (const Step &step : script.steps) {
+        const QByteArray sql = instantiate(step.sql, strings).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_OK) {
+            const QLatin1String message(sqlite3_errmsg(m_db));
+            if (message == QLatin1String("parser stack overflow") || message.startsWith(QLatin1String("Expression tree is too large")))
+                return false;
+        }
+    }
+    return true;
+}
+
 std::shared_ptr<Script> Translator::translateTokens(const QList<Token> &tokens, QString &error, std::vector<int> &dependsOn,
                                                     bool &cacheable)
 {
@@ -201,11 +251,16 @@ std::shared_ptr<Script> Translator::translateTokens(const QList<Token> &tokens, 
         return nullptr;
     auto script = std::make_shared<Script>();
     Emitter em(m_catalog, m_pushdown);
+    em.currentDatabase = m_currentDatabase;
     try {
         for (const Stmt *s : parsed.statements)
             em.statement(s, *script);
     } catch (const TranslateError &e) {
         error = e.message;
+        return nullptr;
+    }
+    if ((parsed.depth >= kTrialDepth || tokens.size() > kTrialTokens) && !fitsEngine(*script, tokens)) {
+        error = nestedTooDeeply();
         return nullptr;
     }
     dependsOn = em.dependsOn;

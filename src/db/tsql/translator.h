@@ -28,12 +28,17 @@ public:
     Translator &operator=(const Translator &) = delete;
 
     void setDatabase(sqlite3 *db);
+    // The name of the database the statements run in: db.schema.table names
+    // of any other database are not found.
+    void setCurrentDatabase(const QString &name);
 
     // The translation of `sql`, from the cache when it was seen before.
     // Texts that differ only in the values of their strings (the same
     // statement for another work order) share one translation: the values
     // are put into it, unless the translation depended on them (a folded
-    // conversion, a prefix range).
+    // conversion, a prefix range). N'...' and '...' make different shapes;
+    // a text holding a NUL, a surrogate or the private-use characters that
+    // mark strings in shapes is never shared with another.
     // Null (and `error` set) when the text uses something unsupported or is
     // not valid T-SQL.
     std::shared_ptr<const Script> translate(const QString &sql, QString &error);
@@ -60,9 +65,15 @@ private:
     // The translation with placeholders for the strings it does not depend on.
     std::shared_ptr<Script> translateTokens(const QList<Token> &tokens, QString &error, std::vector<int> &dependsOn,
                                             bool &cacheable);
+    // Texts nested at least this deep, or this long (a chain of 1000
+    // operators is a tree 1000 deep), are tried on SQLite's parser.
+    static constexpr int kTrialDepth = 12;
+    static constexpr qsizetype kTrialTokens = 1500;
+    bool fitsEngine(const Script &script, const QList<Token> &tokens) const;
 
     sqlite3 *m_db = nullptr;
     bool m_pushdown = true;
+    QString m_currentDatabase;
     Catalog m_catalog;
     // by the whole text
     QCache<QString, std::shared_ptr<const Script>> m_cache{kCachedTexts};

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace vel::tsql {
 namespace {
@@ -224,6 +225,70 @@ QString intOverflow(const char *typeName)
     return QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(typeName));
 }
 
+int significantDigits(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size() && (s[i] == '-' || s[i] == '+' || s[i] == ' '))
+        ++i;
+    while (i < s.size() && (s[i] == '0' || s[i] == '.'))
+        ++i;
+    int n = 0;
+    for (; i < s.size(); ++i)
+        n += isDigit(s[i]) ? 1 : 0;
+    return n;
+}
+
+bool exactDecimal(std::string_view s, int precision, int scale, QByteArray &out, bool &overflow)
+{
+    overflow = false;
+    s = trimmed(s);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    std::string intPart, fracPart;
+    bool point = false;
+    for (const char c : s) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (isDigit(c)) {
+            (point ? fracPart : intPart) += c;
+        } else {
+            return false;
+        }
+    }
+    if (intPart.empty() && fracPart.empty())
+        return false;
+    // round half away from zero at `scale` decimals
+    const bool up = int(fracPart.size()) > scale && fracPart[size_t(scale)] >= '5';
+    fracPart.resize(size_t(scale), '0');
+    std::string digits = intPart + fracPart;
+    if (up) {
+        int k = int(digits.size()) - 1;
+        while (k >= 0 && digits[size_t(k)] == '9')
+            digits[size_t(k--)] = '0';
+        if (k >= 0)
+            ++digits[size_t(k)];
+        else
+            digits.insert(digits.begin(), '1');
+    }
+    const size_t intDigits = digits.size() - size_t(scale);
+    std::string whole = digits.substr(0, intDigits);
+    const std::string frac = digits.substr(intDigits);
+    const size_t firstNonZero = whole.find_first_not_of('0');
+    whole = firstNonZero == std::string::npos ? std::string("0") : whole.substr(firstNonZero);
+    if (whole != "0" && int(whole.size()) > precision - scale) {
+        overflow = true;
+        return false;
+    }
+    const bool zero = whole == "0" && frac.find_first_not_of('0') == std::string::npos;
+    out = QByteArray(negative && !zero ? "-" : "") + QByteArray::fromStdString(whole);
+    if (scale > 0)
+        out += '.' + QByteArray::fromStdString(frac);
+    return true;
+}
+
 double roundHalfAway(double v, int scale)
 {
     if (scale < 0)
@@ -281,6 +346,23 @@ QByteArray floatToText(double v)
         while (digits.size() < 3)
             digits.prepend('0');
         b = mant + 'e' + sign + digits;
+    }
+    return b;
+}
+
+QByteArray floatToText(double v, int style)
+{
+    if (style != 1 && style != 2)
+        return floatToText(v);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, style == 1 ? "%.7e" : "%.15e", v);
+    QByteArray b(buf);
+    const qsizetype e = b.indexOf('e');
+    if (e >= 0) {
+        QByteArray digits = b.mid(e + 2);
+        while (digits.size() < 3)
+            digits.prepend('0');
+        b = b.left(e + 2) + digits;
     }
     return b;
 }
@@ -366,6 +448,49 @@ bool textToDateTime(std::string_view s, QDateTime &out)
     }
     out = QDateTime(d, tm);
     return true;
+}
+
+bool dateTimeInRange(const QDateTime &t) { return t.date().year() >= 1753 && t.date().year() <= 9999; }
+
+bool textToDateTime(std::string_view s, QDateTime &out, int style)
+{
+    const int base = style % 100;
+    const bool monthFirst = base == 1 || base == 10;
+    const bool dayFirst = base == 3 || base == 4 || base == 5;
+    if (style < 0 || (!monthFirst && !dayFirst))
+        return textToDateTime(s, out);
+    s = trimmed(s);
+    // the date part: three numbers between / . or -
+    size_t i = 0;
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        if (k > 0) {
+            if (i >= s.size() || (s[i] != '/' && s[i] != '.' && s[i] != '-'))
+                return false;
+            ++i;
+        }
+        while (i < s.size() && isDigit(s[i]) && digits[k] < 4) {
+            parts[k] = parts[k] * 10 + (s[i++] - '0');
+            ++digits[k];
+        }
+        if (digits[k] == 0)
+            return false;
+    }
+    if (i < s.size() && s[i] != ' ' && s[i] != 'T')
+        return false;
+    int year = parts[2];
+    if (digits[2] <= 2)
+        year += year < 50 ? 2000 : 1900;   // two-digit years: 1950 to 2049
+    const int month = monthFirst ? parts[0] : parts[1];
+    const int day = monthFirst ? parts[1] : parts[0];
+    const QDate d(year, month, day);
+    if (!d.isValid())
+        return false;
+    char canonical[16];
+    std::snprintf(canonical, sizeof canonical, "%04d-%02d-%02d", year, month, day);
+    const std::string text = std::string(canonical) + std::string(s.substr(i));
+    return textToDateTime(text, out);
 }
 
 QDateTime daysToDateTime(double days)

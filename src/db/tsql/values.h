@@ -40,14 +40,31 @@ double roundHalfAway(double v, int scale);
 // Whether |v| fits NUMERIC(precision, scale).
 bool fitsDecimal(double v, int precision, int scale);
 
+// Decimals of more significant digits than a double keeps (over 15) are
+// exact text: "12345678901234567.89". The number written in `s` (sign,
+// digits, one point, no exponent) rounded half away from zero to `scale`
+// decimals, as that text; false when it is not such a number, with
+// `overflow` set when it does not fit NUMERIC(precision, scale).
+bool exactDecimal(std::string_view s, int precision, int scale, QByteArray &out, bool &overflow);
+// Significant digits of a number written as above (leading zeros left out).
+int significantDigits(std::string_view s);
+
 // Number to text as CAST(... AS VARCHAR) gives it.
 QByteArray intToText(qint64 v);
 QByteArray decimalToText(double v, int scale);   // fixed scale: 12.500
 QByteArray floatToText(double v);                // at most 6 significant digits: 1.23457e+006
+// CONVERT's float styles: 1 gives 8 significant digits (1.0000000e-001), 2
+// gives 16 (1.000000000000000e-001), 0 the above.
+QByteArray floatToText(double v, int style);
 
 // Datetime values are stored as "yyyy-MM-dd HH:mm:ss.zzz" text.
 QByteArray canonicalDateTime(const QDateTime &t);  // also rounds to SQL Server's 1/300 s ticks
 bool textToDateTime(std::string_view s, QDateTime &out);  // empty text gives 1900-01-01
+// The same with CONVERT's input style: 1/101 and 110 read month/day/year,
+// 3/103, 4/104 and 5/105 day/month/year (styles under 100: two-digit years).
+bool textToDateTime(std::string_view s, QDateTime &out, int style);
+// Whether a value is within DATETIME's range (years 1753 to 9999).
+bool dateTimeInRange(const QDateTime &t);
 // Days since 1900-01-01 (fraction = time of day) to a datetime.
 QDateTime daysToDateTime(double days);
 // CONVERT(varchar, datetime, style); false for a style that is not known.

@@ -1,0 +1,130 @@
+#include "errors.h"
+
+#include <QStringView>
+
+namespace vel::tsql {
+
+QString nestedTooDeeply()
+{
+    return QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.");
+}
+
+QString caseNestedTooDeeply() { return QStringLiteral("Case expressions may only be nested to level 10."); }
+
+QString numberOutOfRange(const QString &digits)
+{
+    return QStringLiteral("The number '%1' is out of the range for numeric representation (maximum precision 38).").arg(digits);
+}
+
+QString notGrouped(const QString &column)
+{
+    return QStringLiteral("Column '%1' is invalid in the select list because it is not contained in either an aggregate "
+                          "function or the GROUP BY clause.")
+        .arg(column);
+}
+
+QString notGroupedHaving(const QString &column)
+{
+    return QStringLiteral("Column '%1' is invalid in the HAVING clause because it is not contained in either an aggregate "
+                          "function or the GROUP BY clause.")
+        .arg(column);
+}
+
+QString coalesceAllNull()
+{
+    return QStringLiteral("At least one of the arguments to COALESCE must be an expression that is not the NULL constant.");
+}
+
+QString caseAllNull()
+{
+    return QStringLiteral("At least one of the result expressions in a CASE specification must be an expression other than the NULL constant.");
+}
+
+QString invalidTop() { return QStringLiteral("A TOP or FETCH clause contains an invalid value."); }
+
+QString invalidObjectName(const QString &name) { return QStringLiteral("Invalid object name '%1'.").arg(name); }
+
+QString valueOverflow(const char *typeName, const QString &value)
+{
+    return QStringLiteral("Arithmetic overflow error for data type %1, value = %2.").arg(QLatin1String(typeName), value);
+}
+
+QString dateOutOfRange()
+{
+    return QStringLiteral("The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.");
+}
+
+QString dateAddOverflow() { return QStringLiteral("Adding a value to a 'datetime' column caused an overflow."); }
+
+QString incorrectSyntaxNear(const QString &near) { return QStringLiteral("Incorrect syntax near '%1'.").arg(near); }
+
+namespace {
+
+struct Known {
+    int number;
+    const char16_t *pattern;   // '*' stands for any text (a value or a name)
+};
+
+// Longer, more specific patterns first where two could match.
+const Known kKnown[] = {
+    {191, u"Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries."},
+    {125, u"Case expressions may only be nested to level *."},
+    {1007, u"The number '*' is out of the range for numeric representation (maximum precision 38)."},
+    {8120, u"Column '*' is invalid in the select list because it is not contained in either an aggregate function or the GROUP BY clause."},
+    {8121, u"Column '*' is invalid in the HAVING clause because it is not contained in either an aggregate function or the GROUP BY clause."},
+    {4127, u"At least one of the arguments to COALESCE must be an expression that is not the NULL constant."},
+    {8133, u"At least one of the result expressions in a CASE specification must be an expression other than the NULL constant."},
+    {1014, u"A TOP or FETCH clause contains an invalid value."},
+    {208, u"Invalid object name '*'."},
+    {207, u"Invalid column name '*'."},
+    {209, u"Ambiguous column name '*'."},
+    {220, u"Arithmetic overflow error for data type *, value = *."},
+    {8115, u"Arithmetic overflow error converting * to data type *."},
+    {242, u"The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."},
+    {517, u"Adding a value to a 'datetime' column caused an overflow."},
+    {245, u"Conversion failed when converting the varchar value '*' to data type *."},
+    {241, u"Conversion failed when converting date and/or time from character string."},
+    {8114, u"Error converting data type * to *."},
+    {8134, u"Divide by zero error encountered."},
+    {8152, u"String or binary data would be truncated."},
+    {105, u"Unclosed quotation mark after the character string '*'."},
+    {281, u"* is not a valid style number when converting from * to a character string."},
+    {155, u"'*' is not a recognized datepart option."},
+    {102, u"Incorrect syntax near '*'."},
+    {102, u"Incorrect syntax near the end of the statement."},
+};
+
+// Whether `text` matches `pattern`, '*' matching any run of characters.
+bool matches(QStringView text, QStringView pattern)
+{
+    qsizetype t = 0, p = 0, starP = -1, starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starT = t;
+        } else if (p < pattern.size() && pattern[p] == text[t]) {
+            ++p;
+            ++t;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+int sqlServerErrorNumber(const QString &message)
+{
+    for (const Known &k : kKnown)
+        if (matches(message, QStringView(k.pattern)))
+            return k.number;
+    return 0;
+}
+
+} // namespace vel::tsql
