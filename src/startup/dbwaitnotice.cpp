@@ -2,6 +2,7 @@
 
 #include "common/busycursor.h"
 #include "db/dbwait.h"
+#include "ui/touchscreen.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -47,6 +48,7 @@ struct WaitState {
     bool hourglassBefore = false;
     InputBlocker blocker;
     QPointer<QLabel> notice;
+    int lastTick = 0;
 };
 
 WaitState &state()
@@ -103,14 +105,24 @@ void onWait(int waitedMs)
     }
     if (!s.active) {
         s.active = true;
+        s.lastTick = 0;
         s.hourglassBefore = vel::isHourglass();
         qApp->installEventFilter(&s.blocker);
         vel::setHourglass(true);
     }
     if (waitedMs >= kNoticeAfterMs)
         showNotice();
-    // Timers (the clock) and paint events run; input reaches the blocker.
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Paints and the window system's events run; input reaches the blocker.
+    // Timers do not: a timer's handler (a countdown, a test's pending touch)
+    // could start a statement from inside this wait. The screens' clocks are
+    // ticked here instead, once a second of the wait.
+    if (waitedMs / 1000 != s.lastTick) {
+        s.lastTick = waitedMs / 1000;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *screen = qobject_cast<vel::ui::TouchScreen *>(w); screen && screen->isVisible())
+                screen->tickClock();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers, 5);
     QThread::msleep(5);
 }
 

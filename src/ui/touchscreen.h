@@ -23,6 +23,11 @@ public:
 
     void setVisible(bool visible) override;
 
+    // One tick of the clock now, outside the timer: while a statement waits
+    // for the database no timer runs (a timer's handler could reach the
+    // database from inside the wait), so the wait ticks the clocks itself.
+    void tickClock() { clockTick(); }
+
 protected:
     // Called on every clock tick; screens refresh their date and time here.
     virtual void clockTick() {}

@@ -39,6 +39,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+
+#include <functional>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -236,23 +238,12 @@ private slots:
         int paints = 0, noticeShownAt = -1, tapsTaken = 0, hourglassSeen = 0;
         QString noticeText;
         QElapsedTimer since;
-        struct PaintCounter : QObject {
-            int *count;
-            explicit PaintCounter(int *c) : count(c) {}
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                if (e->type() == QEvent::Paint)
-                    ++*count;
-                return false;
-            }
-        } counter(&paints);
-        time->installEventFilter(&counter);
         QPushButton probe(QStringLiteral("probe"));
         probe.show();
         connect(&probe, &QPushButton::clicked, this, [&] { ++tapsTaken; });
-        QTimer sampler;
-        sampler.setInterval(100);
-        connect(&sampler, &QTimer::timeout, this, [&] {
+        // Sampled at every paint of the clock: no timer runs during the wait
+        // (a timer's handler could reach the database from inside it).
+        const auto sample = [&] {
             if (!vel::db::isWaiting())
                 return;
             if (clockSeen.isEmpty() || clockSeen.last() != time->text())
@@ -266,6 +257,29 @@ private slots:
                     noticeText = static_cast<QLabel *>(w)->text();
                 }
             QTest::mouseClick(&probe, Qt::LeftButton);
+        };
+        struct PaintCounter : QObject {
+            int *count;
+            std::function<void()> onPaint;
+            PaintCounter(int *c, std::function<void()> f) : count(c), onPaint(std::move(f)) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint) {
+                    ++*count;
+                    onPaint();
+                }
+                return false;
+            }
+        } counter(&paints, sample);
+        time->installEventFilter(&counter);
+        // A timer of the program's (a countdown, a pending touch) must not
+        // fire inside the wait.
+        int timerFiredWhileWaiting = 0;
+        QTimer sampler;
+        sampler.setInterval(100);
+        connect(&sampler, &QTimer::timeout, this, [&] {
+            if (vel::db::isWaiting())
+                ++timerFiredWhileWaiting;
         });
         sampler.start();
 
@@ -285,6 +299,7 @@ private slots:
         QVERIFY2(noticeShownAt >= 900 && noticeShownAt < 3000, qPrintable(QString::number(noticeShownAt)));
         QCOMPARE(noticeText, vel::startup::databaseWaitText());
         QCOMPARE(tapsTaken, 0);
+        QCOMPARE(timerFiredWhileWaiting, 0);
         // After the wait the notice is gone and taps count again.
         QTest::mouseClick(&probe, Qt::LeftButton);
         QCOMPARE(tapsTaken, 1);

@@ -212,8 +212,8 @@ private slots:
         run->Timer1_Timer();
         QCOMPARE(run->lblOk_Cnt->text(), QStringLiteral("40"));
         QCOMPARE(run->lblMin->text(), QStringLiteral("65분"));
-        QCOMPARE(run->lblDate->text(), QStringLiteral("2026-12-12"));
-        QCOMPARE(run->lblTime->text(), QStringLiteral("09:05:07"));
+        QCOMPARE(run->topBar->lblDate->text(), QStringLiteral("2026-12-12"));
+        QCOMPARE(run->topBar->lblTime->text(), QStringLiteral("09:05:07"));
     }
 
     void emptyState_data()
@@ -349,7 +349,7 @@ private slots:
         m_clock.advanceSecs(120);
         run->Timer1_Timer();
         QCOMPARE(run->lblMin->text(), expected);
-        QCOMPARE(run->lblTime->text(), m_clock.now().toString(QStringLiteral("HH:mm:ss")));
+        QCOMPARE(run->topBar->lblTime->text(), m_clock.now().toString(QStringLiteral("HH:mm:ss")));
     }
 
     // ---- result entry --------------------------------------------------------
@@ -692,7 +692,7 @@ private slots:
         list->show();
         RunScreen *run = openJob(kRecord);
         list->hide();
-        QTest::mouseClick(run->btnJakupJisi, Qt::LeftButton);
+        QTest::mouseClick(run->topBar->btnJakupJisi, Qt::LeftButton);
         QVERIFY(list->isVisible());
         QVERIFY(!run->isVisible());
         QVERIFY(vel::ui::isLoaded<RunScreen>());   // hidden, kept
@@ -912,7 +912,7 @@ private slots:
         QVERIFY(touchRowWith(list->ss, QStringLiteral("작업지시번호"), QStringLiteral("WO-A"), QStringLiteral("작업지시번호")));
         QVERIFY(touchRowWith(list->ss2, QStringLiteral("작업지시세부번호"), QStringLiteral("WO-A-02"),
                              QStringLiteral("작업지시세부번호")));
-        QTest::mouseClick(list->btnDayReport, Qt::LeftButton);
+        QTest::mouseClick(list->topBar->btnDayReport, Qt::LeftButton);
         run = vel::ui::loadedForm<RunScreen>();
         QVERIFY(run && run->isVisible());
         QCOMPARE(run->lblOp_seq_sub->text(), kRecord);

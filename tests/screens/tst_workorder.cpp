@@ -215,7 +215,7 @@ private slots:
     {
         Screen *s = screen();
         QCOMPARE(s->lblWC_name->text(), QStringLiteral("작업지시 현황"));
-        QCOMPARE(s->btnJakupJisi->backColor(), QColor(255, 128, 0));
+        QCOMPARE(s->topBar->btnJakupJisi->backColor(), QColor(255, 128, 0));
         QCOMPARE(column(s->ss, kOrderId), workorderfixture::listedOrders());
         QCOMPARE(s->ss2->maxRows(), 0);
         QVERIFY(m_plant->sink().shown().isEmpty());
@@ -398,7 +398,7 @@ private slots:
         QCOMPARE(run->valueLabel(3)->text(), QStringLiteral("20261212001"));
 
         // Back to the list: refreshed, the order selected again, its step in progress.
-        QTest::mouseClick(run->btnJakupJisi, Qt::LeftButton);
+        QTest::mouseClick(run->topBar->btnJakupJisi, Qt::LeftButton);
         QVERIFY(s->isVisible());
         QVERIFY(!run->isVisible());
         QVERIFY(s->lvFocus_num.isEmpty());
@@ -481,7 +481,7 @@ private slots:
             QVERIFY(b->isVisible());
             QVERIFY(!b->isEnabled());
         }
-        for (vel::ui::TouchButton *b : {s->btnFind, s->btnStart, s->btnDayReport})
+        for (vel::ui::TouchButton *b : {s->btnFind, s->btnStart, s->topBar->btnDayReport})
             QVERIFY(b->isEnabled());
     }
 
@@ -729,7 +729,7 @@ private slots:
             QVERIFY(touchOrder(s, order));
         if (!step.isEmpty())
             QVERIFY(touchStep(s, step));
-        QCOMPARE(noticeOf([s] { QTest::mouseClick(s->btnDayReport, Qt::LeftButton); }), message);
+        QCOMPARE(noticeOf([s] { QTest::mouseClick(s->topBar->btnDayReport, Qt::LeftButton); }), message);
         QVERIFY(s->isVisible());
         QVERIFY(!runScreen());
     }
@@ -739,7 +739,7 @@ private slots:
         Screen *s = screen();
         QVERIFY(touchOrder(s, QStringLiteral("WO-A")));
         QVERIFY(touchStep(s, QStringLiteral("WO-A-02")));
-        QTest::mouseClick(s->btnDayReport, Qt::LeftButton);
+        QTest::mouseClick(s->topBar->btnDayReport, Qt::LeftButton);
         QVERIFY(m_plant->sink().shown().isEmpty());
         RunScreen *run = runScreen();
         QVERIFY(run && run->isVisible());
@@ -756,7 +756,7 @@ private slots:
         // Back, with a work order that is no longer listed: nothing selected,
         // lvFocus_num kept.
         exec(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '3', end_date = '2026-12-01' WHERE SEQ = 'WO-A'"));
-        QTest::mouseClick(run->btnJakupJisi, Qt::LeftButton);
+        QTest::mouseClick(run->topBar->btnJakupJisi, Qt::LeftButton);
         QVERIFY(s->isVisible());
         QCOMPARE(s->lvFocus_num, QStringLiteral("WO-A"));
         QCOMPARE(rowWith(s->ss, kOrderId, QStringLiteral("WO-A")), -1);
@@ -772,16 +772,16 @@ private slots:
         Screen *s = screen();
         QVERIFY(touchOrder(s, QStringLiteral("WO-A")));
         QVERIFY(touchStep(s, QStringLiteral("WO-A-02")));
-        QTest::mouseClick(s->btnDayReport, Qt::LeftButton);
+        QTest::mouseClick(s->topBar->btnDayReport, Qt::LeftButton);
         RunScreen *run = runScreen();
         QVERIFY(run);
         QCOMPARE(run->lblOp_seq_sub->text(), QStringLiteral("20261211004"));
-        QTest::mouseClick(run->btnJakupJisi, Qt::LeftButton);
+        QTest::mouseClick(run->topBar->btnJakupJisi, Qt::LeftButton);
 
         // WO-B's completed step set running again without a record.
         exec(QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = '2' WHERE SEQ_SUB = 'WO-B-01'"));
         QVERIFY(touchOrder(s, QStringLiteral("WO-B")));
-        QTest::mouseClick(s->btnDayReport, Qt::LeftButton);
+        QTest::mouseClick(s->topBar->btnDayReport, Qt::LeftButton);
         QVERIFY(run->isVisible());
         // No record was handed over, so the run screen finds no job and
         // shows its empty state instead of the previous job.
@@ -830,7 +830,7 @@ private slots:
             question = d->Lb_msg->text();
             press(d, button);
         });
-        QTest::mouseClick(s->btnExit, Qt::LeftButton);
+        QTest::mouseClick(s->topBar->btnExit, Qt::LeftButton);
         QVERIFY(ModalDriver::finish());
         QCOMPARE(question, QStringLiteral("정말로 종료하시겠습니까?"));
         QCOMPARE(m_ended, ended);
@@ -840,12 +840,12 @@ private slots:
     void clockAndMinimise()
     {
         Screen *s = screen();
-        QCOMPARE(s->lblDate->text(), QStringLiteral("2026-12-12"));
-        QCOMPARE(s->lblTime->text(), QStringLiteral("09:05:07"));
+        QCOMPARE(s->topBar->lblDate->text(), QStringLiteral("2026-12-12"));
+        QCOMPARE(s->topBar->lblTime->text(), QStringLiteral("09:05:07"));
         m_clock.set(QDateTime(QDate(2026, 12, 13), QTime(0, 0, 1)));
-        QTRY_COMPARE_WITH_TIMEOUT(s->lblTime->text(), QStringLiteral("00:00:01"), 3000);
-        QCOMPARE(s->lblDate->text(), QStringLiteral("2026-12-13"));
-        QTest::mouseClick(s->fpBtn1, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(s->topBar->lblTime->text(), QStringLiteral("00:00:01"), 3000);
+        QCOMPARE(s->topBar->lblDate->text(), QStringLiteral("2026-12-13"));
+        QTest::mouseClick(s->topBar->fpBtn1, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(s->isMinimized(), 2000);
     }
 

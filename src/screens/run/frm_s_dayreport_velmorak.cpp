@@ -177,14 +177,7 @@ void frm_S_dayReport_Velmorak::buildControls()
     lblEquipment_code = hiddenLabel(this, "lblEquipment_code");
 
     // 1. Top bar.
-    m_topBar = new TopBar(this, TopBar::Tab::DayReport);
-    auto *bar = m_topBar;
-    btnJakupJisi = bar->btnJakupJisi;
-    btnDayReport = bar->btnDayReport;
-    lblDate = bar->lblDate;
-    lblTime = bar->lblTime;
-    fpBtn1 = bar->fpBtn1;
-    btnExit = bar->btnExit;
+    topBar = new TopBar(this, TopBar::Tab::DayReport);
 
     // 2. Header band.
     lblWC_name = panelLabel(this, "lblWC_name", QRect(0, 90, kDesignWidth, 84), colors::titleBar(), 34, true);
@@ -256,9 +249,9 @@ void frm_S_dayReport_Velmorak::buildControls()
     btnEnd->setBackColor(colors::cancel());
 
     using Self = frm_S_dayReport_Velmorak;
-    connect(btnJakupJisi, &QAbstractButton::clicked, this, &Self::btnJakupJisi_Click);
-    connect(btnExit, &QAbstractButton::clicked, this, &Self::btnExit_Click);
-    connect(fpBtn1, &QAbstractButton::clicked, this, &Self::fpBtn1_Click);
+    connect(topBar->btnJakupJisi, &QAbstractButton::clicked, this, &Self::btnJakupJisi_Click);
+    connect(topBar->btnExit, &QAbstractButton::clicked, this, &Self::btnExit_Click);
+    connect(topBar->fpBtn1, &QAbstractButton::clicked, this, &Self::fpBtn1_Click);
     connect(lblOk_Cnt, &TouchLabel::clicked, this, &Self::lblOk_Cnt_Click);
     connect(lblJakupsu, &TouchLabel::clicked, this, &Self::lblJakupsu_Click);
     connect(lblEmployee_name, &TouchLabel::clicked, this, &Self::lblEmployee_name_Click);
@@ -411,7 +404,7 @@ void frm_S_dayReport_Velmorak::lsPauseResume()
 void frm_S_dayReport_Velmorak::clockTick()
 {
     const QDateTime now = vel::now();
-    m_topBar->showTime(now);
+    topBar->showTime(now);
     if (lblStDate->text().isEmpty())
         return;
 

@@ -17,6 +17,7 @@
 #include "dialogs/runscreencontext.h"
 #include "screens/navigation.h"
 #include "grid/clsspread.h"
+#include "ui/topbar.h"
 #include "ui/touchscreen.h"
 
 #include <QDateTime>
@@ -30,7 +31,6 @@ class SpreadView;
 }
 namespace vel::ui {
 class TouchButton;
-class TopBar;
 }
 
 namespace vel::screens::run {
@@ -69,12 +69,7 @@ public:
     QLabel *lblEquipment_code = nullptr; // equipment code: nothing fills it
 
     // ---- top bar and header ---------------------------------------------------
-    vel::ui::TouchButton *btnJakupJisi = nullptr;   // "작업지시목록": back to the list
-    vel::ui::TouchButton *btnDayReport = nullptr;   // "생산작업현황": this screen
-    vel::ui::TouchButton *fpBtn1 = nullptr;         // "최소화"
-    vel::ui::TouchButton *btnExit = nullptr;        // "종료"
-    QLabel *lblDate = nullptr;
-    QLabel *lblTime = nullptr;
+    vel::ui::TopBar *topBar = nullptr;   // tabs, date and clock, minimise, exit
     QLabel *lblWC_name = nullptr;                   // process name of the job
 
     // ---- information panel (value labels) -----------------------------------
@@ -160,7 +155,6 @@ protected:
     void clockTick() override;
 
 private:
-    vel::ui::TopBar *m_topBar = nullptr;
     void buildControls();
     void lsWorkerSpreadInit();
     void lsWorkerQuery();

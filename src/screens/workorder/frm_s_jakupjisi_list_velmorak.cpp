@@ -145,14 +145,7 @@ void frm_S_jakupjisi_list_Velmorak::buildControls()
     using namespace vel::ui;
 
     // Top bar: the two screen tabs, the clock, minimise and exit.
-    m_topBar = new TopBar(this, TopBar::Tab::WorkOrders);
-    auto *bar = m_topBar;
-    btnJakupJisi = bar->btnJakupJisi;
-    btnDayReport = bar->btnDayReport;
-    lblDate = bar->lblDate;
-    lblTime = bar->lblTime;
-    fpBtn1 = bar->fpBtn1;
-    btnExit = bar->btnExit;
+    topBar = new TopBar(this, TopBar::Tab::WorkOrders);
 
     // Title bar.
     lblWC_name = makeLabel(this, "lblWC_name", QRect(0, 92, kDesignWidth, 80), 30, true);
@@ -194,9 +187,9 @@ void frm_S_jakupjisi_list_Velmorak::buildControls()
 
     connect(btnFind, &QAbstractButton::clicked, this, &frm_S_jakupjisi_list_Velmorak::btnFind_Click);
     connect(btnStart, &QAbstractButton::clicked, this, &frm_S_jakupjisi_list_Velmorak::btnStart_Click);
-    connect(btnDayReport, &QAbstractButton::clicked, this, &frm_S_jakupjisi_list_Velmorak::btnDayReport_Click);
-    connect(btnExit, &QAbstractButton::clicked, this, &frm_S_jakupjisi_list_Velmorak::btnExit_Click);
-    connect(fpBtn1, &QAbstractButton::clicked, this, &frm_S_jakupjisi_list_Velmorak::fpBtn1_Click);
+    connect(topBar->btnDayReport, &QAbstractButton::clicked, this, &frm_S_jakupjisi_list_Velmorak::btnDayReport_Click);
+    connect(topBar->btnExit, &QAbstractButton::clicked, this, &frm_S_jakupjisi_list_Velmorak::btnExit_Click);
+    connect(topBar->fpBtn1, &QAbstractButton::clicked, this, &frm_S_jakupjisi_list_Velmorak::fpBtn1_Click);
     connect(txtJobOrder, &QLineEdit::returnPressed, this, &frm_S_jakupjisi_list_Velmorak::txtJobOrder_Enter);
     connect(ss, &vel::grid::SpreadView::cellClicked, this, &frm_S_jakupjisi_list_Velmorak::ss_Click);
 }
@@ -380,5 +373,5 @@ void frm_S_jakupjisi_list_Velmorak::fpBtn1_Click() { showMinimized(); }
 
 void frm_S_jakupjisi_list_Velmorak::clockTick()
 {
-    m_topBar->showTime(vel::now());
+    topBar->showTime(vel::now());
 }

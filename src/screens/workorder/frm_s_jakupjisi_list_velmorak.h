@@ -9,6 +9,7 @@
 // reopens a running one.
 
 #include "grid/clsspread.h"
+#include "ui/topbar.h"
 #include "ui/touchscreen.h"
 
 #include <QString>
@@ -21,7 +22,6 @@ class SpreadView;
 namespace vel::ui {
 class TouchButton;
 class FlatEdit;
-class TopBar;
 }
 
 class frm_S_jakupjisi_list_Velmorak : public vel::ui::TouchScreen {
@@ -34,16 +34,11 @@ public:
     // sets it when it hands control back. Cleared once the row was found.
     QString lvFocus_num;
 
-    vel::ui::TouchButton *btnJakupJisi = nullptr;   // "작업지시목록": this screen
-    vel::ui::TouchButton *btnDayReport = nullptr;   // "생산작업현황": reopen a running step
-    vel::ui::TouchButton *fpBtn1 = nullptr;         // "최소화"
-    vel::ui::TouchButton *btnExit = nullptr;        // "종료"
+    vel::ui::TopBar *topBar = nullptr;              // tabs, date and clock, minimise, exit
     vel::ui::TouchButton *btnFind = nullptr;        // "작업 전체조회": refresh
     vel::ui::TouchButton *btnReport = nullptr;      // "세부작업현황": no action, disabled
     vel::ui::TouchButton *btnDelet = nullptr;       // "작업 삭제": no action, disabled
     vel::ui::TouchButton *btnStart = nullptr;       // "작업시작": start the step
-    QLabel *lblDate = nullptr;
-    QLabel *lblTime = nullptr;
     QLabel *lblWC_name = nullptr;                   // title bar text
     QLabel *Label16 = nullptr;                      // "JobOrderNo"
     vel::ui::FlatEdit *txtJobOrder = nullptr;       // job-order number search
@@ -81,7 +76,6 @@ private:
     void buildControls();
     void lsSpreadInit();
 
-    vel::ui::TopBar *m_topBar = nullptr;
     void lsJakupjisiQuery();
     void lsStepQuery(const QString &workOrder);
 
