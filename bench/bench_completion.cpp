@@ -77,23 +77,22 @@ bool ensureLedgers(qint64 rows, int products)
         std::fprintf(stderr, "%s\n", qPrintable(err.description));
         return false;
     }
-    QString script = QStringLiteral(
-        "BEGIN;"
-        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1)"
-        " INSERT INTO B_PRODUCT_MASTER (product_code, product_name, type, use_yn)"
-        " SELECT 'BP-' || substr('0000' || i, -5), 'product ' || i, '완제품', 1 FROM n;")
+    QString script = QStringLiteral("BEGIN;"
+                                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1)"
+                                    " INSERT INTO B_PRODUCT_MASTER (product_code, product_name, type, use_yn)"
+                                    " SELECT 'BP-' || substr('0000' || i, -5), 'product ' || i, '완제품', 1 FROM n;")
                          .arg(products);
     for (const char *table : {"S_PRODUCT_STORE", "P_PRODUCT_STORE"}) {
-        script += QStringLiteral(
-                      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1)"
-                      " INSERT INTO %2 (PRODUCT_CODE, REG_DATE, CULGO_TYPE, IPGO_NO, IPGO_NO_SUB, IPGO_SU, lot_no,"
-                      " JEGO_SU, last_date, last_time, user_id)"
-                      " SELECT 'BP-' || substr('0000' || (i % %3), -5),"
-                      " date('2025-01-01', '+' || (i * 730 / %1) || ' days'), '재공품추가',"
-                      " 'R' || i, 'R' || i, 5, '0', 5 * (i / %3 + 1), '2026-01-01', '120000', '' FROM n;")
-                      .arg(rows)
-                      .arg(QLatin1String(table))
-                      .arg(products);
+        script +=
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1)"
+                           " INSERT INTO %2 (PRODUCT_CODE, REG_DATE, CULGO_TYPE, IPGO_NO, IPGO_NO_SUB, IPGO_SU, lot_no,"
+                           " JEGO_SU, last_date, last_time, user_id)"
+                           " SELECT 'BP-' || substr('0000' || (i % %3), -5),"
+                           " date('2025-01-01', '+' || (i * 730 / %1) || ' days'), '재공품추가',"
+                           " 'R' || i, 'R' || i, 5, '0', 5 * (i / %3 + 1), '2026-01-01', '120000', '' FROM n;")
+                .arg(rows)
+                .arg(QLatin1String(table))
+                .arg(products);
     }
     script += QStringLiteral("COMMIT; ANALYZE;");
     if (!SqliteEngine::runRawScript(path, script, err)) {

@@ -85,7 +85,7 @@ bool makeDatabase()
         text(8, QStringLiteral("PRJ-%1").arg(i % 40));
         text(9, QStringLiteral("신차 프로젝트 %1").arg(i % 40));
         text(10, QStringLiteral("P%1").arg(880000 + i));
-        text(11, i % 2 ? QStringLiteral("완제품") : QStringLiteral("반제품"));   // every other row
+        text(11, i % 2 ? QStringLiteral("완제품") : QStringLiteral("반제품")); // every other row
         text(12, QStringLiteral("SP%1").arg(i % 10));                          // 1,000 rows each
         text(13, QStringLiteral("88%1-A").arg(i, 6, 10, QLatin1Char('0')));
         text(14, QString::fromUtf8(names[i % 4]));
@@ -311,9 +311,8 @@ int main(int argc, char **argv)
         fprintf(stderr, "cannot build the benchmark database\n");
         return 1;
     }
-    setEngineFactory([](const Connection &) -> std::unique_ptr<Engine> {
-        return std::make_unique<SqliteEngine>(dbPath());
-    });
+    setEngineFactory(
+        [](const Connection &) -> std::unique_ptr<Engine> { return std::make_unique<SqliteEngine>(dbPath()); });
     if (!gfDBConnect()) {
         fprintf(stderr, "cannot open the benchmark database\n");
         return 1;

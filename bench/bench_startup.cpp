@@ -68,7 +68,7 @@ int childEmpty(int argc, char **argv)
 int childHome(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    vel::tuneMemoryForLongRuns();   // as the terminal's main does
+    vel::tuneMemoryForLongRuns(); // as the terminal's main does
     // A 1920x1040 panel, the size of the floor's window (the offscreen
     // platform's own screen is 800x600).
     vel::ui::setDisplaySizeOverride(QSize(1920, 1040));

@@ -25,19 +25,36 @@ QString lines(std::initializer_list<const char *> parts)
 
 const QString &listQuery()
 {
-    static const QString q = lines({
-        "SELECT", "        ISNULL(B_JAK.SEQ,'') as [작업지시번호],", "        P_PS.Manage_No as [관리번호],",
-        "        P_PS.Order_Date as [수주일자],", "        P_PS.customer_code as [거래처코드],", "        B_C.customer_Name as [거래처],",
-        "        P_PS.order_no as [수주번호],", "        P_PS.Job_Order_No as [Job_Order_No],", "        P_PS.Project_Code as [프로젝트 코드],",
-        "        P_PS.Project_Name as [프로젝트명],", "        B_JAK.product_code as [품번코드],", "        B_PM.type As [구분],",
-        "        B_CA.car_name As [기종],", "        B_PM.pumbun as [품번],", "        B_PM.product_name as [품명],",
-        "        B_PM.unit_code as [단위],", "        ISNULL(B_JAK.Jisi_Date,'2026-12-12') as [지시일자],", "        P_PS.Demand_su as [요청수량],",
-        "        ISNULL(B_JAK.order_qty,P_PS.Demand_su)  as [지시수량],", "        ISNULL(B_JAK.QTY,0) as [생산수량],", "        B_JAK.bigo as [비고]",
-        "from B_JAKUPJISI_MASTER B_JAK", "Join P_PRODUCT_SUJU P_PS On P_PS.Manage_No = B_JAK.Manage_No",
-        "Join B_PRODUCT_MASTER B_PM  On B_PM.product_code = B_JAK.product_code", "Join B_CAR B_CA On B_CA.car_code = B_PM.car_code",
-        "Join B_CUSTOMER B_C On B_C.customer_code = P_PS.customer_code",
-        "WHERE (B_JAK.end_yn <> '3' or (B_JAK.end_yn = '3' And B_JAK.end_date = '2026-12-12'))",
-        "and b_jak.order_qty <> '0' and (B_JAK.QTY/ISNULL(B_JAK.order_qty,P_PS.Demand_su)) <>'1'", " ORDER BY [작업지시번호]"});
+    static const QString q =
+        lines({"SELECT",
+               "        ISNULL(B_JAK.SEQ,'') as [작업지시번호],",
+               "        P_PS.Manage_No as [관리번호],",
+               "        P_PS.Order_Date as [수주일자],",
+               "        P_PS.customer_code as [거래처코드],",
+               "        B_C.customer_Name as [거래처],",
+               "        P_PS.order_no as [수주번호],",
+               "        P_PS.Job_Order_No as [Job_Order_No],",
+               "        P_PS.Project_Code as [프로젝트 코드],",
+               "        P_PS.Project_Name as [프로젝트명],",
+               "        B_JAK.product_code as [품번코드],",
+               "        B_PM.type As [구분],",
+               "        B_CA.car_name As [기종],",
+               "        B_PM.pumbun as [품번],",
+               "        B_PM.product_name as [품명],",
+               "        B_PM.unit_code as [단위],",
+               "        ISNULL(B_JAK.Jisi_Date,'2026-12-12') as [지시일자],",
+               "        P_PS.Demand_su as [요청수량],",
+               "        ISNULL(B_JAK.order_qty,P_PS.Demand_su)  as [지시수량],",
+               "        ISNULL(B_JAK.QTY,0) as [생산수량],",
+               "        B_JAK.bigo as [비고]",
+               "from B_JAKUPJISI_MASTER B_JAK",
+               "Join P_PRODUCT_SUJU P_PS On P_PS.Manage_No = B_JAK.Manage_No",
+               "Join B_PRODUCT_MASTER B_PM  On B_PM.product_code = B_JAK.product_code",
+               "Join B_CAR B_CA On B_CA.car_code = B_PM.car_code",
+               "Join B_CUSTOMER B_C On B_C.customer_code = P_PS.customer_code",
+               "WHERE (B_JAK.end_yn <> '3' or (B_JAK.end_yn = '3' And B_JAK.end_date = '2026-12-12'))",
+               "and b_jak.order_qty <> '0' and (B_JAK.QTY/ISNULL(B_JAK.order_qty,P_PS.Demand_su)) <>'1'",
+               " ORDER BY [작업지시번호]"});
     return q;
 }
 
@@ -61,18 +78,28 @@ struct Plant {
         };
         engine->beginTransaction(err);
         for (int c = 0; c < 3; ++c)
-            run(QStringLiteral("INSERT INTO B_CUSTOMER (customer_code, customer_Name) VALUES ('C%1', N'거래처%1')").arg(c));
+            run(QStringLiteral("INSERT INTO B_CUSTOMER (customer_code, customer_Name) VALUES ('C%1', N'거래처%1')")
+                    .arg(c));
         run(QStringLiteral("INSERT INTO B_CAR (car_code, car_name) VALUES ('K1', N'차종')"));
         for (int p = 0; p < 10; ++p)
-            run(QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code, type, car_code, pumbun, product_name, unit_code) "
-                               "VALUES ('P%1', N'완제품', 'K1', 'PB-%1', N'부품%1', 'EA')").arg(p));
+            run(QStringLiteral(
+                    "INSERT INTO B_PRODUCT_MASTER (product_code, type, car_code, pumbun, product_name, unit_code) "
+                    "VALUES ('P%1', N'완제품', 'K1', 'PB-%1', N'부품%1', 'EA')")
+                    .arg(p));
         for (int w = 0; w < 60; ++w) {
             const QString n = QString::number(w).rightJustified(3, QLatin1Char('0'));
-            run(QStringLiteral("INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, customer_code, order_no, Job_Order_No, Demand_su) "
-                               "VALUES ('M%1', '2026-12-01', 'C%2', 'SO%1', 'JOB-%1', 100)").arg(n).arg(w % 3));
-            run(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn) "
-                               "VALUES ('W%1', 'M%1', 'P%2', '2026-12-10', 100, %3, '%4')")
-                    .arg(n).arg(w % 10).arg(w % 7 * 10).arg(w % 3 + 1));
+            run(QStringLiteral("INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, customer_code, order_no, "
+                               "Job_Order_No, Demand_su) "
+                               "VALUES ('M%1', '2026-12-01', 'C%2', 'SO%1', 'JOB-%1', 100)")
+                    .arg(n)
+                    .arg(w % 3));
+            run(QStringLiteral(
+                    "INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn) "
+                    "VALUES ('W%1', 'M%1', 'P%2', '2026-12-10', 100, %3, '%4')")
+                    .arg(n)
+                    .arg(w % 10)
+                    .arg(w % 7 * 10)
+                    .arg(w % 3 + 1));
         }
         engine->commitTransaction(err);
     }
@@ -100,7 +127,7 @@ void BM_TranslateCold(benchmark::State &state)
 {
     auto &tr = plant().engine->translator();
     QString error;
-    tr.translate(listQuery(), error);   // column types known; the text itself translated anew each time
+    tr.translate(listQuery(), error); // column types known; the text itself translated anew each time
     for (auto _ : state) {
         auto s = tr.translateUncached(listQuery(), error);
         benchmark::DoNotOptimize(s);
@@ -134,7 +161,7 @@ void BM_TranslateColdSchema(benchmark::State &state)
     auto &tr = plant().engine->translator();
     QString error;
     for (auto _ : state) {
-        tr.clearCache();   // also the column types read from the database
+        tr.clearCache(); // also the column types read from the database
         auto s = tr.translateUncached(listQuery(), error);
         benchmark::DoNotOptimize(s);
     }
@@ -198,12 +225,14 @@ void intSum(benchmark::State &state, bool checked)
 {
     auto &e = *plant().engine;
     QString error;
-    const QString sql = QStringLiteral("SELECT SUM(CAST(order_qty AS INT) * 2 + CAST(QTY AS INT) - 1) FROM B_JAKUPJISI_MASTER");
+    const QString sql =
+        QStringLiteral("SELECT SUM(CAST(order_qty AS INT) * 2 + CAST(QTY AS INT) - 1) FROM B_JAKUPJISI_MASTER");
     QString translated = e.translator().translate(sql, error)->steps.first().sql;
     if (!translated.contains(QLatin1String("tsql_ovf(")))
         state.SkipWithError("no overflow check in the translation");
     if (!checked)
-        translated.replace(QLatin1String("tsql_ovf("), QLatin1String("(")).replace(QLatin1String(", 0)"), QLatin1String(")"));
+        translated.replace(QLatin1String("tsql_ovf("), QLatin1String("("))
+            .replace(QLatin1String(", 0)"), QLatin1String(")"));
     const QByteArray text = translated.toUtf8();
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;
@@ -225,7 +254,8 @@ void BM_DecimalFromText(benchmark::State &state)
 {
     auto &e = *plant().engine;
     const QString value = state.range(0) > 15 ? QStringLiteral("123456789012345678.915") : QStringLiteral("123456.915");
-    const QString sql = QStringLiteral("SELECT CAST(REPLACE(SEQ, SEQ, '%1') AS DECIMAL(38,2)) FROM B_JAKUPJISI_MASTER").arg(value);
+    const QString sql =
+        QStringLiteral("SELECT CAST(REPLACE(SEQ, SEQ, '%1') AS DECIMAL(38,2)) FROM B_JAKUPJISI_MASTER").arg(value);
     vel::db::ResultSet rs;
     vel::db::DbError err;
     for (auto _ : state) {
@@ -243,7 +273,7 @@ void BM_TranslateLongChain(benchmark::State &state)
 {
     auto &tr = plant().engine->translator();
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE 1=1")
-                        + QStringLiteral(" AND SEQ <> 'x'").repeated(2000);
+        + QStringLiteral(" AND SEQ <> 'x'").repeated(2000);
     QString error;
     for (auto _ : state) {
         auto s = tr.translateUncached(sql, error);

@@ -59,12 +59,9 @@ const QString kToday = QStringLiteral("2026-12-12");
 constexpr int kListed = 20000;
 
 vel::FixedClock g_clock(kNow);
-QTemporaryDir *g_folder = nullptr;   // program folder (error log)
+QTemporaryDir *g_folder = nullptr; // program folder (error log)
 
-QString plantPath(qint64 records)
-{
-    return QStringLiteral("/tmp/vel_bench_workorder_%1.db").arg(records);
-}
+QString plantPath(qint64 records) { return QStringLiteral("/tmp/vel_bench_workorder_%1.db").arg(records); }
 
 // The plant with `records` production records of history, made once.
 bool ensurePlant(qint64 records)
@@ -73,8 +70,7 @@ bool ensurePlant(qint64 records)
     DbError err;
     if (QFile::exists(path)) {
         SqliteEngine engine(path);
-        if (engine.open(err)
-            && countOf(engine.handle(), "SELECT COUNT(*) FROM P_SANGSAN_MASTER") >= records
+        if (engine.open(err) && countOf(engine.handle(), "SELECT COUNT(*) FROM P_SANGSAN_MASTER") >= records
             && countOf(engine.handle(), "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ LIKE 'WO%'") > 0)
             return true;
         engine.close();
@@ -179,8 +175,9 @@ bool undoStart(const Target &t)
     const QString step = QString(t.step).replace(QLatin1Char('\''), QStringLiteral("''"));
     const QString order = QString(t.order).replace(QLatin1Char('\''), QStringLiteral("''"));
     return gCon->Execute(QStringLiteral("DELETE FROM P_SANGSAN_MASTER WHERE Seq_Sub = '%1'").arg(step), nullptr, err)
-        && gCon->Execute(QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = '1' WHERE SEQ_SUB = '%1'").arg(step),
-                         nullptr, err)
+        && gCon->Execute(
+            QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = '1' WHERE SEQ_SUB = '%1'").arg(step), nullptr,
+            err)
         && gCon->Execute(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '1' WHERE SEQ = '%1'").arg(order),
                          nullptr, err);
 }
@@ -218,25 +215,26 @@ void BM_ListRawFetch(benchmark::State &state)
     // Arg 1: sorted with the text collation the list's order needs (as the
     // server sorts); arg 0: SQLite's binary order.
     const bool collated = state.range(0) == 1;
-    SqliteEngine raw(plantPath(1000000));   // the handle knows the TSQL collation
+    SqliteEngine raw(plantPath(1000000)); // the handle knows the TSQL collation
     DbError err;
     if (!raw.open(err))
         return state.SkipWithError("no plant");
-    const QByteArray sql = QStringLiteral(
-        "SELECT IFNULL(B_JAK.SEQ,''), P_PS.Manage_No, P_PS.Order_Date, P_PS.customer_code, B_C.customer_Name,"
-        " P_PS.order_no, P_PS.Job_Order_No, P_PS.Project_Code, P_PS.Project_Name, B_JAK.product_code, B_PM.type,"
-        " B_CA.car_name, B_PM.pumbun, B_PM.product_name, B_PM.unit_code, IFNULL(B_JAK.Jisi_Date,'%1'),"
-        " P_PS.Demand_su, IFNULL(B_JAK.order_qty,P_PS.Demand_su), IFNULL(B_JAK.QTY,0), B_JAK.bigo"
-        " FROM B_JAKUPJISI_MASTER B_JAK"
-        " JOIN P_PRODUCT_SUJU P_PS ON P_PS.Manage_No = B_JAK.Manage_No"
-        " JOIN B_PRODUCT_MASTER B_PM ON B_PM.product_code = B_JAK.product_code"
-        " JOIN B_CAR B_CA ON B_CA.car_code = B_PM.car_code"
-        " JOIN B_CUSTOMER B_C ON B_C.customer_code = P_PS.customer_code"
-        " WHERE (B_JAK.end_yn <> '3' OR (B_JAK.end_yn = '3' AND B_JAK.end_date = '%1'))"
-        " AND B_JAK.order_qty <> 0 AND (B_JAK.QTY / NULLIF(IFNULL(B_JAK.order_qty,P_PS.Demand_su),0)) <> 1"
-        " ORDER BY 1%2")
-                                .arg(kToday, collated ? QStringLiteral(" COLLATE TSQL") : QString())
-                                .toUtf8();
+    const QByteArray sql =
+        QStringLiteral(
+            "SELECT IFNULL(B_JAK.SEQ,''), P_PS.Manage_No, P_PS.Order_Date, P_PS.customer_code, B_C.customer_Name,"
+            " P_PS.order_no, P_PS.Job_Order_No, P_PS.Project_Code, P_PS.Project_Name, B_JAK.product_code, B_PM.type,"
+            " B_CA.car_name, B_PM.pumbun, B_PM.product_name, B_PM.unit_code, IFNULL(B_JAK.Jisi_Date,'%1'),"
+            " P_PS.Demand_su, IFNULL(B_JAK.order_qty,P_PS.Demand_su), IFNULL(B_JAK.QTY,0), B_JAK.bigo"
+            " FROM B_JAKUPJISI_MASTER B_JAK"
+            " JOIN P_PRODUCT_SUJU P_PS ON P_PS.Manage_No = B_JAK.Manage_No"
+            " JOIN B_PRODUCT_MASTER B_PM ON B_PM.product_code = B_JAK.product_code"
+            " JOIN B_CAR B_CA ON B_CA.car_code = B_PM.car_code"
+            " JOIN B_CUSTOMER B_C ON B_C.customer_code = P_PS.customer_code"
+            " WHERE (B_JAK.end_yn <> '3' OR (B_JAK.end_yn = '3' AND B_JAK.end_date = '%1'))"
+            " AND B_JAK.order_qty <> 0 AND (B_JAK.QTY / NULLIF(IFNULL(B_JAK.order_qty,P_PS.Demand_su),0)) <> 1"
+            " ORDER BY 1%2")
+            .arg(kToday, collated ? QStringLiteral(" COLLATE TSQL") : QString())
+            .toUtf8();
     int rows = 0;
     for (auto _ : state) {
         sqlite3_stmt *st = nullptr;

@@ -45,18 +45,14 @@ void clearChart(QChart *chart)
 
 } // namespace
 
-void clsChart::Spr(QChartView *chart)
-{
-    mSPR = chart;
-}
+void clsChart::Spr(QChartView *chart) { mSPR = chart; }
 
 int clsChart::SetbindRS(const QString &argSql, const QString &argX, const QString &argY, const QString &argCaption)
 {
     return bind(argSql, argX, argY, argCaption, 1);
 }
 
-int clsChart::SetbindRSGantt(const QString &argSql, const QString &argX, const QString &argY,
-                             const QString &argCaption)
+int clsChart::SetbindRSGantt(const QString &argSql, const QString &argX, const QString &argY, const QString &argCaption)
 {
     return bind(argSql, argX, argY, argCaption, 2);
 }

@@ -29,7 +29,7 @@ public:
 void setMessageSink(MessageSink *sink);
 MessageSink *messageSink();
 
-MsgAnswer gfMsgBox(const QString &text, MsgButtons buttons = MsgButtons::Ok,
-                   MsgIcon icon = MsgIcon::None, const QString &caption = QString());
+MsgAnswer gfMsgBox(const QString &text, MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
+                   const QString &caption = QString());
 
 } // namespace vel

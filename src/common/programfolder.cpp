@@ -18,15 +18,9 @@ QString programFolder()
     return QDir::currentPath();
 }
 
-void setProgramFolder(const QString &path)
-{
-    overridden = path.isEmpty() ? QString() : QDir(path).absolutePath();
-}
+void setProgramFolder(const QString &path) { overridden = path.isEmpty() ? QString() : QDir(path).absolutePath(); }
 
-QString programFile(const QString &fileName)
-{
-    return QDir(programFolder()).filePath(fileName);
-}
+QString programFile(const QString &fileName) { return QDir(programFolder()).filePath(fileName); }
 
 QString applyProgramFolderOption(const QStringList &arguments)
 {

@@ -14,17 +14,11 @@ namespace {
 
 SpreadsheetApp *g_app = nullptr;
 
-QString missingText()
-{
-    return QStringLiteral("LibreOffice Calc(soffice)가 설치되어 있지 않습니다.");
-}
+QString missingText() { return QStringLiteral("LibreOffice Calc(soffice)가 설치되어 있지 않습니다."); }
 
 } // namespace
 
-void setSpreadsheetApp(SpreadsheetApp *app)
-{
-    g_app = app;
-}
+void setSpreadsheetApp(SpreadsheetApp *app) { g_app = app; }
 
 SpreadsheetApp &spreadsheetApp()
 {
@@ -42,10 +36,7 @@ QString LibreOfficeApp::program()
     return QString();
 }
 
-QString LibreOfficeApp::defaultPrinter()
-{
-    return QPrinterInfo::defaultPrinterName();
-}
+QString LibreOfficeApp::defaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
 
 bool LibreOfficeApp::show(const QString &file, QString &reason)
 {
@@ -54,8 +45,9 @@ bool LibreOfficeApp::show(const QString &file, QString &reason)
         reason = missingText();
         return false;
     }
-    if (!QProcess::startDetached(soffice, {QStringLiteral("--nologo"), QStringLiteral("--norestore"),
-                                           QStringLiteral("--calc"), QDir::toNativeSeparators(file)})) {
+    if (!QProcess::startDetached(soffice,
+                                 {QStringLiteral("--nologo"), QStringLiteral("--norestore"), QStringLiteral("--calc"),
+                                  QDir::toNativeSeparators(file)})) {
         reason = QStringLiteral("%1 을(를) 시작할 수 없습니다.").arg(soffice);
         return false;
     }
@@ -72,8 +64,9 @@ bool LibreOfficeApp::print(const QString &file, QString &reason)
     const QString profile = QUrl::fromLocalFile(QStringLiteral("/tmp/velmorak-lo-%1").arg(getuid())).toString();
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                      QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("-p"), file});
+    p.start(soffice,
+            {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+             QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("-p"), file});
     if (!p.waitForStarted(10000)) {
         reason = QStringLiteral("%1 을(를) 시작할 수 없습니다.").arg(soffice);
         return false;

@@ -27,10 +27,7 @@ EngineFactory engineFactory() { return factorySlot(); }
 Connection::Connection() = default;
 Connection::~Connection() = default;
 
-int Connection::State() const
-{
-    return m_engine && m_engine->isOpen() ? adStateOpen : adStateClosed;
-}
+int Connection::State() const { return m_engine && m_engine->isOpen() ? adStateOpen : adStateClosed; }
 
 bool Connection::Open(DbError &err)
 {
@@ -90,10 +87,7 @@ bool Connection::RollbackTrans(DbError &err)
     return m_engine->rollbackTransaction(err);
 }
 
-bool Connection::inTransaction() const
-{
-    return State() == adStateOpen && m_engine->inTransaction();
-}
+bool Connection::inTransaction() const { return State() == adStateOpen && m_engine->inTransaction(); }
 
 bool Connection::Execute(const QString &sql, qint64 *recordsAffected, DbError &err)
 {

@@ -21,9 +21,9 @@ class Connection {
 public:
     enum { adStateClosed = 0, adStateOpen = 1 };
 
-    int ConnectionTimeout = 15;   // seconds
-    int CommandTimeout = 30;      // seconds
-    int CursorLocation = 2;       // 3: client-side
+    int ConnectionTimeout = 15; // seconds
+    int CommandTimeout = 30;    // seconds
+    int CursorLocation = 2;     // 3: client-side
     QString ConnectionString;
 
     Connection();

@@ -1,9 +1,9 @@
 #include "demodata.h"
 
 #include "errorlog.h"
-#include "sqltext.h"
 #include "schemainit.h"
 #include "sqliteengine.h"
+#include "sqltext.h"
 
 #include "common/clock.h"
 
@@ -48,12 +48,9 @@ struct Val {
     QString sql() const
     {
         switch (kind) {
-        case Text:
-            return QLatin1Char('\'') + gfSqlStr(text) + QLatin1Char('\'');
-        case Number:
-            return text;
-        case Null:
-            break;
+        case Text: return QLatin1Char('\'') + gfSqlStr(text) + QLatin1Char('\'');
+        case Number: return text;
+        case Null: break;
         }
         return QStringLiteral("NULL");
     }
@@ -108,12 +105,15 @@ struct Product {
 };
 
 const Product kProducts[] = {
-    {"P0001", "프론트 범퍼 브라켓 LH", "86513-HV000", "86513HV000", "완제품", "01", "CAR01", "EA", "PP-TD20 T2.5", 40, "A"},
+    {"P0001", "프론트 범퍼 브라켓 LH", "86513-HV000", "86513HV000", "완제품", "01", "CAR01", "EA", "PP-TD20 T2.5", 40,
+     "A"},
     {"P0002", "도어 트림 패널 RH", "82308-SK100", "82308SK100", "완제품", "01", "CAR02", "EA", "ABS+PVC 표피", 20, "A"},
     {"P0003", "리어 램프 하우징", "92402-TX000", "92402TX000", "완제품", "01", "CAR03", "EA", "PC/ABS 흑색", 30, "A"},
-    {"P0004", "사이드 미러 커버 LH", "87616-QM010", "87616QM01", "완제품", "01", "CAR04", "EA", "ASA 실버 도장", 50, "A"},
+    {"P0004", "사이드 미러 커버 LH", "87616-QM010", "87616QM01", "완제품", "01", "CAR04", "EA", "ASA 실버 도장", 50,
+     "A"},
     {"P0005", "센터 콘솔 박스 ASSY", "84610-HV500", "84610HV500", "완제품", "01", "CAR01", "EA", "PP+TPO 2색", 10, "A"},
-    {"P0006", "글로브 박스 도어", "84510-SK000", "84510SK000", "완제품", "01", "CAR02", "EA", "PP-TD20 그레인", 24, "A"},
+    {"P0006", "글로브 박스 도어", "84510-SK000", "84510SK000", "완제품", "01", "CAR02", "EA", "PP-TD20 그레인", 24,
+     "A"},
     {"M0001", "PP-TD20 수지 (흑색)", "RM-PP-TD20-BK", "", "원자재", "03", "CAR99", "KG", "25kg/포대", 0, "C"},
     {"M0002", "ABS 수지 (회색)", "RM-ABS-GY", "", "원자재", "03", "CAR99", "KG", "25kg/포대", 0, "C"},
     {"M0003", "PC/ABS 수지", "RM-PCABS-BK", "", "원자재", "03", "CAR99", "KG", "25kg/포대", 0, "C"},
@@ -181,14 +181,11 @@ struct Employee {
 };
 
 const Employee kEmployees[] = {
-    {"E1001", "김영호", "01", "ADMIN"}, {"E1002", "이수진", "02", "USER"},
-    {"E2001", "박준혁", "04", "USER"},  {"E2002", "최민지", "04", "USER"},
-    {"E2003", "정대현", "04", "USER"},  {"E2004", "강서윤", "04", "USER"},
-    {"E2005", "조현우", "04", "USER"},  {"E2006", "윤지아", "04", "USER"},
-    {"E2007", "장민석", "04", "USER"},  {"E2008", "임하늘", "04", "USER"},
-    {"E2009", "한승우", "04", "USER"},  {"E2010", "오세영", "04", "USER"},
-    {"E3001", "서지훈", "03", "USER"},  {"E3002", "신예린", "03", "USER"},
-    {"E5001", "권태호", "05", "USER"},
+    {"E1001", "김영호", "01", "ADMIN"}, {"E1002", "이수진", "02", "USER"}, {"E2001", "박준혁", "04", "USER"},
+    {"E2002", "최민지", "04", "USER"},  {"E2003", "정대현", "04", "USER"}, {"E2004", "강서윤", "04", "USER"},
+    {"E2005", "조현우", "04", "USER"},  {"E2006", "윤지아", "04", "USER"}, {"E2007", "장민석", "04", "USER"},
+    {"E2008", "임하늘", "04", "USER"},  {"E2009", "한승우", "04", "USER"}, {"E2010", "오세영", "04", "USER"},
+    {"E3001", "서지훈", "03", "USER"},  {"E3002", "신예린", "03", "USER"}, {"E5001", "권태호", "05", "USER"},
 };
 
 // ---------------------------------------------------------------------------
@@ -197,15 +194,15 @@ const Employee kEmployees[] = {
 
 struct OrderPlan {
     int n;
-    int jisiAgo;            // instruction date, days before today; -1: none recorded
+    int jisiAgo; // instruction date, days before today; -1: none recorded
     const char *product;
     const char *customer;
     double orderQty, demand;
-    const char *jobSuffix;  // job-order number "JO-yyMM-" + this
+    const char *jobSuffix; // job-order number "JO-yyMM-" + this
     const char *bigo;
-    const char *steps;      // one state per step of the product's route
-    QList<int> doneAgo;     // finishing day of each done step, days before today
-    char status;            // header status
+    const char *steps;  // one state per step of the product's route
+    QList<int> doneAgo; // finishing day of each done step, days before today
+    char status;        // header status
 };
 
 const QList<OrderPlan> &orderPlans()
@@ -231,15 +228,15 @@ const char *kMainWorker[] = {"E2001", "E2003", "E2005", "E2006", "E2007", "E2008
 
 // A movement of a stock ledger, posted in date order with running balances.
 struct Movement {
-    bool finished;          // P_PRODUCT_STORE (else S_PRODUCT_STORE)
+    bool finished; // P_PRODUCT_STORE (else S_PRODUCT_STORE)
     QString product, date, type, no, noSub, lot;
     double in = 0, out = 0;
     QString lastTime;
 };
 
 struct Record {
-    QString number;         // Op_Seq_sub, assigned by start order within its day
-    QDateTime start, end;   // end invalid while running
+    QString number;       // Op_Seq_sub, assigned by start order within its day
+    QDateTime start, end; // end invalid while running
     QString order, step, process, machine, productCode, jisiDate, worker;
     double target = 0, qty = 0;
     bool paused = false, running = false, lastOfOrder = false;
@@ -275,21 +272,31 @@ private:
 
     void masters()
     {
-        const struct { const char *code, *name; } customers[] = {
+        const struct {
+            const char *code, *name;
+        } customers[] = {
             {"C001", "대성오토텍(주)"}, {"C002", "한빛모터스(주)"}, {"C003", "세진산업(주)"},
-            {"C004", "동일정공(주)"}, {"C005", "우진테크"},
+            {"C004", "동일정공(주)"},   {"C005", "우진테크"},
         };
         for (const auto &c : customers)
             m_w.insert("B_CUSTOMER", {{"customer_code", c.code}, {"customer_Name", c.name}});
 
-        const struct { const char *code, *name; } cars[] = {
-            {"CAR01", "HV300"}, {"CAR02", "SK500"}, {"CAR03", "TX200"}, {"CAR04", "QM7"}, {"CAR05", "RV900"}, {"CAR99", "공용"},
+        const struct {
+            const char *code, *name;
+        } cars[] = {
+            {"CAR01", "HV300"}, {"CAR02", "SK500"}, {"CAR03", "TX200"},
+            {"CAR04", "QM7"},   {"CAR05", "RV900"}, {"CAR99", "공용"},
         };
         for (const auto &c : cars)
             m_w.insert("B_CAR", {{"car_code", c.code}, {"car_name", c.name}});
 
-        const struct { const char *code, *name; } types[] = {
-            {"01", "완제품"}, {"02", "반제품"}, {"03", "원자재"}, {"04", "부자재"},
+        const struct {
+            const char *code, *name;
+        } types[] = {
+            {"01", "완제품"},
+            {"02", "반제품"},
+            {"03", "원자재"},
+            {"04", "부자재"},
         };
         for (const auto &t : types)
             m_w.insert("B_PRODUCT_TYPE", {{"product_type_code", t.code}, {"product_type_name", t.name}});
@@ -298,45 +305,71 @@ private:
         m_w.insert("B_ABC", {{"abc", "C"}, {"abc_gubun", "자재"}});
 
         for (const Product &p : kProducts)
-            m_w.insert("B_PRODUCT_MASTER", {{"product_code", p.code}, {"product_name", p.name}, {"pumbun", p.pumbun},
-                                            {"culha_pumbun", p.culha}, {"eono", "A"}, {"type", p.type},
-                                            {"product_type_code", p.typeCode}, {"car_code", p.car}, {"unit_code", p.unit},
-                                            {"standard", p.standard}, {"palette_ea", p.paletteEa}, {"abc", p.abc},
-                                            {"use_yn", 1}});
+            m_w.insert("B_PRODUCT_MASTER",
+                       {{"product_code", p.code},
+                        {"product_name", p.name},
+                        {"pumbun", p.pumbun},
+                        {"culha_pumbun", p.culha},
+                        {"eono", "A"},
+                        {"type", p.type},
+                        {"product_type_code", p.typeCode},
+                        {"car_code", p.car},
+                        {"unit_code", p.unit},
+                        {"standard", p.standard},
+                        {"palette_ea", p.paletteEa},
+                        {"abc", p.abc},
+                        {"use_yn", 1}});
 
-        const struct { const char *code, *name; } processes[] = {
+        const struct {
+            const char *code, *name;
+        } processes[] = {
             {"P10", "사출"}, {"P20", "도장"}, {"P30", "조립"}, {"P40", "검사"}, {"P50", "포장"},
         };
         for (const auto &p : processes)
             m_w.insert("B_PROCESS", {{"process_code", p.code}, {"process_Name", p.name}});
 
         for (const Machine &m : kMachines)
-            m_w.insert("B_EQUIPMENT", {{"equipment_code", m.code}, {"equipment_name", m.name}, {"process_code", m.process},
-                                       {"ip_address", m.ip}, {"ipaddress", m.ip}});
+            m_w.insert("B_EQUIPMENT",
+                       {{"equipment_code", m.code},
+                        {"equipment_name", m.name},
+                        {"process_code", m.process},
+                        {"ip_address", m.ip},
+                        {"ipaddress", m.ip}});
         for (const Route &r : routes())
             for (const RouteStep &s : r.steps)
-                m_w.insert("B_EQUIPMENT_TIME", {{"equipment_code", s.machine}, {"process_code", s.process}, {"product_code", r.product}});
+                m_w.insert("B_EQUIPMENT_TIME",
+                           {{"equipment_code", s.machine}, {"process_code", s.process}, {"product_code", r.product}});
 
-        const struct { const char *code, *name; } depts[] = {
+        const struct {
+            const char *code, *name;
+        } depts[] = {
             {"01", "관리팀"}, {"02", "영업팀"}, {"03", "품질팀"}, {"04", "생산팀"}, {"05", "자재팀"},
         };
         for (const auto &d : depts)
             m_w.insert("B_DEPT", {{"dept_code", d.code}, {"dept_name", d.name}});
         for (const Employee &e : kEmployees)
-            m_w.insert("B_EMPLOYEE", {{"employee_no", e.no}, {"employee_name", e.name}, {"dept_code", e.dept},
-                                      {"pwd", "1234"}, {"emp_power", e.power}});
+            m_w.insert("B_EMPLOYEE",
+                       {{"employee_no", e.no},
+                        {"employee_name", e.name},
+                        {"dept_code", e.dept},
+                        {"pwd", "1234"},
+                        {"emp_power", e.power}});
 
-        const struct { const char *code, *name; } reasons[] = {
-            {"B01", "설비고장"}, {"B02", "금형교체"}, {"B03", "자재대기"}, {"B04", "품질이상"},
+        const struct {
+            const char *code, *name;
+        } reasons[] = {
+            {"B01", "설비고장"}, {"B02", "금형교체"}, {"B03", "자재대기"},  {"B04", "품질이상"},
             {"B05", "작업준비"}, {"B06", "정기점검"}, {"B07", "교육/회의"}, {"B08", "기타"},
         };
         for (const auto &r : reasons)
             m_w.insert("B_BIGADONG", {{"bigadong_code", r.code}, {"bigadong_name", r.name}});
 
-        const struct { const char *code, *name, *processes; } defects[] = {
-            {"D01", "미성형", "P10 P40"}, {"D02", "웰드라인", "P10 P40"}, {"D03", "은줄(실버)", "P10 P40"},
-            {"D04", "변형", "P10 P40"}, {"D05", "스크래치", "P20 P30 P40 P50"}, {"D06", "도장 흐름", "P20 P40"},
-            {"D07", "이물", "P10 P20 P40"}, {"D08", "조립 불량", "P30 P40"}, {"D09", "치수 불량", "P10 P40"},
+        const struct {
+            const char *code, *name, *processes;
+        } defects[] = {
+            {"D01", "미성형", "P10 P40"},   {"D02", "웰드라인", "P10 P40"},         {"D03", "은줄(실버)", "P10 P40"},
+            {"D04", "변형", "P10 P40"},     {"D05", "스크래치", "P20 P30 P40 P50"}, {"D06", "도장 흐름", "P20 P40"},
+            {"D07", "이물", "P10 P20 P40"}, {"D08", "조립 불량", "P30 P40"},        {"D09", "치수 불량", "P10 P40"},
             {"D10", "포장 파손", "P50"},
         };
         for (const auto &d : defects) {
@@ -346,7 +379,9 @@ private:
         }
 
         // Bill of materials: the product's row, then its components.
-        const struct { const char *product, *components; } boms[] = {
+        const struct {
+            const char *product, *components;
+        } boms[] = {
             {"P0001", "M0001:0.45 M0004:4 M0006:0.025"},
             {"P0002", "M0002:0.62 M0006:0.05"},
             {"P0003", "M0003:0.38 M0004:2"},
@@ -356,12 +391,16 @@ private:
         };
         for (const auto &b : boms) {
             const QString parent = QStringLiteral("BOM-") + QString::fromLatin1(b.product);
-            m_w.insert("B_BOM", {{"bom_code", parent}, {"high_bom_code", nullptr}, {"product_code", b.product}, {"usage", 1}});
+            m_w.insert("B_BOM",
+                       {{"bom_code", parent}, {"high_bom_code", nullptr}, {"product_code", b.product}, {"usage", 1}});
             int k = 0;
             for (const QString &part : QString::fromLatin1(b.components).split(QLatin1Char(' '))) {
                 const QStringList pu = part.split(QLatin1Char(':'));
-                m_w.insert("B_BOM", {{"bom_code", parent + QStringLiteral("-%1").arg(++k, 2, 10, QLatin1Char('0'))},
-                                     {"high_bom_code", parent}, {"product_code", pu.at(0)}, {"usage", pu.at(1).toDouble()}});
+                m_w.insert("B_BOM",
+                           {{"bom_code", parent + QStringLiteral("-%1").arg(++k, 2, 10, QLatin1Char('0'))},
+                            {"high_bom_code", parent},
+                            {"product_code", pu.at(0)},
+                            {"usage", pu.at(1).toDouble()}});
             }
         }
     }
@@ -375,34 +414,62 @@ private:
             const Route &route = routeOf(o.product);
             const QDate jisi = o.jisiAgo < 0 ? m_today : daysAgo(o.jisiAgo);
             const QString seq = demoWorkOrderNo(jisi, o.n);
-            const QString manage = QStringLiteral("SO%1-%2").arg(jisi.toString(QStringLiteral("yyMM"))).arg(o.n, 3, 10, QLatin1Char('0'));
+            const QString manage =
+                QStringLiteral("SO%1-%2").arg(jisi.toString(QStringLiteral("yyMM"))).arg(o.n, 3, 10, QLatin1Char('0'));
             const QString carName = carNameOf(p.car);
             const QString jisiText = o.jisiAgo < 0 ? QString() : d10(jisi);
             const QString worker = QString::fromLatin1(kMainWorker[workerPick++ % int(std::size(kMainWorker))]);
 
-            m_w.insert("P_PRODUCT_SUJU", {{"Manage_No", manage}, {"Order_Date", d10(jisi.addDays(-7))}, {"customer_code", o.customer},
-                                          {"order_no", QStringLiteral("PO-%1%2").arg(d6(jisi.addDays(-7))).arg(o.n, 2, 10, QLatin1Char('0'))},
-                                          {"Job_Order_No", QStringLiteral("JO-%1-%2").arg(jisi.toString(QStringLiteral("yyMM")), QString::fromLatin1(o.jobSuffix))},
-                                          {"Project_Code", QStringLiteral("PJ-") + QString::fromLatin1(p.car)},
-                                          {"Project_Name", carName + QStringLiteral(" 양산")},
-                                          {"Demand_su", o.demand}});
+            m_w.insert(
+                "P_PRODUCT_SUJU",
+                {{"Manage_No", manage},
+                 {"Order_Date", d10(jisi.addDays(-7))},
+                 {"customer_code", o.customer},
+                 {"order_no", QStringLiteral("PO-%1%2").arg(d6(jisi.addDays(-7))).arg(o.n, 2, 10, QLatin1Char('0'))},
+                 {"Job_Order_No",
+                  QStringLiteral("JO-%1-%2")
+                      .arg(jisi.toString(QStringLiteral("yyMM")), QString::fromLatin1(o.jobSuffix))},
+                 {"Project_Code", QStringLiteral("PJ-") + QString::fromLatin1(p.car)},
+                 {"Project_Name", carName + QStringLiteral(" 양산")},
+                 {"Demand_su", o.demand}});
 
             QDate endDate;
             if (o.status == '3')
                 endDate = daysAgo(o.doneAgo.last());
             const double produced = o.status == '3' ? o.demand : 0.0;
             m_w.insert("B_JAKUPJISI_MASTER",
-                       {{"SEQ", seq}, {"PROD_NO", seq}, {"Manage_No", manage}, {"product_code", p.code}, {"cproduct_code", p.code},
-                        {"PRODUCT_NAME", p.name}, {"pumbun", p.pumbun}, {"Model_Code", carName}, {"unit_code", p.unit},
-                        {"process_code", route.steps.first().process}, {"equipment_code", route.steps.first().machine},
-                        {"Jisi_Date", o.jisiAgo < 0 ? Val(nullptr) : Val(jisiText)}, {"jisi_time", "08:00"},
-                        {"Nabgi_Date", d10(jisi.addDays(7))}, {"Plan_Qty", o.orderQty}, {"order_qty", o.orderQty},
-                        {"QTY", produced}, {"Bad_Qty", 0}, {"EMPLOYEE_Su", 2}, {"EMPLOYEE_No", worker},
-                        {"employee", employeeName(worker)}, {"Bom_Code", QStringLiteral("BOM-") + QString::fromLatin1(p.code)},
-                        {"palette_code", ""}, {"juya_gubun", "1"}, {"sunbun", "001"}, {"Last_No", int(route.steps.size()) + 1},
-                        {"bigo", o.bigo}, {"end_yn", QString(QLatin1Char(o.status))},
+                       {{"SEQ", seq},
+                        {"PROD_NO", seq},
+                        {"Manage_No", manage},
+                        {"product_code", p.code},
+                        {"cproduct_code", p.code},
+                        {"PRODUCT_NAME", p.name},
+                        {"pumbun", p.pumbun},
+                        {"Model_Code", carName},
+                        {"unit_code", p.unit},
+                        {"process_code", route.steps.first().process},
+                        {"equipment_code", route.steps.first().machine},
+                        {"Jisi_Date", o.jisiAgo < 0 ? Val(nullptr) : Val(jisiText)},
+                        {"jisi_time", "08:00"},
+                        {"Nabgi_Date", d10(jisi.addDays(7))},
+                        {"Plan_Qty", o.orderQty},
+                        {"order_qty", o.orderQty},
+                        {"QTY", produced},
+                        {"Bad_Qty", 0},
+                        {"EMPLOYEE_Su", 2},
+                        {"EMPLOYEE_No", worker},
+                        {"employee", employeeName(worker)},
+                        {"Bom_Code", QStringLiteral("BOM-") + QString::fromLatin1(p.code)},
+                        {"palette_code", ""},
+                        {"juya_gubun", "1"},
+                        {"sunbun", "001"},
+                        {"Last_No", int(route.steps.size()) + 1},
+                        {"bigo", o.bigo},
+                        {"end_yn", QString(QLatin1Char(o.status))},
                         {"end_date", endDate.isValid() ? Val(d10(endDate)) : Val(nullptr)},
-                        {"last_date", d10(jisi.addDays(-1))}, {"last_time", "170000"}, {"user_id", "E1001"}});
+                        {"last_date", d10(jisi.addDays(-1))},
+                        {"last_time", "170000"},
+                        {"user_id", "E1001"}});
 
             int doneIndex = 0;
             for (int s = 0; s < route.steps.size(); ++s) {
@@ -443,7 +510,7 @@ private:
                 case '2':
                     rec.running = true;
                     if (o.n == 12)
-                        rec.start = at(1, 21, 30);   // night shift, still running
+                        rec.start = at(1, 21, 30); // night shift, still running
                     else
                         rec.start = earlierToday(o.n == 1 ? 95 : 50);
                     stepStatus = QStringLiteral("2");
@@ -455,16 +522,24 @@ private:
                     rec.qty = 90;
                     stepQty = 90;
                     break;
-                default:
-                    hasRecord = false;
-                    break;
+                default: hasRecord = false; break;
                 }
                 m_w.insert("B_JAKUPJISI_MASTER_SUB",
-                           {{"SEQ_SUB", step}, {"SEQ", seq}, {"Jakup_Sun", s + 1}, {"PRODUCT_CODE", p.code},
-                            {"process_code", rs.process}, {"equipment_code", rs.machine}, {"Jisi_Date", d10(jisi)},
-                            {"Wan_date", d10(jisi.addDays(2 + s))}, {"Progress", target}, {"ORDER_QTY", target},
-                            {"qty", stepQty}, {"Wan_Yn", s == route.steps.size() - 1 ? "완" : ""},
-                            {"EMPLOYEE_Su", 2}, {"employee_No", worker}, {"END_YN", stepStatus},
+                           {{"SEQ_SUB", step},
+                            {"SEQ", seq},
+                            {"Jakup_Sun", s + 1},
+                            {"PRODUCT_CODE", p.code},
+                            {"process_code", rs.process},
+                            {"equipment_code", rs.machine},
+                            {"Jisi_Date", d10(jisi)},
+                            {"Wan_date", d10(jisi.addDays(2 + s))},
+                            {"Progress", target},
+                            {"ORDER_QTY", target},
+                            {"qty", stepQty},
+                            {"Wan_Yn", s == route.steps.size() - 1 ? "완" : ""},
+                            {"EMPLOYEE_Su", 2},
+                            {"employee_No", worker},
+                            {"END_YN", stepStatus},
                             {"end_date", stepEnd.isEmpty() ? Val(nullptr) : Val(stepEnd)}});
                 if (hasRecord)
                     records.append(rec);
@@ -481,7 +556,8 @@ private:
         QList<int> order(records.size());
         for (int i = 0; i < records.size(); ++i)
             order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return records.at(a).start < records.at(b).start; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return records.at(a).start < records.at(b).start; });
         QHash<QDate, int> serial;
         for (int i : order) {
             Record &r = records[i];
@@ -495,17 +571,35 @@ private:
         const bool ended = r.end.isValid();
         const int minutes = ended ? int(r.start.secsTo(r.end) / 60) : 0;
         const QDateTime changed = ended ? r.end : r.start;
-        m_w.insert("P_SANGSAN_MASTER",
-                   {{"Prod_no", r.order}, {"Seq", r.order}, {"Seq_Sub", r.step}, {"Op_Seq", r.number}, {"Op_Seq_sub", r.number},
-                    {"Process_Code", r.process}, {"Equipment_Code", r.machine}, {"Product_Code", r.productCode},
-                    {"JisiQty", r.target}, {"Qty", r.qty}, {"Bad_Qty", 0}, {"Sdate", d10(r.start.date())},
-                    {"Edate", ended ? d10(r.end.date()) : QString()}, {"Stime", hm(r.start)}, {"Etime", ended ? hm(r.end) : QString()},
-                    {"Min", minutes}, {"Pause_check", r.paused ? 1 : 0},
-                    {"Pause_Stime", r.paused ? Val(r.end.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))) : Val(nullptr)},
-                    {"Pause_time", 0}, {"JISI_DATE", r.jisiDate}, {"jakup_Date", d10((ended ? r.end : r.start).date())},
-                    {"employee_Su", r.workers}, {"employee_No", r.worker},
-                    {"lot_no", r.lastOfOrder ? Val("0") : Val(nullptr)},
-                    {"Last_date", d10(changed.date())}, {"Last_time", hms(changed)}, {"User_id", ""}});
+        m_w.insert(
+            "P_SANGSAN_MASTER",
+            {{"Prod_no", r.order},
+             {"Seq", r.order},
+             {"Seq_Sub", r.step},
+             {"Op_Seq", r.number},
+             {"Op_Seq_sub", r.number},
+             {"Process_Code", r.process},
+             {"Equipment_Code", r.machine},
+             {"Product_Code", r.productCode},
+             {"JisiQty", r.target},
+             {"Qty", r.qty},
+             {"Bad_Qty", 0},
+             {"Sdate", d10(r.start.date())},
+             {"Edate", ended ? d10(r.end.date()) : QString()},
+             {"Stime", hm(r.start)},
+             {"Etime", ended ? hm(r.end) : QString()},
+             {"Min", minutes},
+             {"Pause_check", r.paused ? 1 : 0},
+             {"Pause_Stime", r.paused ? Val(r.end.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))) : Val(nullptr)},
+             {"Pause_time", 0},
+             {"JISI_DATE", r.jisiDate},
+             {"jakup_Date", d10((ended ? r.end : r.start).date())},
+             {"employee_Su", r.workers},
+             {"employee_No", r.worker},
+             {"lot_no", r.lastOfOrder ? Val("0") : Val(nullptr)},
+             {"Last_date", d10(changed.date())},
+             {"Last_time", hms(changed)},
+             {"User_id", ""}});
 
         // Worker stints of the step.
         if (r.running) {
@@ -530,7 +624,8 @@ private:
             downtime(r, "B05", 10, daysAgo(1));
         if (r.paused)
             downtime(r, "B03", 20, r.end.date());
-        if (!r.running && !r.paused && r.order.endsWith(QStringLiteral("-08")) && r.step.endsWith(QStringLiteral("-02")))
+        if (!r.running && !r.paused && r.order.endsWith(QStringLiteral("-08"))
+            && r.step.endsWith(QStringLiteral("-02")))
             downtime(r, "B01", 35, r.end.date());
 
         // Defects found at the injection of the order completed yesterday.
@@ -547,27 +642,53 @@ private:
     void stint(const Record &r, int idx, const QString &employee, const QDateTime &from, const QDateTime &to)
     {
         const bool ended = to.isValid();
-        m_w.insert("P_SANGSAN_USER", {{"Idx", idx}, {"Seq", r.order}, {"Seq_sub", r.step}, {"employee_no", employee},
-                                      {"SDate", d10(from.date())}, {"Stime", hm(from)},
-                                      {"EDate", ended ? Val(d10(to.date())) : Val(nullptr)},
-                                      {"ETime", ended ? Val(hm(to)) : Val(nullptr)},
-                                      {"TotalTime", ended ? Val(int(from.secsTo(to) / 60)) : Val(nullptr)}});
+        m_w.insert("P_SANGSAN_USER",
+                   {{"Idx", idx},
+                    {"Seq", r.order},
+                    {"Seq_sub", r.step},
+                    {"employee_no", employee},
+                    {"SDate", d10(from.date())},
+                    {"Stime", hm(from)},
+                    {"EDate", ended ? Val(d10(to.date())) : Val(nullptr)},
+                    {"ETime", ended ? Val(hm(to)) : Val(nullptr)},
+                    {"TotalTime", ended ? Val(int(from.secsTo(to) / 60)) : Val(nullptr)}});
     }
 
     void downtime(const Record &r, const char *reason, int minutes, const QDate &day)
     {
-        m_w.insert("P_BIGADONG", {{"Prod_No", ""}, {"Seq", ""}, {"Op_seq", r.step.left(11)}, {"Op_seq_sub", r.step},
-                                  {"bigadong_code", reason}, {"employee_su", r.workers}, {"Min", minutes},
-                                  {"EquipMent_Code", ""}, {"Bigo", ""}, {"Biga_date", d10(day)}, {"Last_Date", d10(day)},
-                                  {"Last_Time", day == m_today ? hms(m_now) : QStringLiteral("180000")}, {"User_Id", ""}});
+        m_w.insert("P_BIGADONG",
+                   {{"Prod_No", ""},
+                    {"Seq", ""},
+                    {"Op_seq", r.step.left(11)},
+                    {"Op_seq_sub", r.step},
+                    {"bigadong_code", reason},
+                    {"employee_su", r.workers},
+                    {"Min", minutes},
+                    {"EquipMent_Code", ""},
+                    {"Bigo", ""},
+                    {"Biga_date", d10(day)},
+                    {"Last_Date", d10(day)},
+                    {"Last_Time", day == m_today ? hms(m_now) : QStringLiteral("180000")},
+                    {"User_Id", ""}});
     }
 
     void badQty(const Record &r, const char *code, int qty, const QDateTime &when)
     {
-        m_w.insert("P_BADQTY", {{"Prod_No", ""}, {"Seq", ""}, {"Op_seq", r.number.left(11)}, {"Op_seq_sub", r.number},
-                                {"ProcessBad_code", code}, {"Bad_Qty", qty}, {"Process_Code", r.process},
-                                {"EquipMent_Code", r.machine}, {"Bigo", ""}, {"Product_code", r.productCode},
-                                {"Employee_no", ""}, {"Last_Date", d10(when.date())}, {"Last_Time", hms(when)}, {"User_Id", ""}});
+        m_w.insert("P_BADQTY",
+                   {{"Prod_No", ""},
+                    {"Seq", ""},
+                    {"Op_seq", r.number.left(11)},
+                    {"Op_seq_sub", r.number},
+                    {"ProcessBad_code", code},
+                    {"Bad_Qty", qty},
+                    {"Process_Code", r.process},
+                    {"EquipMent_Code", r.machine},
+                    {"Bigo", ""},
+                    {"Product_code", r.productCode},
+                    {"Employee_no", ""},
+                    {"Last_Date", d10(when.date())},
+                    {"Last_Time", hms(when)},
+                    {"User_Id", ""}});
     }
 
     void completion(const Record &r)
@@ -579,19 +700,37 @@ private:
         const QString day = d10(r.end.date());
         const QString rec11 = r.number.left(11);
         const QString t = hms(r.end);
-        m_moves.append({false, r.productCode, day, QStringLiteral("재공품추가"), rec11, r.number, QStringLiteral("0"), demand, 0, t});
-        m_moves.append({false, r.productCode, day, QStringLiteral("제품투입"), rec11, r.number, QStringLiteral("0"), 0, demand, t});
-        m_moves.append({true, r.productCode, day, QStringLiteral("제품입고"), rec11, r.number, QStringLiteral("0"), demand, 0, t});
-        m_w.insert("P_PRODUCT_IPGO", {{"ipgo_no", rec11}, {"ipgo_no_sub", r.number}, {"ipgo_date", day},
-                                      {"product_code", r.productCode}, {"lot_no", "0"}, {"operation_no_sub", r.number},
-                                      {"ipgo_su", demand}, {"palette_su", 0}, {"ipgo_price", 0}, {"ipgo_price_sum", 0},
-                                      {"bigo", ""}, {"employee_no", ""}, {"last_date", day}, {"last_time", t}, {"user_id", ""}});
+        m_moves.append({false, r.productCode, day, QStringLiteral("재공품추가"), rec11, r.number, QStringLiteral("0"),
+                        demand, 0, t});
+        m_moves.append({false, r.productCode, day, QStringLiteral("제품투입"), rec11, r.number, QStringLiteral("0"), 0,
+                        demand, t});
+        m_moves.append(
+            {true, r.productCode, day, QStringLiteral("제품입고"), rec11, r.number, QStringLiteral("0"), demand, 0, t});
+        m_w.insert("P_PRODUCT_IPGO",
+                   {{"ipgo_no", rec11},
+                    {"ipgo_no_sub", r.number},
+                    {"ipgo_date", day},
+                    {"product_code", r.productCode},
+                    {"lot_no", "0"},
+                    {"operation_no_sub", r.number},
+                    {"ipgo_su", demand},
+                    {"palette_su", 0},
+                    {"ipgo_price", 0},
+                    {"ipgo_price_sum", 0},
+                    {"bigo", ""},
+                    {"employee_no", ""},
+                    {"last_date", day},
+                    {"last_time", t},
+                    {"user_id", ""}});
     }
 
     void ledgers()
     {
         // Material lots received into work in process, some partly used.
-        const struct { const char *code; double a, b, c; } materials[] = {
+        const struct {
+            const char *code;
+            double a, b, c;
+        } materials[] = {
             {"M0001", 500, 300, 400}, {"M0002", 400, 250, 300}, {"M0003", 300, 200, 250}, {"M0004", 5000, 3000, 4000},
             {"M0005", 60, 40, 50},    {"M0006", 800, 500, 600}, {"M0007", 200, 150, 150},
         };
@@ -608,10 +747,10 @@ private:
                 receiveMaterial(code, lot, day, qty[i]);
             }
             // Consumption from the oldest lot.
-            m_moves.append({false, code, d10(daysAgo(6)), QStringLiteral("재공품소모"), QString(), QString(), firstLot, 0,
-                            qty[0] * 0.4, QStringLiteral("163000")});
-            m_moves.append({false, code, d10(daysAgo(1)), QStringLiteral("재공품소모"), QString(), QString(), firstLot, 0,
-                            qty[0] * 0.25, QStringLiteral("163000")});
+            m_moves.append({false, code, d10(daysAgo(6)), QStringLiteral("재공품소모"), QString(), QString(), firstLot,
+                            0, qty[0] * 0.4, QStringLiteral("163000")});
+            m_moves.append({false, code, d10(daysAgo(1)), QStringLiteral("재공품소모"), QString(), QString(), firstLot,
+                            0, qty[0] * 0.25, QStringLiteral("163000")});
         }
         // Stock taken over before its receipt was booked: used first.
         receiveMaterial(QStringLiteral("M0001"), QStringLiteral("선진행재고-") + d6(daysAgo(15)), daysAgo(15), 50);
@@ -619,46 +758,72 @@ private:
         // Opening stock of finished products.
         for (const Product &p : kProducts)
             if (qstrcmp(p.typeCode, "01") == 0)
-                m_moves.append({true, QString::fromLatin1(p.code), d10(daysAgo(30)), QStringLiteral("기초재고"), QString(),
-                                QString(), QStringLiteral("0"), double(p.paletteEa * 5), 0, QStringLiteral("090000")});
+                m_moves.append({true, QString::fromLatin1(p.code), d10(daysAgo(30)), QStringLiteral("기초재고"),
+                                QString(), QString(), QStringLiteral("0"), double(p.paletteEa * 5), 0,
+                                QStringLiteral("090000")});
 
         // Post in date order so that idx grows with the date, with running balances.
-        std::stable_sort(m_moves.begin(), m_moves.end(), [](const Movement &a, const Movement &b) { return a.date < b.date; });
+        std::stable_sort(m_moves.begin(), m_moves.end(),
+                         [](const Movement &a, const Movement &b) { return a.date < b.date; });
         QHash<QString, double> balance;
         for (const Movement &m : m_moves) {
             const QString key = (m.finished ? QStringLiteral("P:") : QStringLiteral("S:")) + m.product;
             const double jego = (balance[key] += m.in - m.out);
             const char *table = m.finished ? "P_PRODUCT_STORE" : "S_PRODUCT_STORE";
             if (m.out > 0)
-                m_w.insert(table, {{"PRODUCT_CODE", m.product}, {"REG_DATE", m.date}, {"CULGO_TYPE", m.type},
-                                   {"culgo_no", m.no}, {"culgo_no_sub", m.noSub}, {"culgo_su", m.out}, {"lot_no", m.lot},
-                                   {"JEGO_SU", jego}, {"last_date", m.date}, {"last_time", m.lastTime}, {"user_id", ""}});
+                m_w.insert(table,
+                           {{"PRODUCT_CODE", m.product},
+                            {"REG_DATE", m.date},
+                            {"CULGO_TYPE", m.type},
+                            {"culgo_no", m.no},
+                            {"culgo_no_sub", m.noSub},
+                            {"culgo_su", m.out},
+                            {"lot_no", m.lot},
+                            {"JEGO_SU", jego},
+                            {"last_date", m.date},
+                            {"last_time", m.lastTime},
+                            {"user_id", ""}});
             else
-                m_w.insert(table, {{"PRODUCT_CODE", m.product}, {"REG_DATE", m.date}, {"CULGO_TYPE", m.type},
-                                   {"IPGO_NO", m.no}, {"IPGO_NO_SUB", m.noSub}, {"IPGO_SU", m.in}, {"lot_no", m.lot},
-                                   {"JEGO_SU", jego}, {"last_date", m.date}, {"last_time", m.lastTime}, {"user_id", ""}});
+                m_w.insert(table,
+                           {{"PRODUCT_CODE", m.product},
+                            {"REG_DATE", m.date},
+                            {"CULGO_TYPE", m.type},
+                            {"IPGO_NO", m.no},
+                            {"IPGO_NO_SUB", m.noSub},
+                            {"IPGO_SU", m.in},
+                            {"lot_no", m.lot},
+                            {"JEGO_SU", jego},
+                            {"last_date", m.date},
+                            {"last_time", m.lastTime},
+                            {"user_id", ""}});
         }
     }
 
     void receiveMaterial(const QString &code, const QString &lot, const QDate &day, double qty)
     {
         const QString no = QStringLiteral("MI") + d8(day);
-        m_moves.append({false, code, d10(day), QStringLiteral("자재입고"), no, no + QStringLiteral("-") + code, lot, qty, 0,
-                        QStringLiteral("100000")});
-        m_w.insert("M_MATERIAL_IPHA", {{"product_code", code}, {"lot_no", lot}, {"ipha_date", d10(day)}, {"ipha_su", qty}});
+        m_moves.append({false, code, d10(day), QStringLiteral("자재입고"), no, no + QStringLiteral("-") + code, lot,
+                        qty, 0, QStringLiteral("100000")});
+        m_w.insert("M_MATERIAL_IPHA",
+                   {{"product_code", code}, {"lot_no", lot}, {"ipha_date", d10(day)}, {"ipha_su", qty}});
     }
 
     void quality()
     {
-        const struct { const char *code, *name; } types[] = {{"T1", "외관검사"}, {"T2", "치수검사"}, {"T3", "기능검사"}};
+        const struct {
+            const char *code, *name;
+        } types[] = {{"T1", "외관검사"}, {"T2", "치수검사"}, {"T3", "기능검사"}};
         for (const auto &t : types)
             m_w.insert("B_TESTLIST_TYPE", {{"testlist_type_code", t.code}, {"testlist_type_name", t.name}});
-        const struct { const char *code, *name, *type; } items[] = {
-            {"L01", "외관 상태", "T1"}, {"L02", "색상", "T1"},   {"L03", "전장 길이", "T2"}, {"L04", "폭", "T2"},
-            {"L05", "두께", "T2"},      {"L06", "중량", "T2"},   {"L07", "체결 토크", "T3"}, {"L08", "작동 상태", "T3"},
+        const struct {
+            const char *code, *name, *type;
+        } items[] = {
+            {"L01", "외관 상태", "T1"}, {"L02", "색상", "T1"}, {"L03", "전장 길이", "T2"}, {"L04", "폭", "T2"},
+            {"L05", "두께", "T2"},      {"L06", "중량", "T2"}, {"L07", "체결 토크", "T3"}, {"L08", "작동 상태", "T3"},
         };
         for (const auto &i : items)
-            m_w.insert("B_TESTLIST", {{"testlist_code", i.code}, {"testlist_name", i.name}, {"testlist_type_code", i.type}});
+            m_w.insert("B_TESTLIST",
+                       {{"testlist_code", i.code}, {"testlist_name", i.name}, {"testlist_type_code", i.type}});
 
         struct Item {
             const char *list, *std, *min, *max, *unit, *gauge;
@@ -673,15 +838,22 @@ private:
             if (qstrcmp(p.typeCode, "01") != 0)
                 continue;
             const QString stdNo = QStringLiteral("QS-") + QString::fromLatin1(p.code);
-            m_w.insert("Q_CHOJUNGJONGTEST_STD", {{"process_test_num", stdNo}, {"product_code", p.code}, {"reg_yn", "1"}, {"path", ""}});
+            m_w.insert("Q_CHOJUNGJONGTEST_STD",
+                       {{"process_test_num", stdNo}, {"product_code", p.code}, {"reg_yn", "1"}, {"path", ""}});
             int k = 0;
             for (const Item &i : stdItems) {
                 ++k;
                 m_w.insert("Q_CHOJUNGJONGTEST_STD_SUB",
                            {{"process_test_num_sub", stdNo + QStringLiteral("-%1").arg(k, 2, 10, QLatin1Char('0'))},
-                            {"process_test_num", stdNo}, {"testlist_code", i.list}, {"spec_std", i.std},
-                            {"spec_min", i.min}, {"spec_max", i.max}, {"spec_unit", i.unit}, {"process_test_gu", i.gauge},
-                            {"process_siryo_su", 3}, {"sortby", k}});
+                            {"process_test_num", stdNo},
+                            {"testlist_code", i.list},
+                            {"spec_std", i.std},
+                            {"spec_min", i.min},
+                            {"spec_max", i.max},
+                            {"spec_unit", i.unit},
+                            {"process_test_gu", i.gauge},
+                            {"process_siryo_su", 3},
+                            {"sortby", k}});
             }
         }
 
@@ -692,37 +864,94 @@ private:
         const QString procNum = d8(day) + QStringLiteral("001");
         const QString stdNo = QStringLiteral("QS-") + QString::fromLatin1(o.product);
         m_w.insert("Q_CHOJUNGJONGTEST_RESULT",
-                   {{"prod_no", ""}, {"seq", seq}, {"product_code", o.product}, {"process_test_num", stdNo},
-                    {"process_test_check", "1"}, {"process_test_result", "1"}, {"process_test_select", "0"},
-                    {"process_test_su", 5}, {"process_tester_id", "E3001"}, {"lot_no", ""}, {"process_test_date", d10(day)},
-                    {"process_pass_su", 5}, {"process_bad_su", 0}, {"process_num", procNum}, {"process_juya", 1},
-                    {"bigo", ""}, {"last_date", d10(day)}, {"last_time", "091500"}, {"user_id", "E3001"}});
-        const char *values[][3] = {{"OK", "OK", "OK"}, {"412.1", "411.9", "412.0"}, {"2.52", "2.49", "2.50"}, {"381", "383", "380"}};
+                   {{"prod_no", ""},
+                    {"seq", seq},
+                    {"product_code", o.product},
+                    {"process_test_num", stdNo},
+                    {"process_test_check", "1"},
+                    {"process_test_result", "1"},
+                    {"process_test_select", "0"},
+                    {"process_test_su", 5},
+                    {"process_tester_id", "E3001"},
+                    {"lot_no", ""},
+                    {"process_test_date", d10(day)},
+                    {"process_pass_su", 5},
+                    {"process_bad_su", 0},
+                    {"process_num", procNum},
+                    {"process_juya", 1},
+                    {"bigo", ""},
+                    {"last_date", d10(day)},
+                    {"last_time", "091500"},
+                    {"user_id", "E3001"}});
+        const char *values[][3] = {
+            {"OK", "OK", "OK"}, {"412.1", "411.9", "412.0"}, {"2.52", "2.49", "2.50"}, {"381", "383", "380"}};
         for (int k = 1; k <= 4; ++k) {
             m_w.insert("Q_CHOJUNGJONGTEST_RESULT_SUB",
-                       {{"seq", seq}, {"process_test_num", stdNo},
+                       {{"seq", seq},
+                        {"process_test_num", stdNo},
                         {"process_test_num_sub", stdNo + QStringLiteral("-%1").arg(k, 2, 10, QLatin1Char('0'))},
-                        {"process_test_date", d10(day)}, {"product_code", o.product}, {"process_num", procNum},
-                        {"x1", values[k - 1][0]}, {"x2", values[k - 1][1]}, {"x3", values[k - 1][2]},
-                        {"x4", ""}, {"x5", ""}, {"x6", ""}, {"x7", ""}, {"x8", ""}, {"x9", ""},
-                        {"process_check", ""}, {"process_test_result_sub", "합격"}, {"process_juya", 1},
-                        {"contents_sub", ""}, {"last_date", d10(day)}, {"last_time", "091500"}, {"time", ""}, {"user_id", "E3001"}});
+                        {"process_test_date", d10(day)},
+                        {"product_code", o.product},
+                        {"process_num", procNum},
+                        {"x1", values[k - 1][0]},
+                        {"x2", values[k - 1][1]},
+                        {"x3", values[k - 1][2]},
+                        {"x4", ""},
+                        {"x5", ""},
+                        {"x6", ""},
+                        {"x7", ""},
+                        {"x8", ""},
+                        {"x9", ""},
+                        {"process_check", ""},
+                        {"process_test_result_sub", "합격"},
+                        {"process_juya", 1},
+                        {"contents_sub", ""},
+                        {"last_date", d10(day)},
+                        {"last_time", "091500"},
+                        {"time", ""},
+                        {"user_id", "E3001"}});
         }
         m_w.insert("Q_MOLDTEST_RESULT",
-                   {{"op_seq_sub", seq}, {"product_code", o.product}, {"test_date", d10(day)},
-                    {"cylinder1", 230}, {"cylinder2", 235}, {"cylinder3", 240}, {"cylinder4", 235}, {"cylinder5", 12.5},
-                    {"sacul1", 95}, {"sacul2", 80}, {"sacul3", 65}, {"sacul4", 55}, {"sacul5", 45},
-                    {"speed1", 60}, {"speed2", 45}, {"speed3", 30}, {"speed4", 20},
-                    {"mm1", 85}, {"mm2", 60}, {"mm3", 35}, {"mm4", 15}, {"mm5", 5},
-                    {"time_s_ju", 6.5}, {"time_n_ju", 28}, {"time_h_ju", 45},
-                    {"shot_ju1", 120}, {"shot_ju2", 240}, {"shot_ju3", 355},
-                    {"gadong_ju1", 2}, {"gadong_ju2", 4}, {"gadong_ju3", 6}});
+                   {{"op_seq_sub", seq},
+                    {"product_code", o.product},
+                    {"test_date", d10(day)},
+                    {"cylinder1", 230},
+                    {"cylinder2", 235},
+                    {"cylinder3", 240},
+                    {"cylinder4", 235},
+                    {"cylinder5", 12.5},
+                    {"sacul1", 95},
+                    {"sacul2", 80},
+                    {"sacul3", 65},
+                    {"sacul4", 55},
+                    {"sacul5", 45},
+                    {"speed1", 60},
+                    {"speed2", 45},
+                    {"speed3", 30},
+                    {"speed4", 20},
+                    {"mm1", 85},
+                    {"mm2", 60},
+                    {"mm3", 35},
+                    {"mm4", 15},
+                    {"mm5", 5},
+                    {"time_s_ju", 6.5},
+                    {"time_n_ju", 28},
+                    {"time_h_ju", 45},
+                    {"shot_ju1", 120},
+                    {"shot_ju2", 240},
+                    {"shot_ju3", 355},
+                    {"gadong_ju1", 2},
+                    {"gadong_ju2", 4},
+                    {"gadong_ju3", 6}});
     }
 
     static QString carNameOf(const char *car)
     {
-        const struct { const char *code, *name; } cars[] = {
-            {"CAR01", "HV300"}, {"CAR02", "SK500"}, {"CAR03", "TX200"}, {"CAR04", "QM7"}, {"CAR05", "RV900"}, {"CAR99", "공용"},
+        const struct {
+            const char *code, *name;
+        } cars[] = {
+            {"CAR01", "HV300"}, {"CAR02", "SK500"}, {"CAR03", "TX200"},
+            {"CAR04", "QM7"},   {"CAR05", "RV900"}, {"CAR99", "공용"},
         };
         for (const auto &c : cars)
             if (qstrcmp(c.code, car) == 0)
@@ -902,27 +1131,42 @@ bool writePlant(sqlite3 *db, const PlantSize &size, QString *error)
         Insert cust(db, "INSERT INTO B_CUSTOMER (customer_code, customer_Name) VALUES (?, ?)", error);
         for (int c = 1; c <= size.customers; ++c)
             cust.text(fmt("C%04lld", c)).text(QStringLiteral("거래처 %1").arg(c).toUtf8()).run();
-        Insert prod(db, "INSERT INTO B_PRODUCT_MASTER (product_code, product_name, pumbun, eono, type, product_type_code, car_code,"
-                        " unit_code, standard, palette_ea, use_yn) VALUES (?, ?, ?, 'A', '완제품', '01', ?, 'EA', '', 20, 1)",
-                    error);
+        Insert prod(
+            db,
+            "INSERT INTO B_PRODUCT_MASTER (product_code, product_name, pumbun, eono, type, product_type_code, car_code,"
+            " unit_code, standard, palette_ea, use_yn) VALUES (?, ?, ?, 'A', '완제품', '01', ?, 'EA', '', 20, 1)",
+            error);
         for (int p = 1; p <= size.products; ++p)
-            prod.text(fmt("P%05lld", p)).text(QStringLiteral("부품 %1").arg(p).toUtf8()).text(fmt("PN-%05lld-%02lld", p, p % 97))
-                .text(fmt("CAR%02lld", 1 + p % 20)).run();
+            prod.text(fmt("P%05lld", p))
+                .text(QStringLiteral("부품 %1").arg(p).toUtf8())
+                .text(fmt("PN-%05lld-%02lld", p, p % 97))
+                .text(fmt("CAR%02lld", 1 + p % 20))
+                .run();
         Insert dept(db, "INSERT INTO B_DEPT (dept_code, dept_name) VALUES (?, ?)", error);
         dept.text("01").text("관리팀").run();
         dept.text("04").text("생산팀").run();
-        Insert emp(db, "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code, pwd, emp_power) VALUES (?, ?, ?, '1234', 'USER')",
+        Insert emp(db,
+                   "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code, pwd, emp_power) VALUES (?, ?, ?, "
+                   "'1234', 'USER')",
                    error);
         for (int e = 1; e <= size.employees; ++e)
-            emp.text(fmt("E%05lld", e)).text(QStringLiteral("작업자 %1").arg(e).toUtf8()).text(e % 10 == 0 ? "01" : "04").run();
-        Insert eq(db, "INSERT INTO B_EQUIPMENT (equipment_code, equipment_name, process_code, ip_address, ipaddress)"
-                      " VALUES (?, ?, ?, ?, ?)",
+            emp.text(fmt("E%05lld", e))
+                .text(QStringLiteral("작업자 %1").arg(e).toUtf8())
+                .text(e % 10 == 0 ? "01" : "04")
+                .run();
+        Insert eq(db,
+                  "INSERT INTO B_EQUIPMENT (equipment_code, equipment_name, process_code, ip_address, ipaddress)"
+                  " VALUES (?, ?, ?, ?, ?)",
                   error);
         for (int p = 0; p < steps; ++p)
             for (int m = 1; m <= size.machinesPerProcess; ++m) {
                 const QByteArray ip = fmt("10.20.%lld.%lld", p + 1, m);
-                eq.text(fmt("EQ%02lld-%02lld", (p + 1) * 10, m)).text(fmt("설비 %02lld-%02lld", (p + 1) * 10, m))
-                    .text(fmt("P%02lld", (p + 1) * 10)).text(ip).text(ip).run();
+                eq.text(fmt("EQ%02lld-%02lld", (p + 1) * 10, m))
+                    .text(fmt("설비 %02lld-%02lld", (p + 1) * 10, m))
+                    .text(fmt("P%02lld", (p + 1) * 10))
+                    .text(ip)
+                    .text(ip)
+                    .run();
             }
         Insert big(db, "INSERT INTO B_BIGADONG (bigadong_code, bigadong_name) VALUES (?, ?)", error);
         const char *reasons[] = {"설비고장", "금형교체", "자재대기", "품질이상", "작업준비", "기타"};
@@ -932,21 +1176,29 @@ bool writePlant(sqlite3 *db, const PlantSize &size, QString *error)
             return false;
     }
 
-    Insert suju(db, "INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, customer_code, order_no, Job_Order_No, Project_Code,"
-                    " Project_Name, Demand_su) VALUES (?, ?, ?, ?, ?, '', '', ?)",
-                error);
-    Insert order(db, "INSERT INTO B_JAKUPJISI_MASTER (SEQ, PROD_NO, Manage_No, product_code, Jisi_Date, order_qty, QTY, Bad_Qty,"
-                     " EMPLOYEE_Su, Last_No, bigo, end_yn, end_date) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 1, ?, '', ?, ?)",
-                 error);
-    Insert step(db, "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, equipment_code,"
-                    " Jisi_Date, Wan_date, Progress, ORDER_QTY, qty, Wan_Yn, EMPLOYEE_Su, employee_No, END_YN, end_date)"
-                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)",
-                error);
-    Insert record(db, "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code,"
-                      " Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Edate, Stime, Etime, Min, Pause_check, Pause_time, JISI_DATE,"
-                      " jakup_Date, employee_Su, employee_No, Last_date, Last_time, User_id)"
-                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, 0, ?, ?, 1, ?, ?, ?, '')",
-                  error);
+    Insert suju(
+        db,
+        "INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, customer_code, order_no, Job_Order_No, Project_Code,"
+        " Project_Name, Demand_su) VALUES (?, ?, ?, ?, ?, '', '', ?)",
+        error);
+    Insert order(
+        db,
+        "INSERT INTO B_JAKUPJISI_MASTER (SEQ, PROD_NO, Manage_No, product_code, Jisi_Date, order_qty, QTY, Bad_Qty,"
+        " EMPLOYEE_Su, Last_No, bigo, end_yn, end_date) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 1, ?, '', ?, ?)",
+        error);
+    Insert step(
+        db,
+        "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, equipment_code,"
+        " Jisi_Date, Wan_date, Progress, ORDER_QTY, qty, Wan_Yn, EMPLOYEE_Su, employee_No, END_YN, end_date)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)",
+        error);
+    Insert record(
+        db,
+        "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code,"
+        " Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Edate, Stime, Etime, Min, Pause_check, Pause_time, JISI_DATE,"
+        " jakup_Date, employee_Su, employee_No, Last_date, Last_time, User_id)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, 0, ?, ?, 1, ?, ?, ?, '')",
+        error);
 
     DayNumbers numbers(today);
     qint64 orderNo = 0;
@@ -962,10 +1214,22 @@ bool writePlant(sqlite3 *db, const PlantSize &size, QString *error)
         const bool complete = done >= steps;
         const QByteArray jisi = dayText(jisiAgo);
         const QByteArray endDay = dayText(recordAgo);
-        suju.text(manage).text(jisi).text(fmt("C%04lld", 1 + pick(size.customers))).text(fmt("PO%08lld", orderNo))
-            .text(fmt("JO-%08lld", orderNo)).number(qty).run();
-        order.text(seq).text(seq).text(manage).text(productCode).text(jisi).number(qty).number(complete ? qty : 0.0)
-            .integer(steps + 1).text(complete ? "3" : (running || done > 0 ? "2" : "1"));
+        suju.text(manage)
+            .text(jisi)
+            .text(fmt("C%04lld", 1 + pick(size.customers)))
+            .text(fmt("PO%08lld", orderNo))
+            .text(fmt("JO-%08lld", orderNo))
+            .number(qty)
+            .run();
+        order.text(seq)
+            .text(seq)
+            .text(manage)
+            .text(productCode)
+            .text(jisi)
+            .number(qty)
+            .number(complete ? qty : 0.0)
+            .integer(steps + 1)
+            .text(complete ? "3" : (running || done > 0 ? "2" : "1"));
         if (complete)
             order.text(endDay);
         else
@@ -975,12 +1239,24 @@ bool writePlant(sqlite3 *db, const PlantSize &size, QString *error)
         for (int s = 0; s < steps; ++s) {
             const QByteArray stepNo = seq + fmt("-%02lld", s + 1);
             const QByteArray procCode = fmt("P%02lld", (s + 1) * 10);
-            const QByteArray machine = fmt("EQ%02lld-%02lld", (s + 1) * 10, 1 + productNo % std::max(1, size.machinesPerProcess));
+            const QByteArray machine =
+                fmt("EQ%02lld-%02lld", (s + 1) * 10, 1 + productNo % std::max(1, size.machinesPerProcess));
             const QByteArray worker = fmt("E%05lld", 1 + pick(size.employees));
             const bool stepDone = s < done;
             const bool stepRuns = running && s == done;
-            step.text(stepNo).text(seq).integer(s + 1).text(productCode).text(procCode).text(machine).text(jisi).text(jisi)
-                .number(qty).number(qty).number(stepDone ? qty : 0.0).text(s == steps - 1 ? "완" : "").text(worker)
+            step.text(stepNo)
+                .text(seq)
+                .integer(s + 1)
+                .text(productCode)
+                .text(procCode)
+                .text(machine)
+                .text(jisi)
+                .text(jisi)
+                .number(qty)
+                .number(qty)
+                .number(stepDone ? qty : 0.0)
+                .text(s == steps - 1 ? "완" : "")
+                .text(worker)
                 .text(stepDone ? "3" : (stepRuns ? "2" : "1"));
             if (stepDone)
                 step.text(endDay);
@@ -994,10 +1270,27 @@ bool writePlant(sqlite3 *db, const PlantSize &size, QString *error)
             const int startMin = 6 * 60 + (s * 97 + int(orderNo % 600)) % (15 * 60);
             const QByteArray stime = fmt("%02lld:%02lld", startMin / 60, startMin % 60);
             const int endMin = std::min(startMin + 40 + pick(120), 23 * 60 + 59);
-            record.text(seq).text(seq).text(stepNo).text(number).text(number).text(procCode).text(machine).text(productCode)
-                .number(qty).number(stepDone ? qty : 0.0).text(day).text(stepDone ? day : QByteArray())
-                .text(stime).text(stepDone ? fmt("%02lld:%02lld", endMin / 60, endMin % 60) : QByteArray())
-                .integer(stepDone ? endMin - startMin : 0).text(jisi).text(day).text(worker).text(day).text("170000").run();
+            record.text(seq)
+                .text(seq)
+                .text(stepNo)
+                .text(number)
+                .text(number)
+                .text(procCode)
+                .text(machine)
+                .text(productCode)
+                .number(qty)
+                .number(stepDone ? qty : 0.0)
+                .text(day)
+                .text(stepDone ? day : QByteArray())
+                .text(stime)
+                .text(stepDone ? fmt("%02lld:%02lld", endMin / 60, endMin % 60) : QByteArray())
+                .integer(stepDone ? endMin - startMin : 0)
+                .text(jisi)
+                .text(day)
+                .text(worker)
+                .text(day)
+                .text("170000")
+                .run();
         }
         return suju.ok() && order.ok() && step.ok() && record.ok();
     };

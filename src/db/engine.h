@@ -17,26 +17,35 @@ struct DbError {
     qint32 number = 0;
     QString description;
     bool isSet() const { return number != 0 || !description.isEmpty(); }
-    void clear() { number = 0; description.clear(); }
+    void clear()
+    {
+        number = 0;
+        description.clear();
+    }
 };
 
 // ADO's numbers for the two kinds of failure the terminal meets.
-constexpr qint32 kErrProvider = -2147467259;  // 0x80004005: connection and provider errors
-constexpr qint32 kErrCommand = -2147217900;   // 0x80040E14: errors raised by a statement
-constexpr qint32 kErrObjectOpen = 3705;       // "Operation is not allowed when the object is open."
-constexpr qint32 kErrObjectClosed = 3704;     // "Operation is not allowed when the object is closed."
+constexpr qint32 kErrProvider = -2147467259; // 0x80004005: connection and provider errors
+constexpr qint32 kErrCommand = -2147217900;  // 0x80040E14: errors raised by a statement
+constexpr qint32 kErrObjectOpen = 3705;      // "Operation is not allowed when the object is open."
+constexpr qint32 kErrObjectClosed = 3704;    // "Operation is not allowed when the object is closed."
 
 // A fetched result: field names and types, and the rows stored flat
 // (row-major), so that a grid can be filled in one pass without copying.
 struct ResultSet {
     QStringList names;
-    QList<QMetaType> types;      // the type of each field (Null values carry it too)
-    QList<QVariant> cells;       // rows * names.size() values
+    QList<QMetaType> types; // the type of each field (Null values carry it too)
+    QList<QVariant> cells;  // rows * names.size() values
 
     int columnCount() const { return int(names.size()); }
     int rowCount() const { return names.isEmpty() ? 0 : int(cells.size() / names.size()); }
     const QVariant &at(int row, int column) const { return cells.at(qsizetype(row) * names.size() + column); }
-    void clear() { names.clear(); types.clear(); cells.clear(); }
+    void clear()
+    {
+        names.clear();
+        types.clear();
+        cells.clear();
+    }
 };
 
 // SQL Null of a given type: valid, but isNull(). An invalid QVariant is the
@@ -48,7 +57,7 @@ class Engine {
 public:
     virtual ~Engine() = default;
 
-    virtual QString kind() const = 0;           // "ODBC" or "SQLITE"
+    virtual QString kind() const = 0; // "ODBC" or "SQLITE"
     virtual bool open(DbError &err) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;

@@ -17,8 +17,8 @@ QByteArray errorLogRecord(const DbError &err, const QString &message, const QStr
     static const QString crlf = QStringLiteral("\r\n");
     QString record;
     if (err.number != 0) {
-        record += QLatin1Char('[') + when.toString(QStringLiteral("yyyy년MM월dd일 HH시mm분ss초")) + QLatin1Char(']')
-            + crlf;
+        record +=
+            QLatin1Char('[') + when.toString(QStringLiteral("yyyy년MM월dd일 HH시mm분ss초")) + QLatin1Char(']') + crlf;
         record += QStringLiteral("ERR NO(") + QString::number(err.number) + QStringLiteral(") : ") + err.description
             + QStringLiteral("     ");
     }

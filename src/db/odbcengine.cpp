@@ -87,7 +87,7 @@ Fetch fetchKind(SQLSMALLINT sqlType)
     case SQL_BINARY:
     case SQL_VARBINARY:
     case SQL_LONGVARBINARY: return Fetch::Binary;
-    default: return Fetch::Text;   // character types, dates, times, GUIDs and the rest
+    default: return Fetch::Text; // character types, dates, times, GUIDs and the rest
     }
 }
 
@@ -246,8 +246,7 @@ OdbcEngine::OdbcEngine(QString connectionString, int connectionTimeoutSecs, int 
     : m_connectionString(std::move(connectionString))
     , m_connectionTimeout(connectionTimeoutSecs)
     , m_commandTimeout(commandTimeoutSecs)
-{
-}
+{}
 
 OdbcEngine::~OdbcEngine() { close(); }
 
@@ -406,8 +405,8 @@ bool OdbcEngine::useDatabase(const QString &name, DbError &err)
     // no round trip, setting it does.
     SQLWCHAR current[256] = {};
     SQLINTEGER length = 0;
-    if (succeeded(SQLGetConnectAttrW(m_dbc, SQL_ATTR_CURRENT_CATALOG, current, sizeof current, &length))
-        && length >= 0 && length < SQLINTEGER(sizeof current)
+    if (succeeded(SQLGetConnectAttrW(m_dbc, SQL_ATTR_CURRENT_CATALOG, current, sizeof current, &length)) && length >= 0
+        && length < SQLINTEGER(sizeof current)
         && fromWide(current, length / qsizetype(sizeof(SQLWCHAR))).compare(name, Qt::CaseInsensitive) == 0)
         return true;
     const SQLRETURN r = SQLSetConnectAttrW(m_dbc, SQL_ATTR_CURRENT_CATALOG, const_cast<SQLWCHAR *>(wide(name)),
@@ -447,8 +446,9 @@ bool OdbcEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAffe
 
     // The command time-out, on every statement (drivers do not all take it
     // as a connection default).
-    const SQLRETURN t = SQLSetStmtAttr(handle, SQL_ATTR_QUERY_TIMEOUT,
-                                       reinterpret_cast<SQLPOINTER>(SQLULEN(qMax(0, m_commandTimeout))), SQL_IS_UINTEGER);
+    const SQLRETURN t =
+        SQLSetStmtAttr(handle, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(qMax(0, m_commandTimeout))),
+                       SQL_IS_UINTEGER);
     if (!succeeded(t) && !m_warnedTimeout) {
         m_warnedTimeout = true;
         qWarning().noquote() << "ODBC driver refused the command time-out:"

@@ -62,7 +62,7 @@ private:
     int m_connectionTimeout;
     int m_commandTimeout;
     QString m_name;
-    void *m_dbc = nullptr;   // SQLHDBC owned by the QODBC driver
+    void *m_dbc = nullptr; // SQLHDBC owned by the QODBC driver
     bool m_open = false;
     bool m_linkLost = false;
     bool m_inTransaction = false;

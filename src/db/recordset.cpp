@@ -47,9 +47,6 @@ QVariant Recordset::value(int index) const
     return m_data.at(m_position, index);
 }
 
-QVariant Recordset::value(const QString &name) const
-{
-    return value(fieldIndex(name));
-}
+QVariant Recordset::value(const QString &name) const { return value(fieldIndex(name)); }
 
 } // namespace vel::db

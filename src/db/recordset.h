@@ -21,14 +21,18 @@ public:
     void Close();
 
     bool eof() const { return !m_open || m_position >= m_data.rowCount(); }
-    void MoveNext() { if (m_position < m_data.rowCount()) ++m_position; }
+    void MoveNext()
+    {
+        if (m_position < m_data.rowCount())
+            ++m_position;
+    }
     void MoveFirst() { m_position = 0; }
     int RecordCount() const { return m_data.rowCount(); }
     int AbsolutePosition() const { return m_position; }
 
     int fieldCount() const { return m_data.columnCount(); }
     QString fieldName(int index) const { return m_data.names.value(index); }
-    int fieldIndex(const QString &name) const;   // case-insensitive; -1 when absent
+    int fieldIndex(const QString &name) const; // case-insensitive; -1 when absent
     // The current row's value; Empty (invalid) when the row or field is absent.
     QVariant value(int index) const;
     QVariant value(const QString &name) const;

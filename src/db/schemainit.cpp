@@ -37,7 +37,8 @@ QStringList column(sqlite3 *db, const char *sql, const QString &param = QString(
 
 QString schemaScript()
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(embedded::schema_sql), qsizetype(embedded::schema_sql_size));
+    return QString::fromUtf8(reinterpret_cast<const char *>(embedded::schema_sql),
+                             qsizetype(embedded::schema_sql_size));
 }
 
 bool createSchema(SqliteEngine &engine, DbError &err)
@@ -46,8 +47,9 @@ bool createSchema(SqliteEngine &engine, DbError &err)
         return false;
     if (!tableNames(engine).isEmpty()) {
         err.number = kErrCommand;
-        err.description = QStringLiteral("The database already holds tables; the schema is applied to new databases only: %1")
-                              .arg(engine.path());
+        err.description =
+            QStringLiteral("The database already holds tables; the schema is applied to new databases only: %1")
+                .arg(engine.path());
         return false;
     }
     // All or nothing: a half-made schema would look like a valid database.
@@ -100,7 +102,8 @@ QString declaredType(SqliteEngine &engine, const QString &table, const QString &
     if (!db)
         return {};
     sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE", -1, &st, nullptr)
+    if (sqlite3_prepare_v2(db, "SELECT type FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE", -1, &st,
+                           nullptr)
         != SQLITE_OK)
         return {};
     const QByteArray t = table.toUtf8();

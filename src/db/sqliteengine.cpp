@@ -1,10 +1,10 @@
 #include "sqliteengine.h"
 
 #include "common/clock.h"
-#include "dbwait.h"
-#include "trace.h"
 #include "db/tsql/functions.h"
 #include "db/tsql/translator.h"
+#include "dbwait.h"
+#include "trace.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -42,9 +42,12 @@ QMetaType typeFromDeclared(const char *decl)
 QDateTime parseDateTime(const QString &s)
 {
     static const QString formats[] = {
-        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
-        QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd"),
-        QStringLiteral("yyyyMMdd"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+        QStringLiteral("yyyy-MM-dd HH:mm"),
+        QStringLiteral("yyyy-MM-dd"),
+        QStringLiteral("yyyyMMdd"),
+        QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
     };
     for (const QString &f : formats) {
         QDateTime t = QDateTime::fromString(s, f);
@@ -57,8 +60,7 @@ QDateTime parseDateTime(const QString &s)
 QVariant cellValue(sqlite3_stmt *st, int col, QMetaType type)
 {
     switch (sqlite3_column_type(st, col)) {
-    case SQLITE_NULL:
-        return sqlNull(type.isValid() ? type : QMetaType::fromType<QString>());
+    case SQLITE_NULL: return sqlNull(type.isValid() ? type : QMetaType::fromType<QString>());
     case SQLITE_INTEGER: {
         const qlonglong v = sqlite3_column_int64(st, col);
         if (type == QMetaType::fromType<bool>())
@@ -103,9 +105,7 @@ bool isWritingStatement(sqlite3_stmt *st)
         return false;
     while (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')
         ++p;
-    auto starts = [p](const char *kw) {
-        return sqlite3_strnicmp(p, kw, int(strlen(kw))) == 0;
-    };
+    auto starts = [p](const char *kw) { return sqlite3_strnicmp(p, kw, int(strlen(kw))) == 0; };
     return starts("INSERT") || starts("UPDATE") || starts("DELETE") || starts("REPLACE") || starts("WITH");
 }
 
@@ -121,10 +121,8 @@ struct WaitScope {
 
 } // namespace
 
-SqliteEngine::SqliteEngine(QString path)
-    : m_path(std::move(path)), m_translator(std::make_unique<tsql::Translator>())
-{
-}
+SqliteEngine::SqliteEngine(QString path) : m_path(std::move(path)), m_translator(std::make_unique<tsql::Translator>())
+{}
 
 SqliteEngine::~SqliteEngine() { close(); }
 
@@ -192,7 +190,8 @@ bool SqliteEngine::open(DbError &err)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_busy_handler(db, &SqliteEngine::busyWait, this);
     QString fnError;
-    if (!tsql::registerFunctions(db, [] { return vel::now(); }, &fnError)) {
+    if (!tsql::registerFunctions(
+            db, [] { return vel::now(); }, &fnError)) {
         err.number = kErrProvider;
         err.description = fnError;
         sqlite3_close_v2(db);
@@ -290,7 +289,7 @@ bool SqliteEngine::integrityCheck(QStringList &problems, DbError &err)
     if (sqlite3_prepare_v2(m_db, "PRAGMA integrity_check(100)", -1, &st, nullptr) != SQLITE_OK) {
         setError(err);
         problems.append(err.description);
-        return true;   // a file whose schema cannot be read is damaged too
+        return true; // a file whose schema cannot be read is damaged too
     }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -342,7 +341,7 @@ bool SqliteEngine::commitTransaction(DbError &err)
 bool SqliteEngine::rollbackTransaction(DbError &err)
 {
     if (m_db && sqlite3_get_autocommit(m_db))
-        return true;   // already rolled back (SQLite does so itself after some errors)
+        return true; // already rolled back (SQLite does so itself after some errors)
     return simple("ROLLBACK", err);
 }
 
@@ -498,7 +497,7 @@ bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool 
                 return false;
             }
             if (!st)
-                continue;   // only blanks or comments left
+                continue; // only blanks or comments left
             // a text that is one statement is kept for the next time
             if (first && onlyBlanks(tail, end)) {
                 keepStatement(step.sql, st);
@@ -548,7 +547,7 @@ bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool 
         if (writing && rowsAffected)
             *rowsAffected = sqlite3_changes64(m_db);
         if (cached)
-            sqlite3_reset(st);   // releases its locks; kept for the next run
+            sqlite3_reset(st); // releases its locks; kept for the next run
         else
             sqlite3_finalize(st);
         if (collect) {

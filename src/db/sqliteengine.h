@@ -17,7 +17,7 @@ namespace vel::tsql {
 class Translator;
 struct Script;
 struct Step;
-}
+} // namespace vel::tsql
 
 namespace vel::db {
 

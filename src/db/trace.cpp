@@ -22,10 +22,7 @@ TraceState &state()
 }
 } // namespace
 
-void setTraceFile(const QString &path)
-{
-    state().path = path;
-}
+void setTraceFile(const QString &path) { state().path = path; }
 
 bool traceEnabled() { return !state().path.isEmpty(); }
 
@@ -34,8 +31,8 @@ void trace(const char *what, const QString &text)
     const QString &path = state().path;
     if (path.isEmpty())
         return;
-    const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz ")).toUtf8()
-        + what + ": " + text.toUtf8() + "\n";
+    const QByteArray line = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz ")).toUtf8() + what
+        + ": " + text.toUtf8() + "\n";
     if (path == QLatin1String("-")) {
         std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
         return;

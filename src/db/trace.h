@@ -7,7 +7,7 @@
 
 namespace vel::db {
 
-void setTraceFile(const QString &path);   // empty switches the trace off
+void setTraceFile(const QString &path); // empty switches the trace off
 bool traceEnabled();
 void trace(const char *what, const QString &text);
 

@@ -20,7 +20,8 @@ extern "C" __attribute__((visibility("default"))) int sqlite3_velmoraktsql_init(
 {
     SQLITE_EXTENSION_INIT2(api);
     QString error;
-    if (!vel::tsql::registerFunctions(db, [] { return QDateTime::currentDateTime(); }, &error)) {
+    if (!vel::tsql::registerFunctions(
+            db, [] { return QDateTime::currentDateTime(); }, &error)) {
         if (errorText)
             *errorText = sqlite3_mprintf("%s", error.toUtf8().constData());
         return SQLITE_ERROR;

@@ -26,8 +26,8 @@ QString sqlDowntimeList(const QString &key, const QString &product)
         QStringLiteral("    ISNULL(p_bi.min,0) As[비가동시간]"),
         QStringLiteral("from B_BIGADONG b_bi1"),
         QStringLiteral("left join B_BIGADONG b_bi on b_bi.bigadong_code = b_bi1.bigadong_code"),
-        QStringLiteral("left join P_BIGADONG p_bi on p_bi.Bigadong_Code = b_bi.bigadong_code AND p_bi.op_seq_sub= '") + k
-            + QStringLiteral("'"),
+        QStringLiteral("left join P_BIGADONG p_bi on p_bi.Bigadong_Code = b_bi.bigadong_code AND p_bi.op_seq_sub= '")
+            + k + QStringLiteral("'"),
         QStringLiteral("order by  b_bi1.bigadong_code"),
     };
 }

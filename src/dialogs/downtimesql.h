@@ -16,18 +16,18 @@ QString sqlDowntimeList(const QString &key, const QString &product);
 
 // One reason's minutes as the dialog holds them at save time.
 struct DowntimeRow {
-    bool recorded = false;   // the list showed a row of P_BIGADONG (its idx)
-    QString key;             // 생산실적순번
-    QString reasonCode;      // 비가동코드
-    qint64 minutes = 0;      // whole minutes, already checked
+    bool recorded = false; // the list showed a row of P_BIGADONG (its idx)
+    QString key;           // 생산실적순번
+    QString reasonCode;    // 비가동코드
+    qint64 minutes = 0;    // whole minutes, already checked
 };
 
 // What the save writes besides the minutes.
 struct DowntimeContext {
     QString equipmentCode;
-    QString workers;         // a whole number as text
-    QString remark;          // the dialog takes no remark: empty
-    QString user;            // gUserID
+    QString workers; // a whole number as text
+    QString remark;  // the dialog takes no remark: empty
+    QString user;    // gUserID
     QDateTime now;
 };
 

@@ -53,7 +53,8 @@ EmployeePickerLayout addLayout()
 
 EmployeePickerForm::EmployeePickerForm(QWidget *parent, const QString &formName, const QString &title,
                                        const Layout &layout)
-    : EntryForm(parent, formName, layout.size, QColor(19, 150, 227)), m_layout(layout)
+    : EntryForm(parent, formName, layout.size, QColor(19, 150, 227))
+    , m_layout(layout)
 {
     setWindowTitle(title);
     lblTitle = addCaption(QStringLiteral("lblTitle"), title, layout.title, 24);
@@ -75,10 +76,9 @@ EmployeePickerForm::~EmployeePickerForm() = default;
 void EmployeePickerForm::lsEmployeeSpreadInit()
 {
     m_spr.SetInit(0, 3, m_layout.rowHeight, 0, m_layout.fontSize, true, true, false, QStringLiteral("1"), true);
-    m_spr.SetColType(1, QStringLiteral("idx"), QStringLiteral("idx"), 0, QString(), 1, 100, 0, false, 0, 2, true,
-                     true, false, false);
-    m_spr.SetColType(2, kNoId, kNoId, m_layout.nameWidth, QString(), 1, 100, 0, false, 0, 2, false, true, false,
-                     false);
+    m_spr.SetColType(1, QStringLiteral("idx"), QStringLiteral("idx"), 0, QString(), 1, 100, 0, false, 0, 2, true, true,
+                     false, false);
+    m_spr.SetColType(2, kNoId, kNoId, m_layout.nameWidth, QString(), 1, 100, 0, false, 0, 2, false, true, false, false);
     m_spr.SetColType(3, kNameId, kNameId, m_layout.nameWidth, QString(), 1, 100, 0, false, 0, 2, false, true, false,
                      false);
 }
@@ -97,17 +97,22 @@ void EmployeePickerForm::Command14_Click() { unloadForm(QDialog::Rejected); }
 
 // ---- RecordWorkerPickerForm ---------------------------------------------
 
-RecordWorkerPickerForm::RecordWorkerPickerForm(const RunScreenContext &screen, QWidget *parent,
-                                               const QString &formName, const QString &title, const QString &column,
-                                               QLabel *nameLabel, QLabel *noLabel)
-    : EmployeePickerForm(parent ? parent : screen.screen, formName, title, recordLayout()),
-      m_screen(screen), m_column(column), m_nameLabel(nameLabel), m_noLabel(noLabel)
+RecordWorkerPickerForm::RecordWorkerPickerForm(const RunScreenContext &screen, QWidget *parent, const QString &formName,
+                                               const QString &title, const QString &column, QLabel *nameLabel,
+                                               QLabel *noLabel)
+    : EmployeePickerForm(parent ? parent : screen.screen, formName, title, recordLayout())
+    , m_screen(screen)
+    , m_column(column)
+    , m_nameLabel(nameLabel)
+    , m_noLabel(noLabel)
 {
     using vel::ui::FlatEdit;
     using vel::ui::TouchButton;
 
-    lblEmployee_name_caption = addCaption(QStringLiteral("Label1"), QStringLiteral("작 업 자"), QRect(16, 84, 150, 64), 20);
-    lblEmployee_no_caption = addCaption(QStringLiteral("Label2"), QStringLiteral("사     번"), QRect(16, 160, 150, 64), 20);
+    lblEmployee_name_caption =
+        addCaption(QStringLiteral("Label1"), QStringLiteral("작 업 자"), QRect(16, 84, 150, 64), 20);
+    lblEmployee_no_caption =
+        addCaption(QStringLiteral("Label2"), QStringLiteral("사     번"), QRect(16, 160, 150, 64), 20);
     txtemployee_name = new FlatEdit(this);
     txtemployee_name->setObjectName(QStringLiteral("txtemployee_name"));
     txtemployee_name->setGeometry(176, 84, 440, 64);
@@ -153,7 +158,7 @@ void RecordWorkerPickerForm::cmdSave_Click()
 {
     QString employeeNo, employeeName;
     if (!activeEmployee(employeeNo, employeeName))
-        return;   // nobody to choose: the record keeps its worker
+        return; // nobody to choose: the record keeps its worker
 
     gSql = sqlRecordWorker(m_column, employeeNo, RunScreenContext::caption(m_screen.lblOp_seq_sub));
     if (!gfExecute(gSql, gCon, windowTitle())) {
@@ -176,8 +181,7 @@ using vel::dialogs::RunScreenContext;
 frm_S_employee::frm_S_employee(const RunScreenContext &screen, QWidget *parent)
     : RecordWorkerPickerForm(screen, parent, QStringLiteral("frm_S_employee"), QStringLiteral("작업자1 선택"),
                              QStringLiteral("employee_no"), screen.lblEmployee_name, screen.lblemployee_no)
-{
-}
+{}
 
 bool frm_S_employee::open(const RunScreenContext &screen)
 {
@@ -189,8 +193,7 @@ bool frm_S_employee::open(const RunScreenContext &screen)
 frm_S_employee_Sub::frm_S_employee_Sub(const RunScreenContext &screen, QWidget *parent)
     : RecordWorkerPickerForm(screen, parent, QStringLiteral("frm_S_employee_Sub"), QStringLiteral("작업자2 선택"),
                              QStringLiteral("employee_No2"), screen.lblEmployee_name2, screen.lblemployee_no2)
-{
-}
+{}
 
 bool frm_S_employee_Sub::open(const RunScreenContext &screen)
 {
@@ -201,8 +204,8 @@ bool frm_S_employee_Sub::open(const RunScreenContext &screen)
 
 frm_S_employee2::frm_S_employee2(const RunScreenContext &screen, QWidget *parent)
     : EmployeePickerForm(parent ? parent : screen.screen, QStringLiteral("frm_S_employee2"),
-                         QStringLiteral("작업자 등록"), vel::dialogs::addLayout()),
-      m_screen(screen)
+                         QStringLiteral("작업자 등록"), vel::dialogs::addLayout())
+    , m_screen(screen)
 {
     m_spr.Spr(ss);
     lsEmployeeSpreadInit();
@@ -232,7 +235,7 @@ void frm_S_employee2::cmdSave_Click()
 {
     QString employeeNo, employeeName;
     if (!activeEmployee(employeeNo, employeeName))
-        return;   // nobody to choose
+        return; // nobody to choose
     if (m_screen.AddName)
         *m_screen.AddName = employeeName;
     if (m_screen.AddNo)

@@ -27,7 +27,7 @@ class SpreadView;
 namespace vel::ui {
 class FlatEdit;
 class TouchButtonArray;
-}
+} // namespace vel::ui
 
 namespace vel::dialogs {
 
@@ -37,7 +37,7 @@ struct EmployeePickerLayout {
     QRect title, grid, save, close;
     int rowHeight = 40;
     double fontSize = 16;
-    double nameWidth = 18;   // width of "사번" and "작업자명", in column units
+    double nameWidth = 18; // width of "사번" and "작업자명", in column units
 };
 
 class EmployeePickerForm : public EntryForm {
@@ -75,11 +75,11 @@ private:
 class RecordWorkerPickerForm : public EmployeePickerForm {
     Q_OBJECT
 public:
-    QLabel *lblEmployee_name_caption = nullptr;  // "작 업 자"
-    QLabel *lblEmployee_no_caption = nullptr;    // "사     번"
+    QLabel *lblEmployee_name_caption = nullptr; // "작 업 자"
+    QLabel *lblEmployee_no_caption = nullptr;   // "사     번"
     vel::ui::FlatEdit *txtemployee_name = nullptr;
     vel::ui::FlatEdit *txtemployee_no = nullptr;
-    vel::ui::TouchButtonArray *cmd_query = nullptr;   // index 0: "조회"
+    vel::ui::TouchButtonArray *cmd_query = nullptr; // index 0: "조회"
 
 public slots:
     void cmd_query_Click(int index);

@@ -11,8 +11,7 @@ using vel::ui::TouchButton;
 
 EntryForm::EntryForm(QWidget *parent, const QString &formName, QSize designSize, const QColor &background)
     : ModalForm(parent, formName, designSize, background)
-{
-}
+{}
 
 void EntryForm::addSaveClose(const QRect &saveRect, const QRect &closeRect)
 {

@@ -16,8 +16,8 @@ namespace vel::dialogs {
 class EntryForm : public vel::ui::ModalForm {
     Q_OBJECT
 public:
-    vel::ui::TouchButton *cmdSave = nullptr;     // save
-    vel::ui::TouchButton *Command14 = nullptr;   // close
+    vel::ui::TouchButton *cmdSave = nullptr;   // save
+    vel::ui::TouchButton *Command14 = nullptr; // close
 
 protected:
     EntryForm(QWidget *parent, const QString &formName, QSize designSize, const QColor &background);

@@ -9,7 +9,7 @@ class frm_MSG_001 : public vel::dialogs::MessageForm {
 public:
     explicit frm_MSG_001(QWidget *parent = nullptr);
 
-    vel::ui::TouchButton *Command14 = nullptr;   // close
+    vel::ui::TouchButton *Command14 = nullptr; // close
 
     // Shows `text` and returns when the notice was closed.
     static void showMessage(const QString &text, QWidget *parent = nullptr);

@@ -12,8 +12,8 @@ public:
     // The answer; it outlives the form and is only changed by its buttons.
     static inline QString AA;
 
-    vel::ui::TouchButton *Command14 = nullptr;   // confirm
-    vel::ui::TouchButton *Command1 = nullptr;    // cancel
+    vel::ui::TouchButton *Command14 = nullptr; // confirm
+    vel::ui::TouchButton *Command1 = nullptr;  // cancel
 
     // Shows the form and tells whether the operator confirmed the exit.
     static bool confirmExit(QWidget *parent = nullptr);

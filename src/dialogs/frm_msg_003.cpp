@@ -6,8 +6,7 @@
 #include <QLabel>
 
 frm_MSG_003::frm_MSG_003(QWidget *parent)
-    : MessageForm(parent, QStringLiteral("frm_MSG_003"), QSize(576, 312), QColor(19, 150, 227),
-                  QRect(20, 18, 536, 164))
+    : MessageForm(parent, QStringLiteral("frm_MSG_003"), QSize(576, 312), QColor(19, 150, 227), QRect(20, 18, 536, 164))
 {
     lblseq = new QLabel(this);
     lblseq->setObjectName(QStringLiteral("lblseq"));

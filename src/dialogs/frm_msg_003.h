@@ -14,9 +14,9 @@ public:
 
     static inline QString AA;
 
-    QLabel *lblseq = nullptr;                    // hidden: the work-order number
-    vel::ui::TouchButton *Command14 = nullptr;   // yes
-    vel::ui::TouchButton *Command1 = nullptr;    // no
+    QLabel *lblseq = nullptr;                  // hidden: the work-order number
+    vel::ui::TouchButton *Command14 = nullptr; // yes
+    vel::ui::TouchButton *Command1 = nullptr;  // no
 
     // The statements of the last "yes" (the batch as handed to the database).
     const QStringList &lastBatch() const { return m_lastBatch; }

@@ -3,9 +3,8 @@
 #include <QLabel>
 
 frm_MSG_004::frm_MSG_004(QLabel *lbldelete_type, QWidget *parent)
-    : MessageForm(parent, QStringLiteral("frm_MSG_004"), QSize(576, 312), QColor(19, 150, 227),
-                  QRect(20, 18, 536, 164)),
-      m_deleteType(lbldelete_type)
+    : MessageForm(parent, QStringLiteral("frm_MSG_004"), QSize(576, 312), QColor(19, 150, 227), QRect(20, 18, 536, 164))
+    , m_deleteType(lbldelete_type)
 {
     Lb_msg->setText(QStringLiteral("초중종검사를 삭제하시겠습니까?"));
     Command14 = confirmButton(QStringLiteral("Command14"), QStringLiteral("확인"), QRect(28, 196, 244, 96));

@@ -13,8 +13,8 @@ public:
 
     static inline QString AA;
 
-    vel::ui::TouchButton *Command14 = nullptr;   // confirm
-    vel::ui::TouchButton *Command1 = nullptr;    // cancel
+    vel::ui::TouchButton *Command14 = nullptr; // confirm
+    vel::ui::TouchButton *Command1 = nullptr;  // cancel
 
 public slots:
     void Command14_Click();

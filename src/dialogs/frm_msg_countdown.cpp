@@ -16,8 +16,10 @@ const QString kGap = QStringLiteral("   ");
 
 CountdownForm::CountdownForm(QWidget *parent, const QString &formName, const QString &firstLine,
                              const QString &secondLine, bool &lvStartPop)
-    : MessageForm(parent, formName, QSize(960, 520), QColor(19, 150, 227), QRect(30, 40, 900, 250)),
-      m_firstLine(firstLine), m_secondLine(secondLine), m_startPop(lvStartPop)
+    : MessageForm(parent, formName, QSize(960, 520), QColor(19, 150, 227), QRect(30, 40, 900, 250))
+    , m_firstLine(firstLine)
+    , m_secondLine(secondLine)
+    , m_startPop(lvStartPop)
 {
     // The gap's position is computed from the lines as they stand, so the
     // label must not re-wrap them.
@@ -109,11 +111,9 @@ void CountdownForm::placeSeconds()
 frm_MSG_Start::frm_MSG_Start(bool &lvStartPop, QWidget *parent)
     : CountdownForm(parent, QStringLiteral("frm_MSG_Start"), QStringLiteral("선택한 작업이   초 후에 자동 시작됩니다."),
                     QStringLiteral("작업 시작을 원치 않으시면"), lvStartPop)
-{
-}
+{}
 
 frm_MSG_End::frm_MSG_End(bool &lvStartPop, QWidget *parent)
     : CountdownForm(parent, QStringLiteral("frm_MSG_End"), QStringLiteral("선택한 작업이   초 후에 자동 종료됩니다."),
                     QStringLiteral("작업 종료를 원치 않으시면"), lvStartPop)
-{
-}
+{}

@@ -14,9 +14,9 @@ namespace vel::dialogs {
 class CountdownForm : public MessageForm {
     Q_OBJECT
 public:
-    QLabel *Lb_Sec = nullptr;                    // the seconds, inside the first line
-    vel::ui::TouchButton *Command14 = nullptr;   // cancel
-    QTimer *Timer2 = nullptr;                    // 1000 ms
+    QLabel *Lb_Sec = nullptr;                  // the seconds, inside the first line
+    vel::ui::TouchButton *Command14 = nullptr; // cancel
+    QTimer *Timer2 = nullptr;                  // 1000 ms
 
     // The seconds counter (4 after loading).
     qint16 counter() const { return m_counter; }

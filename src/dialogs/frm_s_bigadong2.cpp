@@ -42,7 +42,8 @@ std::optional<qint64> typedMinutes(const QString &digits)
 } // namespace
 
 frm_S_bigadong2::frm_S_bigadong2(const RunScreenContext &screen, QWidget *parent)
-    : EntryForm(parent ? parent : screen.screen, kFormName, QSize(660, 786), QColor(19, 150, 227)), m_screen(screen)
+    : EntryForm(parent ? parent : screen.screen, kFormName, QSize(660, 786), QColor(19, 150, 227))
+    , m_screen(screen)
 {
     lblCaption = addCaption(QStringLiteral("lblCaption"), QStringLiteral("비가동 등록"), QRect(16, 16, 628, 56), 24);
     ss = new vel::grid::SpreadView(this);
@@ -119,7 +120,7 @@ void frm_S_bigadong2::ss_Click(int col, int row)
     // Titled with the downtime and the column it goes to.
     const QString typed = frmKey2::ask(this, m_spr.TextWithColID(kNameId, row) + QStringLiteral(" · ") + kMinutesId);
     if (typed.isEmpty())
-        return;   // cancelled: the cell keeps its minutes
+        return; // cancelled: the cell keeps its minutes
     const auto minutes = typedMinutes(typed);
     if (!minutes) {
         frm_MSG_001::showMessage(minutesOutOfRangeMessage(), this);
@@ -157,8 +158,7 @@ void frm_S_bigadong2::cmdSave_Click()
     const int rows = ss->maxRows();
     for (int row = 1; row <= rows; ++row) {
         if (!minutesOf(row)) {
-            frm_MSG_001::showMessage(m_spr.TextWithColID(kNameId, row) + QChar(10) + minutesOutOfRangeMessage(),
-                                     this);
+            frm_MSG_001::showMessage(m_spr.TextWithColID(kNameId, row) + QChar(10) + minutesOutOfRangeMessage(), this);
             return;
         }
     }
@@ -180,7 +180,7 @@ void frm_S_bigadong2::cmdSave_Click()
     gSqlArr = vel::dialogs::downtimeBatch(entries, context);
 
     if (gSqlArr.isEmpty()) {
-        unloadForm(QDialog::Accepted);   // no reasons listed: nothing to record
+        unloadForm(QDialog::Accepted); // no reasons listed: nothing to record
         return;
     }
     if (gfExecuteBatch(gSqlArr, gCon, kFormName))

@@ -38,10 +38,10 @@ public:
 
     // Copies of the run screen's captions, taken at load.
     QLabel *lblProduct_code = nullptr;
-    QLabel *lblOp_seq_sub = nullptr;       // the step number (lblSeq_Sub)
+    QLabel *lblOp_seq_sub = nullptr; // the step number (lblSeq_Sub)
     QLabel *lblProcess_code = nullptr;
     QLabel *lblEquipment_code = nullptr;
-    QLabel *lblEmployee_su = nullptr;      // the number of workers (lblJakupsu)
+    QLabel *lblEmployee_su = nullptr; // the number of workers (lblJakupsu)
 
     // The message for minutes outside 0..kMaxMinutes.
     static QString minutesOutOfRangeMessage();

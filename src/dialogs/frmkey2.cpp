@@ -14,7 +14,7 @@ constexpr int kGap = 10;
 constexpr int kKeyW = 125;
 constexpr int kKeyH = 112;
 constexpr int kDisplayH = 96;
-constexpr int kTitleH = 52;   // the caption of the box the entry is for
+constexpr int kTitleH = 52; // the caption of the box the entry is for
 constexpr int kDisplayTop = kMargin + kTitleH + kMargin / 2;
 constexpr int kKeysTop = kDisplayTop + kDisplayH + kMargin;
 
@@ -23,10 +23,7 @@ QRect cell(int row, int column)
     return QRect(kMargin + column * (kKeyW + kGap), kKeysTop + row * (kKeyH + kGap), kKeyW, kKeyH);
 }
 
-QSize blockSize()
-{
-    return QSize(2 * kMargin + 4 * kKeyW + 3 * kGap, kKeysTop + 4 * kKeyH + 3 * kGap + kMargin);
-}
+QSize blockSize() { return QSize(2 * kMargin + 4 * kKeyW + 3 * kGap, kKeysTop + 4 * kKeyH + 3 * kGap + kMargin); }
 
 QRect displayRect() { return QRect(kMargin, kDisplayTop, 4 * kKeyW + 3 * kGap, kDisplayH); }
 
@@ -50,8 +47,8 @@ frmKey2::frmKey2(QWidget *parent)
 {
     addTitle(titleRect());
     for (int d = 0; d <= 9; ++d) {
-        TouchButton *k = addKey(QStringLiteral("cmd%1").arg(d), QString::number(d), digitCell(d, cell(3, 0)),
-                                KeyKind::Digit);
+        TouchButton *k =
+            addKey(QStringLiteral("cmd%1").arg(d), QString::number(d), digitCell(d, cell(3, 0)), KeyKind::Digit);
         connect(k, &QAbstractButton::clicked, this, [this, d] { digitClicked(d); });
     }
     TouchButton *clear = addKey(QStringLiteral("cmdCrea"), QStringLiteral("전체지움"), cell(0, 3), KeyKind::Function,
@@ -89,8 +86,7 @@ void frmKey2::cmdBackSpace_Click()
 // ---- frmKey2_jaju --------------------------------------------------------
 
 frmKey2_jaju::frmKey2_jaju(QWidget *parent)
-    : KeypadForm(parent, QStringLiteral("frmKey2_jaju"), blockSize(), QColor(255, 224, 192), KEYPAD_no,
-                 displayRect())
+    : KeypadForm(parent, QStringLiteral("frmKey2_jaju"), blockSize(), QColor(255, 224, 192), KEYPAD_no, displayRect())
 {
     addTitle(titleRect());
     // The quality screens let the display be written directly as well.
@@ -98,8 +94,8 @@ frmKey2_jaju::frmKey2_jaju(QWidget *parent)
     Text2->setFocusPolicy(Qt::StrongFocus);
 
     for (int d = 0; d <= 9; ++d) {
-        TouchButton *k = addKey(QStringLiteral("cmd%1").arg(d), QString::number(d), digitCell(d, cell(3, 1)),
-                                KeyKind::Digit);
+        TouchButton *k =
+            addKey(QStringLiteral("cmd%1").arg(d), QString::number(d), digitCell(d, cell(3, 1)), KeyKind::Digit);
         connect(k, &QAbstractButton::clicked, this, [this, d] { digitClicked(d); });
     }
     TouchButton *ok = addKey(QStringLiteral("cmdOK"), QStringLiteral("OK"), cell(0, 3), KeyKind::Result);
@@ -127,10 +123,7 @@ QString frmKey2_jaju::ask(QWidget *parent, const QString &title, QWidget *box)
     return KEYPAD_no;
 }
 
-bool frmKey2_jaju::showsResult() const
-{
-    return display() == QLatin1String("OK") || display() == QLatin1String("NG");
-}
+bool frmKey2_jaju::showsResult() const { return display() == QLatin1String("OK") || display() == QLatin1String("NG"); }
 
 void frmKey2_jaju::digitClicked(int digit)
 {

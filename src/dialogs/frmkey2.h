@@ -35,7 +35,7 @@ public:
 
 public slots:
     void digitClicked(int digit);
-    void Command3_Click();      // decimal point
+    void Command3_Click(); // decimal point
     void cmdOK_Click();
     void cmd_NG_Click();
     void cmdBackSpace_Click();

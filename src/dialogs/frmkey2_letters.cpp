@@ -8,7 +8,7 @@ using vel::ui::TouchButton;
 
 namespace {
 
-constexpr int kWidth = 800;                 // 12000 twips
+constexpr int kWidth = 800; // 12000 twips
 constexpr int kMargin = 13;
 constexpr int kGap = 6;
 constexpr int kRowH = 76;
@@ -39,9 +39,9 @@ LetterKeypad::LetterKeypad(QWidget *parent, const QString &formName, QSize desig
     int row = 0;
     if (withDigits) {
         for (int i = 0; i < 10; ++i) {
-            const int d = (i + 1) % 10;   // 1 ... 9, 0
-            TouchButton *k = addKey(QStringLiteral("cmd%1").arg(d), QString::number(d), rowKey(rowTop(row), i, 10),
-                                    KeyKind::Digit);
+            const int d = (i + 1) % 10; // 1 ... 9, 0
+            TouchButton *k =
+                addKey(QStringLiteral("cmd%1").arg(d), QString::number(d), rowKey(rowTop(row), i, 10), KeyKind::Digit);
             connect(k, &QAbstractButton::clicked, this, [this, d] { characterClicked(QString::number(d)); });
         }
         ++row;
@@ -60,7 +60,8 @@ LetterKeypad::LetterKeypad(QWidget *parent, const QString &formName, QSize desig
 
     // Minus, decimal point, (blank), clear, confirm, cancel.
     const int bottom = rowTop(row);
-    TouchButton *minus = addKey(QStringLiteral("Command15"), QStringLiteral("-"), rowKey(bottom, 0, 6), KeyKind::Letter);
+    TouchButton *minus =
+        addKey(QStringLiteral("Command15"), QStringLiteral("-"), rowKey(bottom, 0, 6), KeyKind::Letter);
     TouchButton *point = addKey(QStringLiteral("Command3"), QStringLiteral("."), rowKey(bottom, 1, 6), KeyKind::Letter);
     // A lone point or dash is a small mark; drawn larger it is found at a glance.
     minus->setFont(vel::ui::houseFont(48, true));
@@ -68,8 +69,8 @@ LetterKeypad::LetterKeypad(QWidget *parent, const QString &formName, QSize desig
     addKey(QStringLiteral("cmdBlank1"), QString(), rowKey(bottom, 2, 6), KeyKind::Blank);
     // The shift key sits on the blank place but is not offered: letters are
     // always capitals.
-    TouchButton *shift = addKey(QStringLiteral("cmdshift"), QStringLiteral("Shift"), rowKey(bottom, 2, 6),
-                                KeyKind::Function);
+    TouchButton *shift =
+        addKey(QStringLiteral("cmdshift"), QStringLiteral("Shift"), rowKey(bottom, 2, 6), KeyKind::Function);
     shift->hide();
     TouchButton *clear = addKey(QStringLiteral("cmdCrea"), QStringLiteral("전체지움"), rowKey(bottom, 3, 6),
                                 KeyKind::Function, TouchButton::Glyph::Clear);
@@ -137,8 +138,7 @@ void LetterKeypad::cmdshift_Click()
 
 frmKey2_English::frmKey2_English(QWidget *parent)
     : LetterKeypad(parent, QStringLiteral("frmKey2_English"), QSize(kWidth, rowTop(4) + 12), KEYPAD_no, false)
-{
-}
+{}
 
 QString frmKey2_English::ask(QWidget *parent)
 {
@@ -149,8 +149,7 @@ QString frmKey2_English::ask(QWidget *parent)
 
 frmKey2_EnglishandNum::frmKey2_EnglishandNum(QWidget *parent)
     : LetterKeypad(parent, QStringLiteral("frmKey2_EnglishandNum"), QSize(kWidth, 500), KEYPAD_no, true)
-{
-}
+{}
 
 QString frmKey2_EnglishandNum::ask(QWidget *parent)
 {

@@ -17,10 +17,10 @@ public:
     qint16 shiftCounter() const { return m_shiftCounter; }
 
 public slots:
-    void characterClicked(const QString &character);   // digit, letter or "-"
+    void characterClicked(const QString &character); // digit, letter or "-"
     void letterClicked(QChar letter);
-    void Command15_Click();      // minus
-    void Command3_Click();       // decimal point
+    void Command15_Click(); // minus
+    void Command3_Click();  // decimal point
     void cmdCrea_Click();
     void cmdBackSpace_Click();
     void cmdshift_Click();

@@ -15,7 +15,8 @@ using vel::ui::TouchButton;
 
 KeypadForm::KeypadForm(QWidget *parent, const QString &formName, QSize designSize, const QColor &background,
                        QString &keypadNo, const QRect &displayRect)
-    : ModalForm(parent, formName, designSize, background), m_keypadNo(keypadNo)
+    : ModalForm(parent, formName, designSize, background)
+    , m_keypadNo(keypadNo)
 {
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));

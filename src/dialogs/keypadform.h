@@ -14,11 +14,11 @@ namespace vel::dialogs {
 class KeypadForm : public vel::ui::ModalForm {
     Q_OBJECT
 public:
-    QLineEdit *Text2 = nullptr;                  // the display
-    vel::ui::TouchButton *Command13 = nullptr;   // confirm
-    vel::ui::TouchButton *Command14 = nullptr;   // cancel
+    QLineEdit *Text2 = nullptr;                // the display
+    vel::ui::TouchButton *Command13 = nullptr; // confirm
+    vel::ui::TouchButton *Command14 = nullptr; // cancel
 
-    QLabel *lblTitle = nullptr;                  // what the entry is for
+    QLabel *lblTitle = nullptr; // what the entry is for
 
     // The text on the display.
     QString display() const;
@@ -38,8 +38,8 @@ public slots:
     void Command14_Click();
 
 protected:
-    KeypadForm(QWidget *parent, const QString &formName, QSize designSize, const QColor &background,
-               QString &keypadNo, const QRect &displayRect);
+    KeypadForm(QWidget *parent, const QString &formName, QSize designSize, const QColor &background, QString &keypadNo,
+               const QRect &displayRect);
 
     enum class KeyKind { Digit, Letter, Function, Confirm, Cancel, Result, Blank };
     vel::ui::TouchButton *addKey(const QString &objectName, const QString &caption, const QRect &rect, KeyKind kind,

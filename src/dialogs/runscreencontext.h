@@ -52,9 +52,9 @@ struct RunScreenContext {
     QLabel *lblEdTime = nullptr;         // end time "HH:MM", empty while running
 
     // Public variables of the run screen.
-    QString *AddNo = nullptr;            // added worker: employee number
-    QString *AddName = nullptr;          // added worker: name
-    QString *lvUserTime = nullptr;       // time for a worker's "종료시간" cell
+    QString *AddNo = nullptr;      // added worker: employee number
+    QString *AddName = nullptr;    // added worker: name
+    QString *lvUserTime = nullptr; // time for a worker's "종료시간" cell
 
     // True while a job is loaded (lblOp_seq_sub not empty); the dialogs'
     // open() functions show nothing otherwise.

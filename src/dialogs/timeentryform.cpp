@@ -37,7 +37,10 @@ QRect digitKey(int d) { return d == 0 ? key(3, 1) : key((d - 1) / 3, (d - 1) % 3
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-int twoDigits(const QString &text, int at) { return (text.at(at).unicode() - '0') * 10 + (text.at(at + 1).unicode() - '0'); }
+int twoDigits(const QString &text, int at)
+{
+    return (text.at(at).unicode() - '0') * 10 + (text.at(at + 1).unicode() - '0');
+}
 
 } // namespace
 
@@ -51,12 +54,11 @@ bool gfTimeCheck(const QString &text)
     return twoDigits(text, 0) <= 23 && twoDigits(text, 3) <= 59;
 }
 
-TimeEntryForm::TimeEntryForm(QWidget *parent, const QString &formName, const QString &title,
-                             const QString &displayName)
+TimeEntryForm::TimeEntryForm(QWidget *parent, const QString &formName, const QString &title, const QString &displayName)
     : EntryForm(parent, formName, QSize(kWidth, kHeight), QColor(19, 150, 227))
 {
-    lblTitle = addCaption(QStringLiteral("lblTitle"), title, QRect(kMargin, kMargin, kWidth - 2 * kMargin, kTitleH),
-                          26);
+    lblTitle =
+        addCaption(QStringLiteral("lblTitle"), title, QRect(kMargin, kMargin, kWidth - 2 * kMargin, kTitleH), 26);
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -142,18 +144,13 @@ void TimeEntryForm::cmdNum_Click(int index)
     switch (t.size()) {
     case 0:
     case 1:
-    case 3:
-        setText(t + digit);
-        break;
-    case 2:
-        setText(t + QLatin1Char(':') + digit);
-        break;
+    case 3: setText(t + digit); break;
+    case 2: setText(t + QLatin1Char(':') + digit); break;
     case 4:
         setText(t + digit);
         fifthDigitTyped();
         break;
-    default:
-        break;   // a complete time takes no further digit
+    default: break; // a complete time takes no further digit
     }
 }
 
@@ -183,8 +180,8 @@ void inputError(const QString &message)
 
 frm_S_starttime::frm_S_starttime(const RunScreenContext &screen, QWidget *parent)
     : TimeEntryForm(parent ? parent : screen.screen, QStringLiteral("frm_S_starttime"), QStringLiteral("시작시간"),
-                    QStringLiteral("lblStarttime")),
-      m_screen(screen)
+                    QStringLiteral("lblStarttime"))
+    , m_screen(screen)
 {
     lblStarttime = display;
     loadCentred();
@@ -212,7 +209,7 @@ void frm_S_starttime::cmdSave_Click()
         return;
     }
     if (lsTimeCheck())
-        return;   // the start time is kept; a new entry can be typed
+        return; // the start time is kept; a new entry can be typed
     RunScreenContext::setCaption(m_screen.lblStTime, text());
     unloadForm(QDialog::Accepted);
 }
@@ -221,8 +218,8 @@ void frm_S_starttime::cmdSave_Click()
 
 frm_S_endtime::frm_S_endtime(const RunScreenContext &screen, QWidget *parent)
     : TimeEntryForm(parent ? parent : screen.screen, QStringLiteral("frm_S_endtime"), QStringLiteral("종료시간"),
-                    QStringLiteral("lblEndtime")),
-      m_screen(screen)
+                    QStringLiteral("lblEndtime"))
+    , m_screen(screen)
 {
     lblEndtime = display;
     loadCentred();
@@ -249,7 +246,7 @@ void frm_S_endtime::cmdSave_Click()
         return;
     }
     if (lsTimeCheck())
-        return;   // the end time is kept
+        return; // the end time is kept
     RunScreenContext::setCaption(m_screen.lblEdTime, text());
     unloadForm(QDialog::Accepted);
 }
@@ -258,8 +255,8 @@ void frm_S_endtime::cmdSave_Click()
 
 frm_S_Usertime::frm_S_Usertime(const RunScreenContext &screen, QWidget *parent)
     : TimeEntryForm(parent ? parent : screen.screen, QStringLiteral("frm_S_Usertime"), QStringLiteral("시간설정"),
-                    QStringLiteral("lblEndtime")),
-      m_screen(screen)
+                    QStringLiteral("lblEndtime"))
+    , m_screen(screen)
 {
     lblEndtime = display;
     // No time from an earlier showing may outlive this one.

@@ -31,12 +31,12 @@ class TimeEntryForm : public EntryForm {
     Q_OBJECT
 public:
     QLabel *lblTitle = nullptr;
-    QFrame *Frame1 = nullptr;                       // white frame behind the display
-    QLabel *display = nullptr;                      // lblStarttime / lblEndtime
-    QLabel *lblHint = nullptr;                      // "HH:MM" in grey while empty
-    vel::ui::TouchButtonArray *cmdNum = nullptr;    // digit keys 0..9, by index
+    QFrame *Frame1 = nullptr;                    // white frame behind the display
+    QLabel *display = nullptr;                   // lblStarttime / lblEndtime
+    QLabel *lblHint = nullptr;                   // "HH:MM" in grey while empty
+    vel::ui::TouchButtonArray *cmdNum = nullptr; // digit keys 0..9, by index
     vel::ui::TouchButton *cmdBackSpace = nullptr;
-    vel::ui::TouchButton *cmdBlank = nullptr;       // the key beside 0, without action
+    vel::ui::TouchButton *cmdBlank = nullptr; // the key beside 0, without action
 
     QString text() const;
 

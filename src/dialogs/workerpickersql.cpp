@@ -26,9 +26,11 @@ QString sqlEmployeeSearch(const QString &name, const QString &number)
     s.add(QStringLiteral("From B_EMPLOYEE B_EMP"));
     s.add(QStringLiteral("WHERE 1=1"));
     if (!name.isEmpty())
-        s.add(QStringLiteral("    and  B_EMP.employee_name like '%") + gfSqlStr(likeLiteral(name)) + QStringLiteral("%'"));
+        s.add(QStringLiteral("    and  B_EMP.employee_name like '%") + gfSqlStr(likeLiteral(name))
+              + QStringLiteral("%'"));
     if (!number.isEmpty())
-        s.add(QStringLiteral("   and B_EMP.employee_no like '%") + gfSqlStr(likeLiteral(number)) + QStringLiteral("%'"));
+        s.add(QStringLiteral("   and B_EMP.employee_no like '%") + gfSqlStr(likeLiteral(number))
+              + QStringLiteral("%'"));
     s.add(QStringLiteral("ORDER BY employee_Name"));
     return s;
 }

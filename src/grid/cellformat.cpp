@@ -32,10 +32,8 @@ bool isNumberVariant(const QVariant &value)
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
+    case QMetaType::Float: return true;
+    default: return false;
     }
 }
 
@@ -205,10 +203,8 @@ bool isKnownCellType(int type)
     case CellTypeComboBox:
     case CellTypeCheckBox:
     case CellTypeCurrency:
-    case CellTypeNumber:
-        return true;
-    default:
-        return false;
+    case CellTypeNumber: return true;
+    default: return false;
     }
 }
 
@@ -255,23 +251,15 @@ QString variantText(const QVariant &value)
     if (!value.isValid() || value.isNull())
         return QString();
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QString: return value.toString();
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
-    case QMetaType::Float:
-        return vel::numberText(value.toDouble());
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(value.toByteArray());
-    default:
-        return value.toString();
+    case QMetaType::Float: return vel::numberText(value.toDouble());
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
+    default: return value.toString();
     }
 }
 
@@ -301,10 +289,8 @@ QString cellText(const CellFormat &format, const QVariant &value)
             return variantText(value);
         return t->toString(format.hour24 ? QStringLiteral("HH:mm") : QStringLiteral("hh:mm AP"));
     }
-    case CellTypeCheckBox:
-        return checkedOf(value) ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return variantText(value);
+    case CellTypeCheckBox: return checkedOf(value) ? QStringLiteral("1") : QStringLiteral("0");
+    default: return variantText(value);
     }
 }
 
@@ -330,10 +316,8 @@ QString cellValueText(const CellFormat &format, const QVariant &value)
         const auto t = timeOf(value);
         return t ? t->toString(QStringLiteral("HH:mm:ss")) : variantText(value);
     }
-    case CellTypeCheckBox:
-        return checkedOf(value) ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return variantText(value);
+    case CellTypeCheckBox: return checkedOf(value) ? QStringLiteral("1") : QStringLiteral("0");
+    default: return variantText(value);
     }
 }
 
@@ -365,10 +349,8 @@ std::optional<QVariant> parseCellInput(const CellFormat &format, const QString &
             return std::nullopt;
         return QVariant(t->toString(QStringLiteral("HH:mm:ss")));
     }
-    case CellTypeCheckBox:
-        return QVariant(checkedOf(text) ? QStringLiteral("1") : QStringLiteral("0"));
-    default:
-        return QVariant(text);
+    case CellTypeCheckBox: return QVariant(checkedOf(text) ? QStringLiteral("1") : QStringLiteral("0"));
+    default: return QVariant(text);
     }
 }
 
@@ -394,10 +376,8 @@ std::optional<QVariant> parseCellValue(const CellFormat &format, const QVariant 
         if (const auto t = timeOf(value))
             return QVariant(t->toString(QStringLiteral("HH:mm:ss")));
         break;
-    case CellTypeCheckBox:
-        return QVariant(checkedOf(value) ? QStringLiteral("1") : QStringLiteral("0"));
-    default:
-        return QVariant(variantText(value));
+    case CellTypeCheckBox: return QVariant(checkedOf(value) ? QStringLiteral("1") : QStringLiteral("0"));
+    default: return QVariant(variantText(value));
     }
     return parseCellInput(format, variantText(value));
 }

@@ -39,17 +39,17 @@ enum VAlign : int { VAlignTop = 0, VAlignBottom = 1, VAlignCenter = 2 };
 struct CellFormat {
     int type = CellTypeEdit;
     // Edit cells.
-    int maxLength = 0;            // 0: no limit
+    int maxLength = 0; // 0: no limit
     bool multiLine = false;
     // Number and currency cells.
     int decimalPlaces = 2;
     bool showSeparator = false;
-    QString maxValue;             // largest value accepted from the keyboard, as digits; empty: none
+    QString maxValue; // largest value accepted from the keyboard, as digits; empty: none
     // Time cells.
     bool hour24 = true;
     // Combo-box cells.
     QStringList comboItems;
-    double comboWidth = 0;        // drop-down width in column-width units; 0: the cell's width
+    double comboWidth = 0; // drop-down width in column-width units; 0: the cell's width
 
     bool operator==(const CellFormat &other) const = default;
 };

@@ -50,10 +50,7 @@ void clsSpread::Spr(SpreadView *mSPR)
                                            [this](int keyCode, int shift) { onKeyDown(keyCode, shift); });
 }
 
-SpreadView *clsSpread::Spr() const
-{
-    return cSPR;
-}
+SpreadView *clsSpread::Spr() const { return cSPR; }
 
 bool clsSpread::attached(const char *operation) const
 {
@@ -125,8 +122,7 @@ void clsSpread::SetHeadInit(int argHeader, double argFontSize, bool argFontBold,
 void clsSpread::SetColType(int argCol, const QString &argHeadName, const QString &argColID, double argColWidth,
                            const QString &argCellTag, int argCellType, int argMaxLength, int argDecPlaces,
                            bool argShowSep, int argHalign, int argValign, bool argColHidden, bool argLock,
-                           bool argPopup, bool argMultiLine, const QVariant &argColor,
-                           const QString &argSpreadHeader)
+                           bool argPopup, bool argMultiLine, const QVariant &argColor, const QString &argSpreadHeader)
 {
     Q_UNUSED(argColor);
     if (!attached("SetColType"))
@@ -138,8 +134,8 @@ void clsSpread::SetColType(int argCol, const QString &argHeadName, const QString
         return;
     }
     if (!vel::grid::isKnownCellType(argCellType))
-        qWarning().nospace() << "clsSpread::SetColType: unknown cell type " << argCellType << " for column "
-                             << argCol << "; treated as text";
+        qWarning().nospace() << "clsSpread::SetColType: unknown cell type " << argCellType << " for column " << argCol
+                             << "; treated as text";
     const int other = v->colFromId(argColID);
     if (other >= 1 && other != argCol)
         qWarning().nospace().noquote() << "clsSpread::SetColType: column ID \"" << argColID
@@ -174,11 +170,8 @@ void clsSpread::SetColType(int argCol, const QString &argHeadName, const QString
             f.maxLength = qMax(0, argMaxLength);
             f.multiLine = argMultiLine;
             break;
-        case vel::grid::CellTypeTime:
-            f.hour24 = true;
-            break;
-        default:
-            break;
+        case vel::grid::CellTypeTime: f.hour24 = true; break;
+        default: break;
         }
     });
 
@@ -252,8 +245,8 @@ void clsSpread::TextWithColID(const QString &ColID, int Row, const QString &valu
     if (col < 1)
         return;
     if (!cSPR->setText(col, Row, value))
-        qWarning().nospace().noquote() << "clsSpread::TextWithColID: column \"" << ColID << "\" cannot take \""
-                                       << value << "\"";
+        qWarning().nospace().noquote() << "clsSpread::TextWithColID: column \"" << ColID << "\" cannot take \"" << value
+                                       << "\"";
 }
 
 QString clsSpread::ValueWithColID(const QString &ColID, int Row) const
@@ -284,13 +277,10 @@ QString clsSpread::GetCellText(const QString &argID, qint16 argRow) const
     switch (cSPR->cellType(col, argRow)) {
     case vel::grid::CellTypeDate:
     case vel::grid::CellTypeEdit:
-    case vel::grid::CellTypeComboBox:
-        return cSPR->text(col, argRow);
+    case vel::grid::CellTypeComboBox: return cSPR->text(col, argRow);
     case vel::grid::CellTypeCheckBox:
-    case vel::grid::CellTypeNumber:
-        return cSPR->value(col, argRow);
-    default:
-        return QString();
+    case vel::grid::CellTypeNumber: return cSPR->value(col, argRow);
+    default: return QString();
     }
 }
 
@@ -301,9 +291,7 @@ void clsSpread::SetCellText(const QString &argID, qint16 argRow, const QString &
         return;
     switch (cSPR->cellType(col, argRow)) {
     case vel::grid::CellTypeEdit:
-    case vel::grid::CellTypeButton:
-        cSPR->setText(col, argRow, argValue);
-        break;
+    case vel::grid::CellTypeButton: cSPR->setText(col, argRow, argValue); break;
     case vel::grid::CellTypeNumber: {
         if (argValue.isEmpty()) {
             cSPR->setValue(col, argRow, 0.0);
@@ -317,22 +305,15 @@ void clsSpread::SetCellText(const QString &argID, qint16 argRow, const QString &
                                            << "\" is not a number; column \"" << argID << "\" left unchanged";
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
 // ---- by column number ----------------------------------------------------
 
-QString clsSpread::GetText(int Col, int Row) const
-{
-    return attached("GetText") ? cSPR->text(Col, Row) : QString();
-}
+QString clsSpread::GetText(int Col, int Row) const { return attached("GetText") ? cSPR->text(Col, Row) : QString(); }
 
-QString clsSpread::GetColID(int Col) const
-{
-    return attached("GetColID") ? cSPR->colId(Col) : QString();
-}
+QString clsSpread::GetColID(int Col) const { return attached("GetColID") ? cSPR->colId(Col) : QString(); }
 
 void clsSpread::SetColor(int Col, int Col2, int Row, int Row2, const QColor &argColor)
 {
@@ -374,15 +355,14 @@ void clsSpread::SetFocus(int Col, int Row)
         cSPR->setActiveCell(Col, Row);
 }
 
-void clsSpread::SPCellSpan(const QString &col, int cols, const QString &text, const QString &row,
-                           const QString &rows)
+void clsSpread::SPCellSpan(const QString &col, int cols, const QString &text, const QString &row, const QString &rows)
 {
     if (!attached("SPCellSpan"))
         return;
     int c = 0, r = 0, n = 1;
     if (!toInt(col, c) || !toInt(row, r) || !toInt(rows, n)) {
-        qWarning().nospace().noquote() << "clsSpread::SPCellSpan: not numbers: column \"" << col << "\", row \""
-                                       << row << "\", rows \"" << rows << "\"";
+        qWarning().nospace().noquote() << "clsSpread::SPCellSpan: not numbers: column \"" << col << "\", row \"" << row
+                                       << "\", rows \"" << rows << "\"";
         return;
     }
     PaintPause pause(cSPR);

@@ -89,10 +89,10 @@ public:
     // a loaded row that was changed, kMarkDelete a loaded row to delete. A row
     // outside the grid is refused everywhere: nothing changes, a warning is
     // logged, the result is false, 0 (or -1 where -1 means "none").
-    static const QString kMarkNew;      // "☞"
-    static const QString kMarkNewData;  // "▶"
-    static const QString kMarkChanged;  // "√"
-    static const QString kMarkDelete;   // "X"
+    static const QString kMarkNew;     // "☞"
+    static const QString kMarkNewData; // "▶"
+    static const QString kMarkChanged; // "√"
+    static const QString kMarkDelete;  // "X"
 
     // A blank row below the active row, marked new; its first visible
     // unlocked cell becomes the active cell and is opened for typing.
@@ -203,8 +203,8 @@ public:
 private:
     int columnOf(const QString &id, const char *operation) const;
     bool rowInGrid(int row, const char *operation) const;
-    bool exportGrid(QWidget *form, const QString &center, const QString &left, const QString &right,
-                    int orientation, bool print);
+    bool exportGrid(QWidget *form, const QString &center, const QString &left, const QString &right, int orientation,
+                    bool print);
     bool attached(const char *operation) const;
     void onKeyDown(int keyCode, int shift);
 

@@ -35,10 +35,7 @@ const QString kTagNotNull = QStringLiteral("NU");
 QColor red() { return QColor(255, 0, 0); }
 QColor grey() { return QColor(224, 224, 224); }
 
-bool isNewMark(const QString &m)
-{
-    return m == clsSpread::kMarkNew || m == clsSpread::kMarkNewData;
-}
+bool isNewMark(const QString &m) { return m == clsSpread::kMarkNew || m == clsSpread::kMarkNewData; }
 
 // A key as the database compares it: letter case and trailing blanks do not
 // count (the plant's collation is case-insensitive, and both engines pad
@@ -51,10 +48,7 @@ QStringView keyOf(const QString &text)
     return QStringView(text).left(n);
 }
 
-bool sameKey(QStringView a, QStringView b)
-{
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameKey(QStringView a, QStringView b) { return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0; }
 
 void duplicateBox(int row)
 {
@@ -213,8 +207,8 @@ void clsSpread::DeleteChk()
             m->setRowHeaderText(r, kMarkDelete);
     }
     if (newRows) {
-        vel::gfMsgBox(QStringLiteral("입력한 데이타는 행취소 버턴을 누르세요."), vel::MsgButtons::Ok, vel::MsgIcon::None,
-                      vel::appTitle());
+        vel::gfMsgBox(QStringLiteral("입력한 데이타는 행취소 버턴을 누르세요."), vel::MsgButtons::Ok,
+                      vel::MsgIcon::None, vel::appTitle());
         cSPR->setFocus();
     }
 }
@@ -383,10 +377,7 @@ void clsSpread::SetLock(int Col, int Row, int Col2, int Row2, bool argLock)
     }
 }
 
-void clsSpread::SetAllLock(bool argLock)
-{
-    SetLock(-1, -1, -1, -1, argLock);
-}
+void clsSpread::SetAllLock(bool argLock) { SetLock(-1, -1, -1, -1, argLock); }
 
 void clsSpread::SetInsertRow(int Row, int Col)
 {
@@ -436,10 +427,7 @@ void clsSpread::EnableTimer(bool argEnable)
         tTimer->stop();
 }
 
-void clsSpread::SetColPos(int Col)
-{
-    m_blinkCol = Col;
-}
+void clsSpread::SetColPos(int Col) { m_blinkCol = Col; }
 
 void clsSpread::blinkTick()
 {
@@ -481,17 +469,13 @@ QString clsSpread::GetColor(int Col, int Row) const
 
 QString clsSpread::GetForeColor(int Col, int Row) const
 {
-    return attached("GetForeColor")
-        ? QString::number(vel::grid::colorNumber(cSPR->spreadModel()->foreColor(Col, Row)))
-        : QString();
+    return attached("GetForeColor") ? QString::number(vel::grid::colorNumber(cSPR->spreadModel()->foreColor(Col, Row)))
+                                    : QString();
 }
 
 // ---- one-line setters and getters ----------------------------------------
 
-QString clsSpread::GetValue(int Col, int Row) const
-{
-    return attached("GetValue") ? cSPR->value(Col, Row) : QString();
-}
+QString clsSpread::GetValue(int Col, int Row) const { return attached("GetValue") ? cSPR->value(Col, Row) : QString(); }
 
 void clsSpread::SetValue(int Col, int Row, const QVariant &value)
 {
@@ -653,8 +637,7 @@ void clsSpread::SetCboClsList(int Col, int Row)
     if (!attached("SetCboClsList"))
         return;
     PaintPause pause(cSPR);
-    cSPR->spreadModel()->changeFormat(Col, Col, Row, Row,
-                                      [](vel::grid::CellFormat &f) { f.comboItems.clear(); });
+    cSPR->spreadModel()->changeFormat(Col, Col, Row, Row, [](vel::grid::CellFormat &f) { f.comboItems.clear(); });
 }
 
 void clsSpread::SetHeadInitRow(int argHeader, double argFontSize, bool argFontBold, double argColWidth)

@@ -37,8 +37,7 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const QRect rect = option.rect;
 
     painter->save();
-    painter->fillRect(rect, selected ? palette::selectionBackground()
-                                     : index.data(Qt::BackgroundRole).value<QColor>());
+    painter->fillRect(rect, selected ? palette::selectionBackground() : index.data(Qt::BackgroundRole).value<QColor>());
     painter->setFont(option.font);
 
     // A cell picture is stretched over the whole cell, under its text.
@@ -126,9 +125,8 @@ QWidget *SpreadDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        const QString decimals = f.decimalPlaces > 0
-            ? QStringLiteral("(\\.[0-9]{0,%1})?").arg(f.decimalPlaces)
-            : QString();
+        const QString decimals =
+            f.decimalPlaces > 0 ? QStringLiteral("(\\.[0-9]{0,%1})?").arg(f.decimalPlaces) : QString();
         edit->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("^-?[0-9,]*") + decimals + QLatin1Char('$')), edit));
         return edit;
@@ -161,8 +159,7 @@ QWidget *SpreadDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
         });
         return combo;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 

@@ -150,16 +150,11 @@ CellKind kindOf(const CellFormat &f)
 {
     switch (f.type) {
     case CellTypeNumber:
-    case CellTypeCurrency:
-        return {CellKind::Number, numberFormat(f)};
-    case CellTypeDate:
-        return {CellKind::Date, QStringLiteral("yyyy-mm-dd")};
-    case CellTypeTime:
-        return {CellKind::Time, QStringLiteral("hh:mm:ss")};
-    case CellTypeCheckBox:
-        return {CellKind::Check, QStringLiteral("0")};
-    default:
-        return {CellKind::Text, QStringLiteral("@")};
+    case CellTypeCurrency: return {CellKind::Number, numberFormat(f)};
+    case CellTypeDate: return {CellKind::Date, QStringLiteral("yyyy-mm-dd")};
+    case CellTypeTime: return {CellKind::Time, QStringLiteral("hh:mm:ss")};
+    case CellTypeCheckBox: return {CellKind::Check, QStringLiteral("0")};
+    default: return {CellKind::Text, QStringLiteral("@")};
     }
 }
 
@@ -304,8 +299,10 @@ bool writeSpreadsheet(const SpreadModel &model, const QString &path, const Expor
                 auto it = kinds.find(key);
                 if (it == kinds.end()) {
                     const CellKind k = kindOf(cf);
-                    it = kinds.emplace(key, KindFormats{k, &cf, formats.get(k.numFormat, ha, va),
-                                                        formats.get(QStringLiteral("@"), ha, va)})
+                    it = kinds
+                             .emplace(key,
+                                      KindFormats{k, &cf, formats.get(k.numFormat, ha, va),
+                                                  formats.get(QStringLiteral("@"), ha, va)})
                              .first;
                 }
                 kf = &it->second;
@@ -358,8 +355,7 @@ bool writeSpreadsheet(const SpreadModel &model, const QString &path, const Expor
                 }
                 break;
             }
-            case CellKind::Text:
-                break;
+            case CellKind::Text: break;
             }
             // Text, and what a typed cell cannot read: the shown text as it is.
             const QString text = k.kind == CellKind::Text && raw.typeId() == QMetaType::QString

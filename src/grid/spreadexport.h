@@ -13,8 +13,8 @@ namespace vel::grid {
 class SpreadModel;
 
 struct ExportPage {
-    QString center;       // 24-point centre header
-    QString left, right;  // 10-point left and right headers
+    QString center;      // 24-point centre header
+    QString left, right; // 10-point left and right headers
     bool landscape = true;
 };
 

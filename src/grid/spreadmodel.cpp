@@ -18,15 +18,9 @@ SpreadModel::~SpreadModel() = default;
 
 // ---- QAbstractTableModel -------------------------------------------------
 
-int SpreadModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
-}
+int SpreadModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows; }
 
-int SpreadModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : m_cols;
-}
+int SpreadModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_cols; }
 
 QVariant SpreadModel::data(const QModelIndex &index, int role) const
 {
@@ -48,10 +42,8 @@ QVariant SpreadModel::data(const QModelIndex &index, int role) const
         // Editors start from the unformatted number; other types from their text.
         return isNumericType(f.type) || role == ValueTextRole ? cellValueText(f, v) : cellText(f, v);
     }
-    case Qt::BackgroundRole:
-        return backColor(col, row);
-    case Qt::ForegroundRole:
-        return foreColor(col, row);
+    case Qt::BackgroundRole: return backColor(col, row);
+    case Qt::ForegroundRole: return foreColor(col, row);
     case Qt::TextAlignmentRole: {
         Qt::Alignment a;
         switch (hAlign(col, row)) {
@@ -66,18 +58,14 @@ QVariant SpreadModel::data(const QModelIndex &index, int role) const
         }
         return int(a);
     }
-    case CellTypeRole:
-        return cellType(col, row);
-    case LockedRole:
-        return isLocked(col, row);
-    case MultiLineRole:
-        return format(col, row).multiLine;
+    case CellTypeRole: return cellType(col, row);
+    case LockedRole: return isLocked(col, row);
+    case MultiLineRole: return format(col, row).multiLine;
     case PictureRole: {
         const CellExtra *e = cellExtra(col, row);
         return e && !e->picture.isNull() ? QVariant(e->picture) : QVariant();
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 
@@ -90,8 +78,8 @@ bool SpreadModel::setData(const QModelIndex &index, const QVariant &value, int r
     if (isLocked(col, row))
         return false;
     const CellFormat f = format(col, row);
-    const auto parsed = value.typeId() == QMetaType::QString ? parseCellInput(f, value.toString())
-                                                             : parseCellValue(f, value);
+    const auto parsed =
+        value.typeId() == QMetaType::QString ? parseCellInput(f, value.toString()) : parseCellValue(f, value);
     if (!parsed)
         return false;
     QVariant *v = valueRef(col, row);
@@ -119,11 +107,8 @@ Qt::ItemFlags SpreadModel::flags(const QModelIndex &index) const
         case CellTypeCurrency:
         case CellTypeDate:
         case CellTypeTime:
-        case CellTypeComboBox:
-            f |= Qt::ItemIsEditable;
-            break;
-        default:
-            break;
+        case CellTypeComboBox: f |= Qt::ItemIsEditable; break;
+        default: break;
         }
     }
     return f;
@@ -476,7 +461,7 @@ bool SpreadModel::setValue(int col, int row, const QVariant &value)
 
 // Writes what `parse` makes of each cell's input over a cell, row, column or
 // the sheet (-1); a cell whose format refuses the input keeps its value.
-template<typename Parse>
+template <typename Parse>
 bool SpreadModel::assignParsed(int col, int row, Parse parse)
 {
     int col2 = -1, row2 = -1;
@@ -595,13 +580,10 @@ int SpreadModel::hAlign(int col, int row) const
         return s->hAlign;
     switch (cellType(col, row)) {
     case CellTypeNumber:
-    case CellTypeCurrency:
-        return HAlignRight;
+    case CellTypeCurrency: return HAlignRight;
     case CellTypeCheckBox:
-    case CellTypeButton:
-        return HAlignCenter;
-    default:
-        return HAlignLeft;
+    case CellTypeButton: return HAlignCenter;
+    default: return HAlignLeft;
     }
 }
 
@@ -689,10 +671,7 @@ void SpreadModel::applyFormat(int col, int col2, int row, int row2, const std::f
 
 // ---- columns -------------------------------------------------------------
 
-QString SpreadModel::colId(int col) const
-{
-    return col >= 1 && col <= m_cols ? m_columns.at(col).id : QString();
-}
+QString SpreadModel::colId(int col) const { return col >= 1 && col <= m_cols ? m_columns.at(col).id : QString(); }
 
 void SpreadModel::setColId(int col, const QString &id)
 {
@@ -708,10 +687,7 @@ int SpreadModel::colFromId(const QString &id) const
     return -1;
 }
 
-QString SpreadModel::colTag(int col) const
-{
-    return col >= 1 && col <= m_cols ? m_columns.at(col).tag : QString();
-}
+QString SpreadModel::colTag(int col) const { return col >= 1 && col <= m_cols ? m_columns.at(col).tag : QString(); }
 
 void SpreadModel::setColTag(int col, const QString &tag)
 {
@@ -719,10 +695,7 @@ void SpreadModel::setColTag(int col, const QString &tag)
         m_columns[col].tag = tag;
 }
 
-double SpreadModel::colWidth(int col) const
-{
-    return col >= 0 && col <= m_cols ? m_columns.at(col).width : 0;
-}
+double SpreadModel::colWidth(int col) const { return col >= 0 && col <= m_cols ? m_columns.at(col).width : 0; }
 
 void SpreadModel::setColWidth(int col, double units)
 {
@@ -738,10 +711,7 @@ void SpreadModel::setColWidth(int col, double units)
     emit columnsChanged();
 }
 
-bool SpreadModel::colHidden(int col) const
-{
-    return col >= 1 && col <= m_cols && m_columns.at(col).hidden;
-}
+bool SpreadModel::colHidden(int col) const { return col >= 1 && col <= m_cols && m_columns.at(col).hidden; }
 
 void SpreadModel::setColHidden(int col, bool hidden)
 {
@@ -793,10 +763,7 @@ void SpreadModel::setHeaderText(int col, int headerRow, const QString &text)
     }
 }
 
-SpreadModel::HeaderRowStyle SpreadModel::headerRowStyle(int headerRow) const
-{
-    return m_headerRows.value(headerRow);
-}
+SpreadModel::HeaderRowStyle SpreadModel::headerRowStyle(int headerRow) const { return m_headerRows.value(headerRow); }
 
 void SpreadModel::setHeaderRowStyle(int headerRow, const HeaderRowStyle &style)
 {
@@ -928,10 +895,7 @@ void SpreadModel::setRowMerge(int row, int mode)
         e->merge = qint8(qBound(0, mode, 2));
 }
 
-int SpreadModel::colMerge(int col) const
-{
-    return col >= 1 && col <= m_cols ? m_columns.at(col).merge : 0;
-}
+int SpreadModel::colMerge(int col) const { return col >= 1 && col <= m_cols ? m_columns.at(col).merge : 0; }
 
 void SpreadModel::setColMerge(int col, int mode)
 {
@@ -939,10 +903,7 @@ void SpreadModel::setColMerge(int col, int mode)
         m_columns[col].merge = qint8(qBound(0, mode, 2));
 }
 
-bool SpreadModel::colDataFill(int col) const
-{
-    return col >= 1 && col <= m_cols && m_columns.at(col).dataFill;
-}
+bool SpreadModel::colDataFill(int col) const { return col >= 1 && col <= m_cols && m_columns.at(col).dataFill; }
 
 void SpreadModel::setColDataFill(int col, bool on)
 {

@@ -120,7 +120,7 @@ public:
     int colFromId(const QString &id) const;
     QString colTag(int col) const;
     void setColTag(int col, const QString &tag);
-    double colWidth(int col) const;        // column-width units
+    double colWidth(int col) const; // column-width units
     void setColWidth(int col, double units);
     bool colHidden(int col) const;
     void setColHidden(int col, bool hidden);
@@ -131,9 +131,9 @@ public:
     QString headerText(int col, int headerRow) const;
     void setHeaderText(int col, int headerRow, const QString &text);
     struct HeaderRowStyle {
-        int height = -1;         // pixels; -1: follows the sheet
-        double fontSize = -1;    // points; -1: the sheet's font
-        int bold = -1;           // -1: the sheet's font
+        int height = -1;      // pixels; -1: follows the sheet
+        double fontSize = -1; // points; -1: the sheet's font
+        int bold = -1;        // -1: the sheet's font
     };
     HeaderRowStyle headerRowStyle(int headerRow) const;
     void setHeaderRowStyle(int headerRow, const HeaderRowStyle &style);
@@ -208,7 +208,7 @@ private:
         bool dataFill = false;
         qint8 merge = 0;
         Style style;
-        QStringList headers;   // one text per header row
+        QStringList headers; // one text per header row
     };
 
     template <typename Setter>
@@ -217,14 +217,14 @@ private:
     const Style *resolve(int col, int row, quint8 bit) const;
     int internFormat(const CellFormat &format);
     const CellFormat &formatAt(qint16 index) const;
-    qsizetype offsetOf(int col, int row) const;   // -1 outside the data area
+    qsizetype offsetOf(int col, int row) const; // -1 outside the data area
     const QVariant *valueAt(int col, int row) const;
     QVariant *valueRef(int col, int row);
     const Style *cellStyle(int col, int row) const; // nullptr when the cell has no style of its own
     Style &cellStyleRef(int col, int row);
-    void clearCellBits(int col, quint8 bit);        // col -1: every column
+    void clearCellBits(int col, quint8 bit); // col -1: every column
     bool normaliseRange(int &from, int &to, int max) const;
-    template<typename Parse>
+    template <typename Parse>
     bool assignParsed(int col, int row, Parse parse);
     void changed(int col, int col2, int row, int row2);
     void rebuildCells(int newCols);
@@ -238,18 +238,18 @@ private:
     // allocated on the first write of a cell's own property.
     QList<QVariant> m_values;
     QList<Style> m_styles;
-    QList<Column> m_columns;       // index 0 unused (row-header column keeps only its width)
+    QList<Column> m_columns; // index 0 unused (row-header column keeps only its width)
     Style m_sheet;
-    QList<CellFormat> m_formats;   // interned; index 0 is the default edit format
+    QList<CellFormat> m_formats; // interned; index 0 is the default edit format
     QList<HeaderRowStyle> m_headerRows;
     QList<Span> m_headerSpans;
-    QStringList m_rowHeaders;      // index row - 1; empty text shows the row number
+    QStringList m_rowHeaders; // index row - 1; empty text shows the row number
     struct CellExtra {
         QString note, formula;
         QImage picture;
     };
     struct RowExtra {
-        QHash<int, CellExtra> cells;   // by column
+        QHash<int, CellExtra> cells; // by column
         qint8 merge = 0;
     };
     // index row - 1; empty until a note, picture, formula or merge mode is set.

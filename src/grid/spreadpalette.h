@@ -7,10 +7,10 @@
 
 namespace vel::grid::palette {
 
-inline QColor cellBackground() { return QColor(255, 255, 255); }   // cells, grey area, locked cells
-inline QColor editableCell() { return QColor(255, 255, 192); }     // unlocked cells
-inline QColor pickerColumn() { return QColor(213, 254, 175); }     // highlighted picker column
-inline QColor gridLines() { return QColor(192, 192, 255); }        // grid lines and outer border
+inline QColor cellBackground() { return QColor(255, 255, 255); } // cells, grey area, locked cells
+inline QColor editableCell() { return QColor(255, 255, 192); }   // unlocked cells
+inline QColor pickerColumn() { return QColor(213, 254, 175); }   // highlighted picker column
+inline QColor gridLines() { return QColor(192, 192, 255); }      // grid lines and outer border
 inline QColor headerBackground() { return QColor(217, 222, 253); }
 inline QColor headerDarkEdge() { return QColor(128, 128, 255); }
 inline QColor headerText() { return QColor(39, 63, 197); }
@@ -30,9 +30,6 @@ inline QColor colorFromNumber(qint32 number)
 }
 
 // QColor to its 24-bit colour number.
-inline qint32 colorNumber(const QColor &color)
-{
-    return color.red() + 256 * color.green() + 65536 * color.blue();
-}
+inline qint32 colorNumber(const QColor &color) { return color.red() + 256 * color.green() + 65536 * color.blue(); }
 
 } // namespace vel::grid

@@ -16,7 +16,7 @@ namespace vel::grid {
 
 namespace {
 
-constexpr int kScrollBarExtent = 40;   // wide enough to drag with a finger
+constexpr int kScrollBarExtent = 40; // wide enough to drag with a finger
 constexpr int kScrollBarSliderMin = 60;
 
 // The grid's style: the application's look with finger-sized scroll bars
@@ -28,12 +28,9 @@ public:
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
     {
         switch (metric) {
-        case PM_ScrollBarExtent:
-            return kScrollBarExtent;
-        case PM_ScrollBarSliderMin:
-            return kScrollBarSliderMin;
-        default:
-            return QProxyStyle::pixelMetric(metric, option, widget);
+        case PM_ScrollBarExtent: return kScrollBarExtent;
+        case PM_ScrollBarSliderMin: return kScrollBarSliderMin;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
         }
     }
 
@@ -86,8 +83,8 @@ SpreadView::SpreadView(QWidget *parent) : QTableView(parent)
     pal.setColor(QPalette::Highlight, palette::selectionBackground());
     pal.setColor(QPalette::HighlightedText, palette::cellText());
     pal.setColor(QPalette::Text, palette::cellText());
-    pal.setColor(QPalette::Button, palette::headerBackground());   // the corner cell
-    pal.setColor(QPalette::WindowText, palette::gridLines());      // the outline border
+    pal.setColor(QPalette::Button, palette::headerBackground()); // the corner cell
+    pal.setColor(QPalette::WindowText, palette::gridLines());    // the outline border
     setPalette(pal);
     // Scroll bars with a handle that stands out, to be found and dragged by finger.
     QPalette bars = verticalScrollBar()->palette();
@@ -133,13 +130,10 @@ SpreadView::SpreadView(QWidget *parent) : QTableView(parent)
     });
     connect(m_model, &SpreadModel::cellEdited, this, &SpreadView::cellChanged);
     connect(this, &QAbstractItemView::clicked, this, &SpreadView::onClicked);
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
-        emit cellDoubleClicked(index.column() + 1, index.row() + 1);
-    });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit cellDoubleClicked(index.column() + 1, index.row() + 1); });
     connect(m_colHeader, &QHeaderView::sectionClicked, this, &SpreadView::onHeaderClicked);
-    connect(m_rowHeader, &QHeaderView::sectionClicked, this, [this](int logical) {
-        emit cellClicked(0, logical + 1);
-    });
+    connect(m_rowHeader, &QHeaderView::sectionClicked, this, [this](int logical) { emit cellClicked(0, logical + 1); });
 }
 
 SpreadView::~SpreadView() = default;
@@ -176,10 +170,7 @@ void SpreadView::setColWidth(int col, double units) { m_model->setColWidth(col, 
 bool SpreadView::colHidden(int col) const { return m_model->colHidden(col); }
 void SpreadView::setColHidden(int col, bool hidden) { m_model->setColHidden(col, hidden); }
 
-double SpreadView::columnUnitPixels() const
-{
-    return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0'));
-}
+double SpreadView::columnUnitPixels() const { return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')); }
 
 void SpreadView::requestColumns()
 {
@@ -226,10 +217,7 @@ void SpreadView::setRowHeight(int row, int pixels)
         QTableView::setRowHeight(row - 1, pixels);
 }
 
-bool SpreadView::rowHidden(int row) const
-{
-    return row >= 1 && row <= maxRows() && isRowHidden(row - 1);
-}
+bool SpreadView::rowHidden(int row) const { return row >= 1 && row <= maxRows() && isRowHidden(row - 1); }
 
 void SpreadView::setRowHidden(int row, bool hidden)
 {
@@ -316,10 +304,7 @@ void SpreadView::setReDraw(bool on)
 
 // ---- fill ----------------------------------------------------------------
 
-void SpreadView::bind(const vel::db::ResultSet &rs)
-{
-    m_model->bind(rs);
-}
+void SpreadView::bind(const vel::db::ResultSet &rs) { m_model->bind(rs); }
 
 void SpreadView::afterReset()
 {
@@ -435,17 +420,14 @@ void SpreadView::onClicked(const QModelIndex &index)
             emit buttonClicked(col, row, !checked);
             break;
         }
-        case CellTypeButton:
-            emit buttonClicked(col, row, true);
-            break;
+        case CellTypeButton: emit buttonClicked(col, row, true); break;
         case CellTypeComboBox:
         case CellTypeDate:
         case CellTypeTime:
             if (m_operationMode == 0)
                 QTableView::edit(index, AllEditTriggers, nullptr);
             break;
-        default:
-            break;
+        default: break;
         }
     }
     emit cellClicked(col, row);
@@ -527,9 +509,9 @@ int SpreadView::keyCodeOf(const QKeyEvent *event)
     default: break;
     }
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return key;                      // '0'..'9' are 48..57 in both
+        return key; // '0'..'9' are 48..57 in both
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return key;                      // 'A'..'Z' are 65..90 in both
+        return key; // 'A'..'Z' are 65..90 in both
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         return 112 + (key - Qt::Key_F1);
     return 0;

@@ -56,8 +56,8 @@ public:
     void setColId(int col, const QString &id);
     // The first column whose ID equals `id`; -1 when there is none.
     int colFromId(const QString &id) const;
-    double colWidth(int col) const;             // column-width units
-    void setColWidth(int col, double units);    // col 0: the row-header column; -1: all
+    double colWidth(int col) const;          // column-width units
+    void setColWidth(int col, double units); // col 0: the row-header column; -1: all
     bool colHidden(int col) const;
     void setColHidden(int col, bool hidden);
     // Pixels of one column-width unit: the width of a digit in the sheet font.
@@ -66,7 +66,7 @@ public:
     // Rows.
     int defaultRowHeight() const { return m_rowHeight; }
     int rowHeight(int row) const;
-    void setRowHeight(int row, int pixels);     // -1: every row, also rows added later
+    void setRowHeight(int row, int pixels); // -1: every row, also rows added later
     bool rowHidden(int row) const;
     void setRowHidden(int row, bool hidden);
 

@@ -19,12 +19,12 @@ namespace vel::screens {
 // labels in this order: lblseq, lblDemand_Su, lblSeq_Sub, lblOp_seq_sub,
 // lblProcess_code, lblTotal_OK, lblTotal_Bad.
 struct RunScreenJob {
-    QString seq;           // work-order number
-    QString demandSu;      // requested quantity of the work order
-    QString seqSub;        // step number
-    QString opSeqSub;      // production record number; empty: no job
-    QString processCode;   // process code of the step (as listed)
-    QString totalOk;       // achieved quantity as listed
+    QString seq;         // work-order number
+    QString demandSu;    // requested quantity of the work order
+    QString seqSub;      // step number
+    QString opSeqSub;    // production record number; empty: no job
+    QString processCode; // process code of the step (as listed)
+    QString totalOk;     // achieved quantity as listed
     QString totalBad = QStringLiteral("0");
 };
 

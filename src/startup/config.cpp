@@ -173,10 +173,10 @@ qint32 toInt32(const QString &text)
         return whole >= std::numeric_limits<qint32>::min() && whole <= std::numeric_limits<qint32>::max()
             ? qint32(whole)
             : 0;
-    const double d = t.toDouble(&ok);   // C locale: "21.5", "2.1e1"
+    const double d = t.toDouble(&ok); // C locale: "21.5", "2.1e1"
     if (!ok || !std::isfinite(d))
         return 0;
-    const double r = std::nearbyint(d);  // the default rounding mode: halves to even
+    const double r = std::nearbyint(d); // the default rounding mode: halves to even
     if (r < double(std::numeric_limits<qint32>::min()) || r > double(std::numeric_limits<qint32>::max()))
         return 0;
     return qint32(r);

@@ -36,12 +36,12 @@ ConfigValues &config();
 // The built-in values gsWriteConfig writes.
 inline constexpr const char *kDefaultDbHost = "velmorak-db";
 inline constexpr const char *kDefaultFtpHost = "velmorak-ftp";
-QString builtInDbName();      // "MES_VELMORAK"
-QString builtInDbUser();      // "sa"
+QString builtInDbName(); // "MES_VELMORAK"
+QString builtInDbUser(); // "sa"
 QString builtInDbPassword();
-QString builtInImip();        // kDefaultDbHost + ",1433"
-QString builtInFtpServer();   // kDefaultFtpHost + ",13579"
-QString builtInFtpPort();     // "21"
+QString builtInImip();      // kDefaultDbHost + ",1433"
+QString builtInFtpServer(); // kDefaultFtpHost + ",13579"
+QString builtInFtpPort();   // "21"
 QString builtInFtpUser();
 QString builtInFtpPassword();
 
@@ -67,11 +67,11 @@ qint32 toInt32(const QString &text);
 // default, and the kind of value it takes), plus its row in the README.
 enum class EngineKind { Embedded, Odbc };
 struct TerminalSettings {
-    EngineKind engine = EngineKind::Embedded;   // from DBENGINE
-    QString DBENGINE;       // "EMBEDDED" (default) or "ODBC", in capitals
-    QString DBFILE;         // the embedded database file, absolute
-    QString UPDATESERVER;   // update web server, host[:port]
-    QString TERMINALIP;     // the terminal's own address (dotted IPv4); empty: the resolver's
+    EngineKind engine = EngineKind::Embedded; // from DBENGINE
+    QString DBENGINE;                         // "EMBEDDED" (default) or "ODBC", in capitals
+    QString DBFILE;                           // the embedded database file, absolute
+    QString UPDATESERVER;                     // update web server, host[:port]
+    QString TERMINALIP;                       // the terminal's own address (dotted IPv4); empty: the resolver's
 };
 TerminalSettings &terminalSettings();
 

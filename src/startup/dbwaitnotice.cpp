@@ -33,10 +33,8 @@ public:
         case QEvent::TouchUpdate:
         case QEvent::TouchEnd:
         case QEvent::Wheel:
-        case QEvent::ContextMenu:
-            return true;
-        default:
-            return false;
+        case QEvent::ContextMenu: return true;
+        default: return false;
         }
     }
 };
@@ -71,7 +69,8 @@ QLabel *notice()
         f.setPixelSize(28);
         f.setBold(true);
         label->setFont(f);
-        label->setStyleSheet(QStringLiteral("QLabel { background: #fff4d6; color: #202020; border: 3px solid #ff8000; }"));
+        label->setStyleSheet(
+            QStringLiteral("QLabel { background: #fff4d6; color: #202020; border: 3px solid #ff8000; }"));
         label->adjustSize();
         s.notice = label;
     }
@@ -84,8 +83,9 @@ void showNotice()
     if (label->isVisible())
         return;
     QWidget *over = QApplication::activeWindow();
-    const QRect area = over ? over->frameGeometry()
-                            : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect());
+    const QRect area = over
+        ? over->frameGeometry()
+        : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect());
     label->move(area.center() - label->rect().center());
     label->show();
 }
@@ -130,7 +130,8 @@ void onWait(int waitedMs)
 
 QString databaseWaitText()
 {
-    return QStringLiteral("데이터베이스를 기다리는 중입니다.") + QLatin1Char('\n') + QStringLiteral("잠시 기다려 주십시요.");
+    return QStringLiteral("데이터베이스를 기다리는 중입니다.") + QLatin1Char('\n')
+        + QStringLiteral("잠시 기다려 주십시요.");
 }
 
 void installDatabaseWaitNotice()

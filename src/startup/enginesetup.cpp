@@ -82,7 +82,8 @@ QStringList quickCheckFile(const QString &path)
 void reportDamage(const QString &path, const QStringList &problems)
 {
     refuseWrites(damagedWriteText());
-    logStartProblem(QDir::toNativeSeparators(path), QStringLiteral("quick check: ") + problems.join(QStringLiteral("; ")));
+    logStartProblem(QDir::toNativeSeparators(path),
+                    QStringLiteral("quick check: ") + problems.join(QStringLiteral("; ")));
     gfMsgBox(damagedFileText(path), MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("에러"));
 }
 
@@ -102,14 +103,12 @@ QString readOnlyFileText(const QString &path)
 
 QString damagedFileText(const QString &path)
 {
-    return QStringLiteral("데이터베이스 파일이 손상되었습니다.") + QStringLiteral("\r\n") + QDir::toNativeSeparators(path)
-        + QStringLiteral("\r\n") + QStringLiteral("작업을 시작할 수 없습니다. 전산실에 문의하여 주십시요.");
+    return QStringLiteral("데이터베이스 파일이 손상되었습니다.") + QStringLiteral("\r\n")
+        + QDir::toNativeSeparators(path) + QStringLiteral("\r\n")
+        + QStringLiteral("작업을 시작할 수 없습니다. 전산실에 문의하여 주십시요.");
 }
 
-QString damagedWriteText()
-{
-    return QStringLiteral("데이터베이스 파일이 손상되어 저장할 수 없습니다.");
-}
+QString damagedWriteText() { return QStringLiteral("데이터베이스 파일이 손상되어 저장할 수 없습니다."); }
 
 StartupDecision checkDatabaseFileBeforeConnect()
 {
@@ -143,8 +142,8 @@ StartupDecision checkDatabaseFileAfterConnect(QuickCheck when)
     QThread *thread = QThread::create([path] {
         const QStringList problems = quickCheckFile(path);
         if (!problems.isEmpty() && !QThread::currentThread()->isInterruptionRequested())
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [path, problems] { reportDamage(path, problems); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [path, problems] { reportDamage(path, problems); }, Qt::QueuedConnection);
     });
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     checkThread() = thread;

@@ -81,8 +81,8 @@ enum class Kind { Blank, Section, Key };
 
 struct Parsed {
     Kind kind = Kind::Blank;
-    QString name;      // section or key name
-    QString value;     // key value (blanks around it removed)
+    QString name;  // section or key name
+    QString value; // key value (blanks around it removed)
     bool hasValue = false;
 };
 
@@ -103,7 +103,7 @@ Parsed parse(const QByteArray &bytes)
     p.kind = Kind::Key;
     const qsizetype eq = s.indexOf(QLatin1Char('='));
     if (eq < 0) {
-        p.name = s;   // a key without '=' has no value: reads give the default
+        p.name = s; // a key without '=' has no value: reads give the default
         return p;
     }
     p.name = trimBlanks(s.left(eq));
@@ -116,9 +116,9 @@ bool sameName(const QString &a, const QString &b) { return a.compare(b, Qt::Case
 
 // Where a section and a key sit in the document.
 struct Location {
-    qsizetype sectionLine = -1;   // the "[section]" line
-    qsizetype lastContent = -1;   // last non-blank line of the section
-    qsizetype keyLine = -1;       // the key's line
+    qsizetype sectionLine = -1; // the "[section]" line
+    qsizetype lastContent = -1; // last non-blank line of the section
+    qsizetype keyLine = -1;     // the key's line
     Parsed key;
 };
 
@@ -129,7 +129,7 @@ Location locate(const Document &doc, const QString &section, const QString &key)
         const Parsed p = parse(doc.lines.at(i).text);
         if (p.kind == Kind::Section) {
             if (loc.sectionLine >= 0)
-                break;   // the next section: only the first matching one counts
+                break; // the next section: only the first matching one counts
             if (sameName(p.name, section)) {
                 loc.sectionLine = i;
                 loc.lastContent = i;
@@ -227,7 +227,8 @@ bool replaceDurably(const QString &fileName, const QByteArray &bytes, mode_t mod
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
         const int e = errno;
-        return fail(result, failureOf(e), QString::fromLocal8Bit(temp) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e)));
+        return fail(result, failureOf(e),
+                    QString::fromLocal8Bit(temp) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e)));
     }
     const char *p = bytes.constData();
     qsizetype left = bytes.size();
@@ -253,7 +254,9 @@ bool replaceDurably(const QString &fileName, const QByteArray &bytes, mode_t mod
         error = errno;
     if (error) {
         ::unlink(temp.constData());
-        return fail(result, failureOf(error), QString::fromLocal8Bit(target) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
+        return fail(result, failureOf(error),
+                    QString::fromLocal8Bit(target) + QStringLiteral(": ")
+                        + QString::fromLocal8Bit(std::strerror(error)));
     }
     // The rename itself reaches the disk with the folder.
     const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
@@ -267,8 +270,8 @@ bool replaceDurably(const QString &fileName, const QByteArray &bytes, mode_t mod
 
 } // namespace
 
-QString getPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
-                                int bufferSize, const QString &fileName)
+QString getPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue, int bufferSize,
+                                const QString &fileName)
 {
     QString value = removeTrailingSpaces(defaultValue);
     Document doc;
@@ -298,7 +301,7 @@ bool writePrivateProfileString(const QString &section, const QString &key, const
     const Location loc = locate(doc, sectionName, keyName);
     if (loc.keyLine >= 0) {
         if (loc.key.hasValue && loc.key.value == value)
-            return true;   // nothing changes: the file is not touched
+            return true; // nothing changes: the file is not touched
         Line &line = doc.lines[loc.keyLine];
         line.text = (loc.key.name + QLatin1Char('=') + value).toUtf8();
         if (line.eol.isEmpty())
@@ -368,8 +371,7 @@ bool checkProfileFile(const QString &fileName, int *line, QString *reason)
     return true;
 }
 
-QString readSetting(const QString &section, const QString &key, const QString &defaultValue,
-                    const QString &fileName)
+QString readSetting(const QString &section, const QString &key, const QString &defaultValue, const QString &fileName)
 {
     // The buffer holds the value, a NUL and the rest of its 255 blanks; NULs
     // are removed and the blanks trimmed away.

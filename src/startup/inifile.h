@@ -22,20 +22,20 @@ namespace vel::ini {
 // `defaultValue` (its trailing blanks removed) when the file, the section or
 // the key is missing. At most bufferSize - 1 characters are returned, as a
 // buffer of `bufferSize` characters holds them followed by a NUL.
-QString getPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue,
-                                int bufferSize, const QString &fileName);
+QString getPrivateProfileString(const QString &section, const QString &key, const QString &defaultValue, int bufferSize,
+                                const QString &fileName);
 
 // Why a write did not happen.
 enum class WriteFailure {
     None,
-    ReadOnly,      // no write bit in the file's mode (judged so for root too)
-    Unreadable,    // the file cannot be read, or is not a UTF-8 profile file
-    DiskFull,      // no space left (or over quota) while writing the new file
-    Other,         // any other failure to create, write, flush or rename
+    ReadOnly,   // no write bit in the file's mode (judged so for root too)
+    Unreadable, // the file cannot be read, or is not a UTF-8 profile file
+    DiskFull,   // no space left (or over quota) while writing the new file
+    Other,      // any other failure to create, write, flush or rename
 };
 struct WriteResult {
     WriteFailure failure = WriteFailure::None;
-    QString detail;   // the system's words, for the error log
+    QString detail; // the system's words, for the error log
 };
 
 // WritePrivateProfileString: sets `key` in `section` of `fileName` to `value`.
@@ -57,8 +57,7 @@ bool checkProfileFile(const QString &fileName, int *line, QString *reason);
 // How the terminal reads one setting: a buffer of 255 blanks filled by
 // getPrivateProfileString with a buffer size of 255, NUL characters removed,
 // leading and trailing blanks trimmed. Values are cut to 254 characters.
-QString readSetting(const QString &section, const QString &key, const QString &defaultValue,
-                    const QString &fileName);
+QString readSetting(const QString &section, const QString &key, const QString &defaultValue, const QString &fileName);
 
 constexpr int kSettingBufferSize = 255;
 

@@ -15,8 +15,7 @@ namespace vel::startup {
 
 SingleInstanceGuard::SingleInstanceGuard(const QString &folder)
     : m_path(lockPathFor(folder.isEmpty() ? programFolder() : folder))
-{
-}
+{}
 
 SingleInstanceGuard::~SingleInstanceGuard() { release(); }
 
@@ -28,8 +27,8 @@ QString SingleInstanceGuard::lockPathFor(const QString &folder)
     if (key.isEmpty())
         key = QDir(folder).absolutePath();
     const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("velmorak-") + QString::fromLatin1(hash)
-                                           + QStringLiteral(".lock"));
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("velmorak-") + QString::fromLatin1(hash) + QStringLiteral(".lock"));
 }
 
 SingleInstanceGuard::Result SingleInstanceGuard::tryAcquire()

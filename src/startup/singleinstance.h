@@ -18,9 +18,9 @@ public:
     SingleInstanceGuard &operator=(const SingleInstanceGuard &) = delete;
 
     enum class Result {
-        Acquired,        // this object holds the lock (now or already)
-        HeldByAnother,   // another process, or another guard, holds it
-        Unavailable,     // the lock file cannot be opened: no way to tell
+        Acquired,      // this object holds the lock (now or already)
+        HeldByAnother, // another process, or another guard, holds it
+        Unavailable,   // the lock file cannot be opened: no way to tell
     };
     Result tryAcquire();
     bool isHeld() const { return m_fd >= 0; }

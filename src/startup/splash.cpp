@@ -81,26 +81,26 @@ QPixmap FrmSplash::productPicture(const QSize &size)
     // The panel terminal: a touch screen on a stand, showing a work-order
     // list and a bar chart.
     p.setBrush(QColor(60, 66, 74));
-    p.drawRoundedRect(QRectF(470, 300, 70, 40), 6, 6);       // stand
+    p.drawRoundedRect(QRectF(470, 300, 70, 40), 6, 6); // stand
     p.setBrush(QColor(40, 44, 50));
-    p.drawRoundedRect(QRectF(380, 150, 250, 165), 12, 12);   // bezel
+    p.drawRoundedRect(QRectF(380, 150, 250, 165), 12, 12); // bezel
     QLinearGradient glass(0, 162, 0, 303);
     glass.setColorAt(0, QColor(236, 242, 248));
     glass.setColorAt(1, QColor(198, 212, 228));
     p.setBrush(glass);
     p.drawRect(QRectF(392, 162, 226, 141));
     p.setBrush(QColor(255, 128, 0));
-    p.drawRect(QRectF(392, 162, 226, 18));                   // title bar
+    p.drawRect(QRectF(392, 162, 226, 18)); // title bar
     p.setBrush(QColor(120, 136, 156));
     for (int r = 0; r < 5; ++r)
-        p.drawRect(QRectF(400, 188 + r * 14, 100, 7));       // list rows
+        p.drawRect(QRectF(400, 188 + r * 14, 100, 7)); // list rows
     const int bars[] = {40, 62, 52, 88, 74};
     for (int i = 0; i < 5; ++i) {
         p.setBrush(i == 3 ? QColor(255, 128, 0) : QColor(28, 96, 160));
         p.drawRect(QRectF(512 + i * 20, 295 - bars[i], 13, bars[i]));
     }
     p.setBrush(QColor(40, 44, 50));
-    p.drawRect(QRectF(440, 338, 130, 8));                    // foot
+    p.drawRect(QRectF(440, 338, 130, 8)); // foot
 
     // Name and line of the product.
     p.setPen(Qt::white);

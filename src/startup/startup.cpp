@@ -30,19 +30,18 @@ QString serverFailureText()
 QString configUnreadableText(const QString &file, int line, const QString &reason)
 {
     return QStringLiteral("설정 파일을 읽을 수 없습니다.") + QStringLiteral("\r\n") + QDir::toNativeSeparators(file)
-        + QStringLiteral(" %1번째 줄: ").arg(line) + reason + QStringLiteral("\r\n") + QStringLiteral("시스템을 종료합니다.");
+        + QStringLiteral(" %1번째 줄: ").arg(line) + reason + QStringLiteral("\r\n")
+        + QStringLiteral("시스템을 종료합니다.");
 }
 
 QString diskFullText(const QString &file)
 {
     return QStringLiteral("디스크가 가득 차서 설정 파일을 저장할 수 없습니다.") + QStringLiteral("\r\n")
-        + QDir::toNativeSeparators(file) + QStringLiteral("\r\n") + QStringLiteral("이전 설정 파일을 그대로 사용합니다.");
+        + QDir::toNativeSeparators(file) + QStringLiteral("\r\n")
+        + QStringLiteral("이전 설정 파일을 그대로 사용합니다.");
 }
 
-void showServerFailure()
-{
-    gfMsgBox(serverFailureText(), MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("에러"));
-}
+void showServerFailure() { gfMsgBox(serverFailureText(), MsgButtons::Ok, MsgIcon::Critical, QStringLiteral("에러")); }
 
 void showServerFailure(const QString &detail)
 {

@@ -15,9 +15,9 @@ namespace vel::startup {
 class SingleInstanceGuard;
 
 enum class StartupDecision {
-    Continue,          // go on with the next step
-    End,               // end the program (the user has been told why)
-    EndAfterUpdater,   // the updater was started: end the program at once
+    Continue,        // go on with the next step
+    End,             // end the program (the user has been told why)
+    EndAfterUpdater, // the updater was started: end the program at once
 };
 
 // The process exit code that goes with an ending decision.

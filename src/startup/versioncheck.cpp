@@ -64,7 +64,7 @@ double leadingNumber(const QString &text)
     if (number.endsWith(QLatin1Char('.')))
         number.append(QLatin1Char('0'));
     bool ok = false;
-    const double value = number.toDouble(&ok);   // QString::toDouble uses the C locale
+    const double value = number.toDouble(&ok); // QString::toDouble uses the C locale
     if (ok)
         return value;
     // Out of range: the sign decides.

@@ -27,9 +27,9 @@ QString firstField(const QByteArray &contents);
 
 // Reading the local version file.
 enum class LocalVersionStatus {
-    Missing,     // no such file: the version stays empty
-    Read,        // the first field was read (it may be empty text)
-    Unreadable,  // the file exists but holds nothing (zero length) or cannot be opened
+    Missing,    // no such file: the version stays empty
+    Read,       // the first field was read (it may be empty text)
+    Unreadable, // the file exists but holds nothing (zero length) or cannot be opened
 };
 struct LocalVersion {
     LocalVersionStatus status = LocalVersionStatus::Missing;
@@ -48,10 +48,10 @@ QString updateServerBase(const QString &updateServerSetting, const QString &imip
 
 // Result of one HTTP GET.
 struct FetchResult {
-    bool ok = false;      // status 200 with a body of at most kMaxBodyBytes
-    int status = 0;       // the HTTP status, 0 when no answer arrived
+    bool ok = false; // status 200 with a body of at most kMaxBodyBytes
+    int status = 0;  // the HTTP status, 0 when no answer arrived
     QString body;
-    QString error;        // why not: the address and the status, time-out or refusal
+    QString error; // why not: the address and the status, time-out or refusal
 };
 
 // The most of a version file the check reads.
@@ -63,8 +63,8 @@ constexpr qint64 kMaxBodyBytes = 64 * 1024;
 FetchResult httpGet(const QString &url, int timeoutMs);
 
 struct VersionCheckSettings {
-    QString serverBase;          // "http://host:port"
-    int timeoutMs = 10000;       // the whole fetch, connection included
+    QString serverBase;    // "http://host:port"
+    int timeoutMs = 10000; // the whole fetch, connection included
 };
 
 // The settings from the configuration that was read at start-up: the

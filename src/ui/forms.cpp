@@ -33,10 +33,7 @@ QWidget *findForm(std::type_index type)
     return it->data();
 }
 
-void registerForm(std::type_index type, QWidget *form)
-{
-    registry().insert(type, form);
-}
+void registerForm(std::type_index type, QWidget *form) { registry().insert(type, form); }
 
 } // namespace detail
 

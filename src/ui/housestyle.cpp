@@ -127,8 +127,8 @@ QColor readableTextOn(const QColor &background)
         const double v = c / 255.0;
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    const double l = 0.2126 * channel(background.red()) + 0.7152 * channel(background.green())
-        + 0.0722 * channel(background.blue());
+    const double l =
+        0.2126 * channel(background.red()) + 0.7152 * channel(background.green()) + 0.0722 * channel(background.blue());
     const double onBlack = (l + 0.05) / 0.05;
     const double onWhite = 1.05 / (l + 0.05);
     return onBlack >= onWhite ? QColor(15, 15, 15) : QColor(255, 255, 255);

@@ -56,7 +56,7 @@ inline QColor titleBar() { return QColor(22, 46, 84); }
 inline QColor titleText() { return QColor(255, 255, 255); }
 inline QColor button() { return QColor(58, 96, 148); }
 inline QColor buttonText() { return QColor(255, 255, 255); }
-inline QColor orange() { return QColor(255, 128, 0); }          // the current-screen button
+inline QColor orange() { return QColor(255, 128, 0); } // the current-screen button
 inline QColor confirm() { return QColor(30, 150, 70); }
 inline QColor cancel() { return QColor(205, 45, 45); }
 inline QColor key() { return QColor(250, 250, 250); }

@@ -2,8 +2,8 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace vel::ui {
@@ -12,8 +12,9 @@ QPointer<frmImgShow> viewer;
 }
 
 frmImgShow::frmImgShow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmImgShow"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -74,8 +75,7 @@ bool frmImgShow::eventFilter(QObject *watched, QEvent *event)
             m_dragging = false;
         return true;
     }
-    default:
-        return QWidget::eventFilter(watched, event);
+    default: return QWidget::eventFilter(watched, event);
     }
 }
 
@@ -89,8 +89,8 @@ void gsShowImage(const QPixmap &picture)
     const int side = twipsToPixels(10000);
     const int offset = twipsToPixels(1000);
     f->setFixedSize(side, side);
-    const QPoint origin = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().topLeft()
-                                                           : QPoint();
+    const QPoint origin =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().topLeft() : QPoint();
     f->move(origin + QPoint(offset, offset));
     f->show();
 }

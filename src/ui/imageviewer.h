@@ -20,7 +20,7 @@ class frmImgShow : public QWidget {
 public:
     explicit frmImgShow(QWidget *parent = nullptr);
 
-    QLabel *img;   // the image control
+    QLabel *img; // the image control
 
     // The viewer currently loaded, or nullptr.
     static frmImgShow *loaded();

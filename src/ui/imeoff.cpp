@@ -40,11 +40,8 @@ protected:
         }
         case QEvent::ReadOnlyChange:
         case QEvent::FocusIn:
-        case QEvent::Show:
-            apply(box);
-            return false;
-        default:
-            return false;
+        case QEvent::Show: apply(box); return false;
+        default: return false;
         }
     }
 };

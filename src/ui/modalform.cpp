@@ -9,8 +9,8 @@
 namespace vel::ui {
 
 ModalForm::ModalForm(QWidget *parent, const QString &formName, QSize designSize, const QColor &background)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_resizer(new Resizer(this, designSize))
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_resizer(new Resizer(this, designSize))
 {
     installTouchGuard();
     setObjectName(formName);

@@ -38,10 +38,7 @@ void Resizer::collectControls(QWidget *parent, QList<QWidget *> &out)
     }
 }
 
-Resizer::Resizer(QWidget *form, QSize designSize)
-    : QObject(form), m_form(form), m_designSize(designSize)
-{
-}
+Resizer::Resizer(QWidget *form, QSize designSize) : QObject(form), m_form(form), m_designSize(designSize) {}
 
 void Resizer::setAutomatic(bool on)
 {
@@ -113,8 +110,7 @@ void Resizer::scaleTo(const QSize &formSize)
 
 void Resizer::scaleForm(double factor)
 {
-    const QSize size(int(std::lround(m_designSize.width() * factor)),
-                     int(std::lround(m_designSize.height() * factor)));
+    const QSize size(int(std::lround(m_designSize.width() * factor)), int(std::lround(m_designSize.height() * factor)));
     m_applying = true;
     m_form->resize(size);
     m_applying = false;

@@ -67,7 +67,7 @@ private:
     QWidget *m_form;
     QSize m_designSize;
     QHash<const QWidget *, Design> m_design;
-    QList<const QWidget *> m_order;   // parents before children
+    QList<const QWidget *> m_order; // parents before children
     double m_fx = 1.0;
     double m_fy = 1.0;
     bool m_automatic = false;

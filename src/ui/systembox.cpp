@@ -29,7 +29,7 @@ constexpr int kMargin = 28;
 constexpr int kTitleH = 60;
 constexpr int kIcon = 80;
 constexpr int kGap = 24;
-constexpr int kButtonW = 260;   // the message forms' confirm picture
+constexpr int kButtonW = 260; // the message forms' confirm picture
 constexpr int kButtonH = 92;
 constexpr int kMaxTextH = 520;
 
@@ -123,7 +123,8 @@ QString standardButtonText(MsgAnswer answer)
 }
 
 SystemMessageBox::SystemMessageBox(const MessageRequest &request, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), m_request(request)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    , m_request(request)
 {
     installTouchGuard();
     setObjectName(QStringLiteral("SystemMessageBox"));
@@ -174,8 +175,8 @@ SystemMessageBox::SystemMessageBox(const MessageRequest &request, QWidget *paren
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_text->setTextInteractionFlags(Qt::NoTextInteraction);
     const int textW = px(designW - textLeft - kMargin);
-    const QRect needed = QFontMetrics(m_text->font())
-                             .boundingRect(QRect(0, 0, textW, px(kMaxTextH)), Qt::TextWordWrap, request.text);
+    const QRect needed =
+        QFontMetrics(m_text->font()).boundingRect(QRect(0, 0, textW, px(kMaxTextH)), Qt::TextWordWrap, request.text);
     const int textH = std::min(px(kMaxTextH), std::max(px(kIcon), needed.height() + px(8)));
     m_text->setGeometry(px(textLeft), px(top), textW, textH);
 

@@ -31,8 +31,7 @@ QLabel *clockLabel(QWidget *bar, const char *name, const QRect &rect)
 
 } // namespace
 
-TopBar::TopBar(QWidget *screen, Tab current)
-    : QWidget(screen)
+TopBar::TopBar(QWidget *screen, Tab current) : QWidget(screen)
 {
     setObjectName(QStringLiteral("topBar"));
     setProperty(Resizer::kContainerProperty, true);

@@ -26,12 +26,12 @@ public:
 
     TopBar(QWidget *screen, Tab current);
 
-    TouchButton *btnJakupJisi = nullptr;   // "작업지시목록"
-    TouchButton *btnDayReport = nullptr;   // "생산작업현황"
-    QLabel *lblDate = nullptr;             // "yyyy-mm-dd"
-    QLabel *lblTime = nullptr;             // "HH:MM:SS"
-    TouchButton *fpBtn1 = nullptr;         // "최소화"
-    TouchButton *btnExit = nullptr;        // "종료"
+    TouchButton *btnJakupJisi = nullptr; // "작업지시목록"
+    TouchButton *btnDayReport = nullptr; // "생산작업현황"
+    QLabel *lblDate = nullptr;           // "yyyy-mm-dd"
+    QLabel *lblTime = nullptr;           // "HH:MM:SS"
+    TouchButton *fpBtn1 = nullptr;       // "최소화"
+    TouchButton *btnExit = nullptr;      // "종료"
 
     void showTime(const QDateTime &now);
 };

@@ -12,8 +12,7 @@ namespace vel::ui {
 
 TouchButton::TouchButton(QWidget *parent) : TouchButton(QString(), parent) {}
 
-TouchButton::TouchButton(const QString &caption, QWidget *parent)
-    : QAbstractButton(parent), m_back(colors::button())
+TouchButton::TouchButton(const QString &caption, QWidget *parent) : QAbstractButton(parent), m_back(colors::button())
 {
     setText(caption);
     // Touch panels have no keyboard focus to show, and a focus frame on a
@@ -182,8 +181,7 @@ void TouchButton::drawGlyph(QPainter &p, const QRectF &b, const QColor &color) c
     p.setPen(QPen(color, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     switch (m_glyph) {
-    case Glyph::None:
-        break;
+    case Glyph::None: break;
     case Glyph::Confirm: {
         QPainterPath tick;
         tick.moveTo(b.left() + b.width() * 0.12, b.top() + b.height() * 0.55);

@@ -79,7 +79,7 @@ public:
     // Adds `b` with the next index (or `index` when given) and returns it.
     int add(TouchButton *b, int index = -1);
     TouchButton *button(int index) const;
-    int count() const { return int(m_buttons.size()); }  // buttons added
+    int count() const { return int(m_buttons.size()); } // buttons added
     QList<TouchButton *> buttons() const;
 
 signals:

@@ -25,33 +25,25 @@ protected:
             return false;
         auto *window = static_cast<QWindow *>(watched);
         switch (event->type()) {
-        case QEvent::Show:
-            m_state[window] = {m_clock.elapsed(), false};
-            return false;
+        case QEvent::Show: m_state[window] = {m_clock.elapsed(), false}; return false;
         case QEvent::Hide:
-        case QEvent::Destroy:
-            m_state.remove(window);
-            return false;
+        case QEvent::Destroy: m_state.remove(window); return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::TouchBegin:
-            return startOfTouch(window, event);
+        case QEvent::TouchBegin: return startOfTouch(window, event);
         case QEvent::MouseMove:
-        case QEvent::TouchUpdate:
-            return restOfDroppedTouch(window, event, false);
+        case QEvent::TouchUpdate: return restOfDroppedTouch(window, event, false);
         case QEvent::MouseButtonRelease:
         case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-            return restOfDroppedTouch(window, event, true);
-        default:
-            return false;
+        case QEvent::TouchCancel: return restOfDroppedTouch(window, event, true);
+        default: return false;
         }
     }
 
 private:
     struct State {
         qint64 shownAt = 0;
-        bool dropping = false;   // the touch in progress was dropped
+        bool dropping = false; // the touch in progress was dropped
     };
 
     bool isGuarded(QWindow *window) const
@@ -69,7 +61,7 @@ private:
         if (g_guardMs > 0 && m_clock.elapsed() - it->shownAt < g_guardMs) {
             it->dropping = true;
             ++g_dropped;
-            event->accept();   // no mouse events are made of a dropped touch
+            event->accept(); // no mouse events are made of a dropped touch
             return true;
         }
         it->dropping = false;

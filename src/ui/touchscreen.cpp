@@ -8,9 +8,9 @@
 namespace vel::ui {
 
 TouchScreen::TouchScreen(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      m_resizer(new Resizer(this, designSize())),
-      m_clock(new QTimer(this))
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_resizer(new Resizer(this, designSize()))
+    , m_clock(new QTimer(this))
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     installTouchGuard();

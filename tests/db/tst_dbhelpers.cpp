@@ -30,10 +30,7 @@ private:
 
     QString dbFile() const { return m_folder->file("helpers.db"); }
     QByteArray log() const { return m_folder->read("202612.err"); }
-    int countRows(const QString &table)
-    {
-        return gfGetValue("SELECT COUNT(*) FROM " + table, gCon, "test").toInt();
-    }
+    int countRows(const QString &table) { return gfGetValue("SELECT COUNT(*) FROM " + table, gCon, "test").toInt(); }
 
 private Q_SLOTS:
     void init()
@@ -47,11 +44,12 @@ private Q_SLOTS:
             SqliteEngine setup(dbFile());
             DbError err;
             QVERIFY2(setup.open(err), qPrintable(err.description));
-            QVERIFY(sqlite3_exec(setup.handle(),
-                                 "CREATE TABLE T (ID INT PRIMARY KEY, NAME VARCHAR(20) COLLATE TSQL, QTY NUMERIC(18,3));"
-                                 "INSERT INTO T VALUES (1, 'one', 10), (2, NULL, NULL);",
-                                 nullptr, nullptr, nullptr)
-                    == SQLITE_OK);
+            QVERIFY(
+                sqlite3_exec(setup.handle(),
+                             "CREATE TABLE T (ID INT PRIMARY KEY, NAME VARCHAR(20) COLLATE TSQL, QTY NUMERIC(18,3));"
+                             "INSERT INTO T VALUES (1, 'one', 10), (2, NULL, NULL);",
+                             nullptr, nullptr, nullptr)
+                == SQLITE_OK);
         }
         setEngineFactory([this](const Connection &) -> std::unique_ptr<Engine> {
             ++m_opened;
@@ -107,7 +105,7 @@ private Q_SLOTS:
     {
         const RowValues row = gfGetRow("SELECT NOPE FROM T", gCon, "frmX");
         QVERIFY(row.isEmpty());
-        QVERIFY(!row[0].isValid());  // indexing an empty result is safe
+        QVERIFY(!row[0].isValid()); // indexing an empty result is safe
         QVERIFY(!row[5].isValid());
         QCOMPARE(m_sink->shown().size(), 1);
         QVERIFY(m_sink->texts().first().contains("NOPE"));

@@ -61,15 +61,35 @@ struct JobStart {
 inline QString insertRecord(const JobStart &j)
 {
     QStringList l = {QStringLiteral("Insert Into  P_SANGSAN_MASTER"), QStringLiteral("(")};
-    for (const char *c : {"Prod_no", "Seq", "Seq_Sub", "Op_Seq", "Op_Seq_sub", "Process_Code", "Product_Code", "JisiQty", "Qty",
-                          "Bad_Qty", "Sdate", "Edate", "Stime", "Etime", "Min", "Pause_check", "JISI_DATE", "jakup_Date",
-                          "employee_Su", "employee_No", "Last_date", "Last_time"})
+    for (const char *c : {"Prod_no",      "Seq",         "Seq_Sub",   "Op_Seq",      "Op_Seq_sub", "Process_Code",
+                          "Product_Code", "JisiQty",     "Qty",       "Bad_Qty",     "Sdate",      "Edate",
+                          "Stime",        "Etime",       "Min",       "Pause_check", "JISI_DATE",  "jakup_Date",
+                          "employee_Su",  "employee_No", "Last_date", "Last_time"})
         l.append(QStringLiteral("    %1,").arg(QLatin1String(c)));
     l.append(QStringLiteral("    User_id )"));
     l.append(QStringLiteral(" Values "));
-    const QStringList v = {j.workOrder, j.workOrder, j.step, j.record, j.record, j.process, j.product, j.target, j.produced,
-                           QStringLiteral("0"), j.today, QString(), j.startTime, QString(), QStringLiteral("0"),
-                           QStringLiteral("0"), j.instructionDate, j.today, j.workers, j.worker, j.today, j.nowHhmmss,
+    const QStringList v = {j.workOrder,
+                           j.workOrder,
+                           j.step,
+                           j.record,
+                           j.record,
+                           j.process,
+                           j.product,
+                           j.target,
+                           j.produced,
+                           QStringLiteral("0"),
+                           j.today,
+                           QString(),
+                           j.startTime,
+                           QString(),
+                           QStringLiteral("0"),
+                           QStringLiteral("0"),
+                           j.instructionDate,
+                           j.today,
+                           j.workers,
+                           j.worker,
+                           j.today,
+                           j.nowHhmmss,
                            j.user};
     for (int i = 0; i < v.size(); ++i) {
         const QString lead = i == 0 ? QStringLiteral("    ('") : QStringLiteral("    '");

@@ -25,7 +25,7 @@ namespace {
 // ---- a counting file layer over the default one ----------------------------------------
 
 sqlite3_vfs *g_base = nullptr;
-std::map<std::string, int> g_syncs;   // file name -> syncs
+std::map<std::string, int> g_syncs; // file name -> syncs
 
 struct CountingFile {
     sqlite3_file base;
@@ -43,7 +43,10 @@ int xClose(sqlite3_file *f)
     return rc;
 }
 int xRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return realOf(f)->pMethods->xRead(realOf(f), b, n, o); }
-int xWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o) { return realOf(f)->pMethods->xWrite(realOf(f), b, n, o); }
+int xWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o)
+{
+    return realOf(f)->pMethods->xWrite(realOf(f), b, n, o);
+}
 int xTruncate(sqlite3_file *f, sqlite3_int64 s) { return realOf(f)->pMethods->xTruncate(realOf(f), s); }
 int xSync(sqlite3_file *f, int flags)
 {
@@ -57,16 +60,38 @@ int xCheckReservedLock(sqlite3_file *f, int *r) { return realOf(f)->pMethods->xC
 int xFileControl(sqlite3_file *f, int op, void *a) { return realOf(f)->pMethods->xFileControl(realOf(f), op, a); }
 int xSectorSize(sqlite3_file *f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
 int xDeviceCharacteristics(sqlite3_file *f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
-int xShmMap(sqlite3_file *f, int i, int s, int e, void volatile **p) { return realOf(f)->pMethods->xShmMap(realOf(f), i, s, e, p); }
+int xShmMap(sqlite3_file *f, int i, int s, int e, void volatile **p)
+{
+    return realOf(f)->pMethods->xShmMap(realOf(f), i, s, e, p);
+}
 int xShmLock(sqlite3_file *f, int o, int n, int fl) { return realOf(f)->pMethods->xShmLock(realOf(f), o, n, fl); }
 void xShmBarrier(sqlite3_file *f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
 int xShmUnmap(sqlite3_file *f, int d) { return realOf(f)->pMethods->xShmUnmap(realOf(f), d); }
-int xFetch(sqlite3_file *f, sqlite3_int64 o, int n, void **p) { return realOf(f)->pMethods->xFetch(realOf(f), o, n, p); }
+int xFetch(sqlite3_file *f, sqlite3_int64 o, int n, void **p)
+{
+    return realOf(f)->pMethods->xFetch(realOf(f), o, n, p);
+}
 int xUnfetch(sqlite3_file *f, sqlite3_int64 o, void *p) { return realOf(f)->pMethods->xUnfetch(realOf(f), o, p); }
 
-const sqlite3_io_methods kMethods = {3, xClose, xRead, xWrite, xTruncate, xSync, xFileSize, xLock, xUnlock,
-                                     xCheckReservedLock, xFileControl, xSectorSize, xDeviceCharacteristics,
-                                     xShmMap, xShmLock, xShmBarrier, xShmUnmap, xFetch, xUnfetch};
+const sqlite3_io_methods kMethods = {3,
+                                     xClose,
+                                     xRead,
+                                     xWrite,
+                                     xTruncate,
+                                     xSync,
+                                     xFileSize,
+                                     xLock,
+                                     xUnlock,
+                                     xCheckReservedLock,
+                                     xFileControl,
+                                     xSectorSize,
+                                     xDeviceCharacteristics,
+                                     xShmMap,
+                                     xShmLock,
+                                     xShmBarrier,
+                                     xShmUnmap,
+                                     xFetch,
+                                     xUnfetch};
 
 int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
 {
@@ -124,9 +149,12 @@ private slots:
             const int before = syncsOf(wal);
             QStringList batch;
             for (int i = 0; i < 5; ++i)
-                batch << QStringLiteral("INSERT INTO B_CAR (car_code, car_name) VALUES ('C%1%2', 'car')").arg(round).arg(i);
+                batch << QStringLiteral("INSERT INTO B_CAR (car_code, car_name) VALUES ('C%1%2', 'car')")
+                             .arg(round)
+                             .arg(i);
             QVERIFY(gfExecuteBatch(batch, gCon, QStringLiteral("test")));
-            QVERIFY2(syncsOf(wal) > before, qPrintable(QStringLiteral("round %1: the commit was not synced").arg(round)));
+            QVERIFY2(syncsOf(wal) > before,
+                     qPrintable(QStringLiteral("round %1: the commit was not synced").arg(round)));
         }
         const int before = syncsOf(wal);
         QVERIFY(!gfExecuteBatch({QStringLiteral("INSERT INTO B_CAR (car_code, car_name) VALUES ('C10', 'car')"),

@@ -9,9 +9,9 @@
 #include "common/apptitle.h"
 #include "common/busycursor.h"
 #include "common/clock.h"
+#include "db/sqltext.h"
 #include "recordingmessagesink.h"
 #include "testfolder.h"
-#include "db/sqltext.h"
 
 #include <QtTest>
 
@@ -38,8 +38,8 @@ private Q_SLOTS:
         m_sink = new test::RecordingMessageSink;
         const QString file = m_folder->file("log.db");
         setEngineFactory([file](const Connection &) { return std::make_unique<SqliteEngine>(file); });
-        connectSettings() = ConnectSettings{QStringLiteral("MES_VELMORAK"), QStringLiteral("sa"), QString(),
-                                            QStringLiteral("x")};
+        connectSettings() =
+            ConnectSettings{QStringLiteral("MES_VELMORAK"), QStringLiteral("sa"), QString(), QStringLiteral("x")};
         QVERIFY(gfDBConnect());
         m_sink->clear();
     }
@@ -63,25 +63,35 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("record");
         const QByteArray time = "[2026년03월07일 21시05분09초]\r\n";
         QTest::newRow("number and location")
-            << int(kErrCommand) << "Invalid object name 'X'." << "Invalid object name 'X'."
+            << int(kErrCommand) << "Invalid object name 'X'."
+            << "Invalid object name 'X'."
             << "frm_S_jakupjisi_list_Velmorak"
-            << QByteArray(time + "ERR NO(-2147217900) : Invalid object name 'X'.     \r\n"
-                                 "ERR LOCATION : frm_S_jakupjisi_list_Velmorak / Invalid object name 'X'.\r\n\r\n"
-                                 "\r\n");
+            << QByteArray(time
+                          + "ERR NO(-2147217900) : Invalid object name 'X'.     \r\n"
+                            "ERR LOCATION : frm_S_jakupjisi_list_Velmorak / Invalid object name 'X'.\r\n\r\n"
+                            "\r\n");
         QTest::newRow("number only") << 3705 << "Operation is not allowed when the object is open."
-                                     << "Operation is not allowed when the object is open." << ""
+                                     << "Operation is not allowed when the object is open."
+                                     << ""
                                      << QByteArray(time
                                                    + "ERR NO(3705) : Operation is not allowed when the object is "
                                                      "open.     \r\n");
-        QTest::newRow("blank location counts as none")
-            << 5 << "d" << "" << "   " << QByteArray(time + "ERR NO(5) : d     \r\n");
+        QTest::newRow("blank location counts as none") << 5 << "d"
+                                                       << ""
+                                                       << "   " << QByteArray(time + "ERR NO(5) : d     \r\n");
         QTest::newRow("zero and location")
-            << 0 << "" << "" << "frm_S_dayReport_Velmorak"
-            << QByteArray("ERR LOCATION : frm_S_dayReport_Velmorak / \r\n\r\n\r\n");
-        QTest::newRow("zero and nothing") << 0 << "" << "" << "" << QByteArray("\r\n");
-        QTest::newRow("Korean texts") << int(kErrProvider) << "접속 오류" << "저장실패" << "작업지시"
-                                      << QByteArray(time + "ERR NO(-2147467259) : 접속 오류     \r\n"
-                                                           "ERR LOCATION : 작업지시 / 저장실패\r\n\r\n\r\n");
+            << 0 << ""
+            << ""
+            << "frm_S_dayReport_Velmorak" << QByteArray("ERR LOCATION : frm_S_dayReport_Velmorak / \r\n\r\n\r\n");
+        QTest::newRow("zero and nothing") << 0 << ""
+                                          << ""
+                                          << "" << QByteArray("\r\n");
+        QTest::newRow("Korean texts") << int(kErrProvider) << "접속 오류"
+                                      << "저장실패"
+                                      << "작업지시"
+                                      << QByteArray(time
+                                                    + "ERR NO(-2147467259) : 접속 오류     \r\n"
+                                                      "ERR LOCATION : 작업지시 / 저장실패\r\n\r\n\r\n");
     }
     void recordVariants()
     {
@@ -146,7 +156,7 @@ private Q_SLOTS:
 
     void unwritableLogLosesTheRecordSilently()
     {
-        QVERIFY(QDir(m_folder->path()).mkdir("202603.err"));   // a folder where the file would be
+        QVERIFY(QDir(m_folder->path()).mkdir("202603.err")); // a folder where the file would be
         gsErrorLog(DbError{1, "a"}, QStringLiteral("a"), QStringLiteral("frm"));
         QCOMPARE(m_sink->shown().size(), 1);
         QCOMPARE(m_sink->texts(), QStringList{"a"});
@@ -165,8 +175,8 @@ private Q_SLOTS:
         QTest::newRow("negative") << QVariant(qlonglong(-12)) << "-12";
         QTest::newRow("decimal") << QVariant(2.5) << "2.5";
         QTest::newRow("Korean") << QVariant(QStringLiteral("작업'지시")) << QStringLiteral("작업''지시");
-        QTest::newRow("injection stays a text") << QVariant(QStringLiteral("x'; DELETE FROM T; --"))
-                                                << "x''; DELETE FROM T; --";
+        QTest::newRow("injection stays a text")
+            << QVariant(QStringLiteral("x'; DELETE FROM T; --")) << "x''; DELETE FROM T; --";
     }
     void sqlStr()
     {

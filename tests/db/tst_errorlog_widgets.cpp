@@ -19,8 +19,7 @@ class TestErrorLogWidgets : public QObject {
     Q_OBJECT
 
 private:
-    static void sendMouse(QWidget *w, QEvent::Type type, QPoint local, Qt::MouseButton button,
-                          Qt::MouseButtons buttons)
+    static void sendMouse(QWidget *w, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
         QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
@@ -68,9 +67,9 @@ private Q_SLOTS:
         QLineEdit box;
         box.setReadOnly(true);
         gsImeOff(&box);
-        gsImeOff(&box);   // twice is once
+        gsImeOff(&box); // twice is once
         QCOMPARE(box.findChildren<QObject *>(QStringLiteral("velImeOffGuard")).size(), 1);
-        box.setReadOnly(false);   // Qt's box enables input methods again here
+        box.setReadOnly(false); // Qt's box enables input methods again here
         QVERIFY(!box.testAttribute(Qt::WA_InputMethodEnabled));
         box.setEchoMode(QLineEdit::Password);
         box.setEchoMode(QLineEdit::Normal);
@@ -81,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(!box.testAttribute(Qt::WA_InputMethodEnabled));
         compose(&box, QString(), QStringLiteral("가"));
         QCOMPARE(box.text(), QString());
-        gsImeOff(nullptr);   // no box: nothing happens
+        gsImeOff(nullptr); // no box: nothing happens
     }
 
     void showImage()

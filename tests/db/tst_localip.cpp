@@ -88,8 +88,7 @@ private Q_SLOTS:
             << QList<quint32>{ip("172.16.3.2"), ip("127.0.1.1")} << QList<quint32>{} << "172.16.3.2";
         QTest::newRow("loopback only: the interfaces' last non-loopback")
             << QList<quint32>{ip("127.0.1.1")}
-            << QList<quint32>{ip("127.0.0.1"), ip("192.168.7.7"), ip("192.168.9.1"), ip("127.0.0.1")}
-            << "192.168.9.1";
+            << QList<quint32>{ip("127.0.0.1"), ip("192.168.7.7"), ip("192.168.9.1"), ip("127.0.0.1")} << "192.168.9.1";
         QTest::newRow("no network at all: the resolver's answer")
             << QList<quint32>{ip("127.0.1.1")} << QList<quint32>{ip("127.0.0.1")} << "127.0.1.1";
     }
@@ -147,19 +146,33 @@ private Q_SLOTS:
     void configuredAddressFirst_data()
     {
         QTest::addColumn<QString>("configured");
-        QTest::addColumn<QString>("resolver");   // "works", "no name", "no lookup"
+        QTest::addColumn<QString>("resolver"); // "works", "no name", "no lookup"
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QStringList>("messages");
         const QStringList none;
-        QTest::newRow("configured, resolver works") << "10.1.2.3" << "works" << "10.1.2.3" << none;
-        QTest::newRow("configured, no host name") << "10.1.2.3" << "no name" << "10.1.2.3" << none;
-        QTest::newRow("configured, host name unresolved") << "10.1.2.3" << "no lookup" << "10.1.2.3" << none;
-        QTest::newRow("configured loopback") << "127.0.0.1" << "works" << "127.0.0.1" << none;
-        QTest::newRow("not configured: the resolver's") << "" << "works" << "10.20.30.4" << none;
+        QTest::newRow("configured, resolver works") << "10.1.2.3"
+                                                    << "works"
+                                                    << "10.1.2.3" << none;
+        QTest::newRow("configured, no host name") << "10.1.2.3"
+                                                  << "no name"
+                                                  << "10.1.2.3" << none;
+        QTest::newRow("configured, host name unresolved") << "10.1.2.3"
+                                                          << "no lookup"
+                                                          << "10.1.2.3" << none;
+        QTest::newRow("configured loopback") << "127.0.0.1"
+                                             << "works"
+                                             << "127.0.0.1" << none;
+        QTest::newRow("not configured: the resolver's") << ""
+                                                        << "works"
+                                                        << "10.20.30.4" << none;
         QTest::newRow("not configured, unresolved: message and empty")
-            << "" << "no lookup" << "" << QStringList{"Winsock.dll is not responding."};
+            << ""
+            << "no lookup"
+            << "" << QStringList{"Winsock.dll is not responding."};
         QTest::newRow("not configured, no host name: message and empty")
-            << "" << "no name" << "" << QStringList{"Windows Sockets Error 22"};
+            << ""
+            << "no name"
+            << "" << QStringList{"Windows Sockets Error 22"};
     }
     void configuredAddressFirst()
     {
@@ -185,8 +198,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("conf");
         QTest::addColumn<QString>("expected");
         QTest::newRow("set") << QByteArray("[TERMINAL]\r\nTERMINALIP=172.16.5.40\r\n") << "172.16.5.40";
-        QTest::newRow("set, blanks around") << QByteArray("[terminal]\r\n terminalip =  172.16.5.40 \r\n")
-                                            << "172.16.5.40";
+        QTest::newRow("set, blanks around")
+            << QByteArray("[terminal]\r\n terminalip =  172.16.5.40 \r\n") << "172.16.5.40";
         QTest::newRow("missing") << QByteArray("[TERMINAL]\r\nDBENGINE=EMBEDDED\r\n") << "10.20.30.4";
         QTest::newRow("empty") << QByteArray("[TERMINAL]\r\nTERMINALIP=\r\n") << "10.20.30.4";
         QTest::newRow("a host name") << QByteArray("[TERMINAL]\r\nTERMINALIP=panel-07\r\n") << "10.20.30.4";

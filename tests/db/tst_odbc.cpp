@@ -127,11 +127,11 @@ private Q_SLOTS:
 
     void connectionStringIsExact()
     {
-        QCOMPARE(buildConnectionString(ConnectSettings{QStringLiteral("MES_VELMORAK"), QStringLiteral("sa"),
-                                                       QStringLiteral("!529$wardel"),
-                                                       QStringLiteral("velmorak-db,1433")}),
-                 QStringLiteral("DRIVER={SQL Server};Server=velmorak-db,1433;UID=sa;PWD=!529$wardel; database "
-                                "=MES_VELMORAK;"));
+        QCOMPARE(
+            buildConnectionString(ConnectSettings{QStringLiteral("MES_VELMORAK"), QStringLiteral("sa"),
+                                                  QStringLiteral("!529$wardel"), QStringLiteral("velmorak-db,1433")}),
+            QStringLiteral("DRIVER={SQL Server};Server=velmorak-db,1433;UID=sa;PWD=!529$wardel; database "
+                           "=MES_VELMORAK;"));
     }
 
     // gfDBConnect with DBENGINE=ODBC against a port nobody listens on.
@@ -200,7 +200,8 @@ private Q_SLOTS:
 
         QCOMPARE(m_sink->shown().size(), 1);
         const MessageRequest box = m_sink->shown().first();
-        QCOMPARE(box.text, QStringLiteral("데이타베이스를 OPEN 할수 없습니다.") + QChar(10) + QStringLiteral("CAUSE - ")
+        QCOMPARE(box.text,
+                 QStringLiteral("데이타베이스를 OPEN 할수 없습니다.") + QChar(10) + QStringLiteral("CAUSE - ")
                      + driverMessage);
         QCOMPARE(box.icon, MsgIcon::Exclamation);
         QCOMPARE(box.buttons, MsgButtons::Ok);
@@ -361,7 +362,7 @@ private Q_SLOTS:
             QVERIFY(run(e, "CREATE TABLE Q (ID INT)"));
             QVERIFY(run(e, "INSERT INTO Q VALUES (1)"));
         });
-        QCOMPARE(trace.count("SQLExecDirectW"), 3 * 2);   // entry and exit of each
+        QCOMPARE(trace.count("SQLExecDirectW"), 3 * 2); // entry and exit of each
         // Each execution is preceded by the time-out on its statement.
         qsizetype from = 0;
         for (int i = 0; i < 3; ++i) {
@@ -370,7 +371,7 @@ private Q_SLOTS:
             const qsizetype value = trace.indexOf("Value = 0x25", set);
             const qsizetype exec = trace.indexOf("SQLExecDirectW", set);
             QVERIFY(value > set && value < exec);
-            from = trace.indexOf("SQLExecDirectW", exec + 1) + 1;   // past the exit record
+            from = trace.indexOf("SQLExecDirectW", exec + 1) + 1; // past the exit record
         }
     }
 
@@ -382,7 +383,7 @@ private Q_SLOTS:
         QVERIFY(!e.execute("SELECT 1", nullptr, nullptr, err));
         QCOMPARE(err.number, 3709);
         QVERIFY(!e.beginTransaction(err));
-        QVERIFY(!e.open(err));   // no such driver
+        QVERIFY(!e.open(err)); // no such driver
         QCOMPARE(err.number, kErrProvider);
         QVERIFY(!err.description.isEmpty());
         QVERIFY(e.qtConnectionName().isEmpty());
@@ -405,8 +406,7 @@ private Q_SLOTS:
         QCOMPARE(gfGetValue("\nSELECT COUNT(*) FROM W", gCon, "frm").toLongLong(), 2);
 
         // A batch whose second statement fails leaves nothing behind.
-        QVERIFY(!gfExecuteBatch({"\nINSERT INTO W VALUES (3, 'c')", "\nINSERT INTO W VALUES (1, 'dup')"}, gCon,
-                                "frm"));
+        QVERIFY(!gfExecuteBatch({"\nINSERT INTO W VALUES (3, 'c')", "\nINSERT INTO W VALUES (1, 'dup')"}, gCon, "frm"));
         QCOMPARE(m_sink->shown().size(), 1);
         m_sink->clear();
         QCOMPARE(gfGetValue("\nSELECT COUNT(*) FROM W", gCon, "frm").toLongLong(), 2);

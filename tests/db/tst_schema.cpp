@@ -95,7 +95,8 @@ QList<Named> namedColumns()
 {
     QList<Named> out;
     QString table;
-    const QStringList tokens = QString::fromUtf8(kNamedColumns).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList tokens =
+        QString::fromUtf8(kNamedColumns).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     for (const QString &t : tokens) {
         if (t.endsWith(QLatin1Char(':'))) {
             table = t.chopped(1);
@@ -176,7 +177,8 @@ private Q_SLOTS:
 
     void init()
     {
-        static const QSet<QByteArray> readOnly = {"namedColumnExists", "everyTextColumnUsesTsqlCollation", "lookupsUseIndexes"};
+        static const QSet<QByteArray> readOnly = {"namedColumnExists", "everyTextColumnUsesTsqlCollation",
+                                                  "lookupsUseIndexes"};
         if (readOnly.contains(QTest::currentTestFunction())) {
             m_engine = m_shared;
             return;
@@ -232,7 +234,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QChar>("type");
         for (const Named &n : namedColumns())
-            QTest::newRow(qPrintable(n.table + QLatin1Char('.') + n.column)) << n.table << n.column << QChar::fromLatin1(n.type);
+            QTest::newRow(qPrintable(n.table + QLatin1Char('.') + n.column))
+                << n.table << n.column << QChar::fromLatin1(n.type);
     }
 
     void namedColumnExists()
@@ -248,8 +251,8 @@ private Q_SLOTS:
         const char *declType = nullptr, *collation = nullptr;
         int notNull = 0, primaryKey = 0, autoIncrement = 0;
         QCOMPARE(sqlite3_table_column_metadata(m_engine->handle(), "main", table.toUtf8().constData(),
-                                               column.toUtf8().constData(), &declType, &collation, &notNull, &primaryKey,
-                                               &autoIncrement),
+                                               column.toUtf8().constData(), &declType, &collation, &notNull,
+                                               &primaryKey, &autoIncrement),
                  SQLITE_OK);
         if (type == QLatin1Char('T'))
             QCOMPARE(QString::fromLatin1(collation), QStringLiteral("TSQL"));
@@ -263,8 +266,9 @@ private Q_SLOTS:
             for (const QString &column : columnNames(*m_engine, table)) {
                 const char *declType = nullptr, *collation = nullptr;
                 int notNull = 0, primaryKey = 0, autoIncrement = 0;
-                QCOMPARE(sqlite3_table_column_metadata(db, "main", table.toUtf8().constData(), column.toUtf8().constData(),
-                                                       &declType, &collation, &notNull, &primaryKey, &autoIncrement),
+                QCOMPARE(sqlite3_table_column_metadata(db, "main", table.toUtf8().constData(),
+                                                       column.toUtf8().constData(), &declType, &collation, &notNull,
+                                                       &primaryKey, &autoIncrement),
                          SQLITE_OK);
                 if (typeClass(QString::fromLatin1(declType)) == 'T') {
                     ++textColumns;
@@ -298,12 +302,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("secondAccepted");
-        const QString rec = QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Seq, Seq_Sub, Op_Seq, Op_Seq_sub) VALUES ('W1', '%1', '%2', '%2')");
+        const QString rec = QStringLiteral(
+            "INSERT INTO P_SANGSAN_MASTER (Seq, Seq_Sub, Op_Seq, Op_Seq_sub) VALUES ('W1', '%1', '%2', '%2')");
         // Two terminals that computed the same record number: the second start fails.
-        QTest::newRow("record number unique") << rec.arg("W1-01", "20261212001") << rec.arg("W1-02", "20261212001") << false;
-        QTest::newRow("record numbers differ") << rec.arg("W1-01", "20261212001") << rec.arg("W1-02", "20261212002") << true;
+        QTest::newRow("record number unique")
+            << rec.arg("W1-01", "20261212001") << rec.arg("W1-02", "20261212001") << false;
+        QTest::newRow("record numbers differ")
+            << rec.arg("W1-01", "20261212001") << rec.arg("W1-02", "20261212002") << true;
         // Every step counts its stints from 1.
-        const QString stint = QStringLiteral("INSERT INTO P_SANGSAN_USER (Idx, Seq, Seq_sub, employee_no) VALUES ('%1', 'W1', '%2', 'E1')");
+        const QString stint = QStringLiteral(
+            "INSERT INTO P_SANGSAN_USER (Idx, Seq, Seq_sub, employee_no) VALUES ('%1', 'W1', '%2', 'E1')");
         QTest::newRow("stint 1 on two steps") << stint.arg("1", "W1-01") << stint.arg("1", "W1-02") << true;
         // Master keys compare like the server: case and trailing blanks ignored.
         const QString car = QStringLiteral("INSERT INTO B_CAR (car_code, car_name) VALUES ('%1', 'x')");
@@ -334,16 +342,18 @@ private Q_SLOTS:
         DbError err;
         ResultSet rs;
         for (const char *code : {"B01", "B02", "B03"})
-            QVERIFY(exec(QStringLiteral("INSERT INTO P_BIGADONG (Op_seq_sub, bigadong_code, Min) VALUES ('S1', '%1', 5)")
-                             .arg(QLatin1String(code)),
-                         err));
+            QVERIFY(
+                exec(QStringLiteral("INSERT INTO P_BIGADONG (Op_seq_sub, bigadong_code, Min) VALUES ('S1', '%1', 5)")
+                         .arg(QLatin1String(code)),
+                     err));
         QVERIFY(exec(QStringLiteral("DELETE FROM P_BIGADONG WHERE bigadong_code = 'B03'"), err));
-        QVERIFY(exec(QStringLiteral("INSERT INTO P_BIGADONG (Op_seq_sub, bigadong_code, Min) VALUES ('S1', 'B04', 5)"), err));
+        QVERIFY(exec(QStringLiteral("INSERT INTO P_BIGADONG (Op_seq_sub, bigadong_code, Min) VALUES ('S1', 'B04', 5)"),
+                     err));
         QVERIFY(exec(QStringLiteral("SELECT idx FROM P_BIGADONG ORDER BY idx"), err, &rs));
         QCOMPARE(rs.rowCount(), 3);
         QCOMPARE(rs.at(0, 0).toLongLong(), 1);
         QCOMPARE(rs.at(1, 0).toLongLong(), 2);
-        QCOMPARE(rs.at(2, 0).toLongLong(), 4);   // 3 is not handed out again
+        QCOMPARE(rs.at(2, 0).toLongLong(), 4); // 3 is not handed out again
     }
 
     void columnTypesReachTheResults_data()
@@ -353,19 +363,23 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("expected");
         // Quantities keep their decimals; flags read back as true/false; counts
         // written as quoted text come back as numbers that sort as numbers.
-        QTest::newRow("quantity decimals") << QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, qty) VALUES ('S', '12.5')")
-                                           << QStringLiteral("SELECT qty FROM B_JAKUPJISI_MASTER_SUB") << QVariant(12.5);
+        QTest::newRow("quantity decimals")
+            << QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, qty) VALUES ('S', '12.5')")
+            << QStringLiteral("SELECT qty FROM B_JAKUPJISI_MASTER_SUB") << QVariant(12.5);
         // A work order planned without a produced quantity starts at 0, so the
         // list's produced/ordered test does not drop it as Null.
-        QTest::newRow("planned order") << QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (SEQ, order_qty, end_yn) VALUES ('W', 100, '1')")
+        QTest::newRow("planned order") << QStringLiteral(
+            "INSERT INTO B_JAKUPJISI_MASTER (SEQ, order_qty, end_yn) VALUES ('W', 100, '1')")
                                        << QStringLiteral("SELECT QTY FROM B_JAKUPJISI_MASTER") << QVariant(0.0);
-        QTest::newRow("pause flag") << QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Op_Seq_sub, Pause_check) VALUES ('R', '1')")
+        QTest::newRow("pause flag") << QStringLiteral(
+            "INSERT INTO P_SANGSAN_MASTER (Op_Seq_sub, Pause_check) VALUES ('R', '1')")
                                     << QStringLiteral("SELECT Pause_check FROM P_SANGSAN_MASTER") << QVariant(true);
-        QTest::newRow("stint order")
-            << QStringLiteral("INSERT INTO P_SANGSAN_USER (Idx, Seq_sub) VALUES ('10', 'S'); "
-                              "INSERT INTO P_SANGSAN_USER (Idx, Seq_sub) VALUES ('9', 'S')")
-            << QStringLiteral("SELECT Idx FROM P_SANGSAN_USER ORDER BY Idx") << QVariant(qlonglong(9));
-        QTest::newRow("pause start") << QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Op_Seq_sub, Pause_Stime) VALUES ('R', '2026-12-11 17:40:05.000')")
+        QTest::newRow("stint order") << QStringLiteral("INSERT INTO P_SANGSAN_USER (Idx, Seq_sub) VALUES ('10', 'S'); "
+                                                       "INSERT INTO P_SANGSAN_USER (Idx, Seq_sub) VALUES ('9', 'S')")
+                                     << QStringLiteral("SELECT Idx FROM P_SANGSAN_USER ORDER BY Idx")
+                                     << QVariant(qlonglong(9));
+        QTest::newRow("pause start") << QStringLiteral(
+            "INSERT INTO P_SANGSAN_MASTER (Op_Seq_sub, Pause_Stime) VALUES ('R', '2026-12-11 17:40:05.000')")
                                      << QStringLiteral("SELECT Pause_Stime FROM P_SANGSAN_MASTER")
                                      << QVariant(QDateTime(QDate(2026, 12, 11), QTime(17, 40, 5)));
     }
@@ -390,47 +404,65 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("index");
-        QTest::newRow("record by number") << QStringLiteral("SELECT * FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '20261212001'")
-                                          << QStringLiteral("sqlite_autoindex_P_SANGSAN_MASTER_1");
-        QTest::newRow("day's numbers") << QStringLiteral("SELECT MAX(Op_Seq_sub) FROM P_SANGSAN_MASTER WHERE Op_Seq_sub >= '20261212' AND Op_Seq_sub < '20261213'")
+        QTest::newRow("record by number")
+            << QStringLiteral("SELECT * FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '20261212001'")
+            << QStringLiteral("sqlite_autoindex_P_SANGSAN_MASTER_1");
+        QTest::newRow("day's numbers") << QStringLiteral(
+            "SELECT MAX(Op_Seq_sub) FROM P_SANGSAN_MASTER WHERE Op_Seq_sub >= '20261212' AND Op_Seq_sub < '20261213'")
                                        << QStringLiteral("sqlite_autoindex_P_SANGSAN_MASTER_1");
-        QTest::newRow("records of a step") << QStringLiteral("SELECT MAX(op_seq_Sub) FROM p_sangsan_master WHERE seq_sub = 'W-01'")
-                                           << QStringLiteral("IX_P_SANGSAN_MASTER_seqsub");
-        QTest::newRow("general numbering") << QStringLiteral("SELECT MAX(OP_SEQ) FROM P_SANGSAN_MASTER WHERE OP_SEQ >= '20261212' AND OP_SEQ < '20261213'")
+        QTest::newRow("records of a step")
+            << QStringLiteral("SELECT MAX(op_seq_Sub) FROM p_sangsan_master WHERE seq_sub = 'W-01'")
+            << QStringLiteral("IX_P_SANGSAN_MASTER_seqsub");
+        QTest::newRow("general numbering") << QStringLiteral(
+            "SELECT MAX(OP_SEQ) FROM P_SANGSAN_MASTER WHERE OP_SEQ >= '20261212' AND OP_SEQ < '20261213'")
                                            << QStringLiteral("IX_P_SANGSAN_MASTER_opseq");
         QTest::newRow("steps of an order") << QStringLiteral("SELECT * FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ = 'W'")
                                            << QStringLiteral("IX_B_JAKUPJISI_MASTER_SUB_seq");
-        QTest::newRow("step by number") << QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB SET end_yn = '2' WHERE seq_SUB = 'W-01'")
+        QTest::newRow("step by number") << QStringLiteral(
+            "UPDATE B_JAKUPJISI_MASTER_SUB SET end_yn = '2' WHERE seq_SUB = 'W-01'")
                                         << QStringLiteral("sqlite_autoindex_B_JAKUPJISI_MASTER_SUB_1");
-        QTest::newRow("orders completed today") << QStringLiteral("SELECT * FROM B_JAKUPJISI_MASTER WHERE end_yn = '3' AND end_date = '2026-12-12'")
-                                                << QStringLiteral("IX_B_JAKUPJISI_MASTER_end");
-        QTest::newRow("open-order list") << QStringLiteral("SELECT SEQ, Jisi_Date FROM B_JAKUPJISI_MASTER WHERE (end_yn <> '3' OR (end_yn = '3' AND end_date = '2026-12-12')) "
-                                                          "AND order_qty <> 0 ORDER BY SEQ")
+        QTest::newRow("orders completed today")
+            << QStringLiteral("SELECT * FROM B_JAKUPJISI_MASTER WHERE end_yn = '3' AND end_date = '2026-12-12'")
+            << QStringLiteral("IX_B_JAKUPJISI_MASTER_end");
+        QTest::newRow("open-order list") << QStringLiteral(
+            "SELECT SEQ, Jisi_Date FROM B_JAKUPJISI_MASTER WHERE (end_yn <> '3' OR (end_yn = '3' AND end_date = "
+            "'2026-12-12')) "
+            "AND order_qty <> 0 ORDER BY SEQ")
                                          << QStringLiteral("IX_B_JAKUPJISI_MASTER_list");
         QTest::newRow("open orders") << QStringLiteral("SELECT * FROM B_JAKUPJISI_MASTER WHERE end_yn < '3'")
                                      << QStringLiteral("IX_B_JAKUPJISI_MASTER_end");
-        QTest::newRow("stints of a step") << QStringLiteral("SELECT * FROM P_SANGSAN_USER WHERE Seq_sub = 'W-01' ORDER BY Idx")
-                                          << QStringLiteral("IX_P_SANGSAN_USER_step");
-        QTest::newRow("downtime of a step") << QStringLiteral("SELECT * FROM P_BIGADONG WHERE op_seq_sub = 'W-01' AND bigadong_code = 'B01'")
-                                            << QStringLiteral("IX_P_BIGADONG_step");
-        QTest::newRow("defects of a record") << QStringLiteral("SELECT * FROM P_BADQTY WHERE op_seq_sub = 'R' AND processbad_code = 'D01'")
-                                             << QStringLiteral("IX_P_BADQTY_rec");
-        QTest::newRow("ledger by product and date") << QStringLiteral("UPDATE S_PRODUCT_STORE SET Jego_Su = Jego_Su + 1 WHERE product_code = 'P' AND reg_date > '2026-12-12'")
+        QTest::newRow("stints of a step")
+            << QStringLiteral("SELECT * FROM P_SANGSAN_USER WHERE Seq_sub = 'W-01' ORDER BY Idx")
+            << QStringLiteral("IX_P_SANGSAN_USER_step");
+        QTest::newRow("downtime of a step")
+            << QStringLiteral("SELECT * FROM P_BIGADONG WHERE op_seq_sub = 'W-01' AND bigadong_code = 'B01'")
+            << QStringLiteral("IX_P_BIGADONG_step");
+        QTest::newRow("defects of a record")
+            << QStringLiteral("SELECT * FROM P_BADQTY WHERE op_seq_sub = 'R' AND processbad_code = 'D01'")
+            << QStringLiteral("IX_P_BADQTY_rec");
+        QTest::newRow("ledger by product and date") << QStringLiteral(
+            "UPDATE S_PRODUCT_STORE SET Jego_Su = Jego_Su + 1 WHERE product_code = 'P' AND reg_date > '2026-12-12'")
                                                     << QStringLiteral("IX_S_PRODUCT_STORE_date");
-        QTest::newRow("lots of a component") << QStringLiteral("SELECT lot_no, SUM(ipgo_su) FROM S_PRODUCT_STORE WHERE product_code = 'M' GROUP BY lot_no")
+        QTest::newRow("lots of a component") << QStringLiteral(
+            "SELECT lot_no, SUM(ipgo_su) FROM S_PRODUCT_STORE WHERE product_code = 'M' GROUP BY lot_no")
                                              << QStringLiteral("IX_S_PRODUCT_STORE_lot");
-        QTest::newRow("finished ledger") << QStringLiteral("UPDATE P_PRODUCT_STORE SET Jego_Su = Jego_Su + 1 WHERE product_code = 'P' AND reg_date > '2026-12-12'")
+        QTest::newRow("finished ledger") << QStringLiteral(
+            "UPDATE P_PRODUCT_STORE SET Jego_Su = Jego_Su + 1 WHERE product_code = 'P' AND reg_date > '2026-12-12'")
                                          << QStringLiteral("IX_P_PRODUCT_STORE_date");
-        QTest::newRow("busy machine") << QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER_SUB WHERE equipment_code = 'INJ-01' AND end_yn = '2'")
+        QTest::newRow("busy machine") << QStringLiteral(
+            "SELECT end_yn FROM B_JAKUPJISI_MASTER_SUB WHERE equipment_code = 'INJ-01' AND end_yn = '2'")
                                       << QStringLiteral("IX_B_JAKUPJISI_MASTER_SUB_equip");
         QTest::newRow("bill of materials") << QStringLiteral("SELECT * FROM B_BOM WHERE high_bom_code = 'BOM-P0001'")
                                            << QStringLiteral("IX_B_BOM_high");
-        QTest::newRow("defects report day") << QStringLiteral("SELECT * FROM P_SANGSAN_MASTER WHERE Jakup_Date = '2026-12-12'")
-                                            << QStringLiteral("IX_P_SANGSAN_MASTER_jakup");
-        QTest::newRow("downtime report day") << QStringLiteral("SELECT * FROM P_BIGADONG WHERE Biga_Date = '2026-12-12'")
-                                             << QStringLiteral("IX_P_BIGADONG_date");
-        QTest::newRow("terminal's machines") << QStringLiteral("SELECT * FROM B_EQUIPMENT WHERE ipaddress = '192.168.10.21'")
-                                             << QStringLiteral("IX_B_EQUIPMENT_ipaddress");
+        QTest::newRow("defects report day")
+            << QStringLiteral("SELECT * FROM P_SANGSAN_MASTER WHERE Jakup_Date = '2026-12-12'")
+            << QStringLiteral("IX_P_SANGSAN_MASTER_jakup");
+        QTest::newRow("downtime report day")
+            << QStringLiteral("SELECT * FROM P_BIGADONG WHERE Biga_Date = '2026-12-12'")
+            << QStringLiteral("IX_P_BIGADONG_date");
+        QTest::newRow("terminal's machines")
+            << QStringLiteral("SELECT * FROM B_EQUIPMENT WHERE ipaddress = '192.168.10.21'")
+            << QStringLiteral("IX_B_EQUIPMENT_ipaddress");
     }
 
     void lookupsUseIndexes()

@@ -11,9 +11,9 @@
 
 #include <QFileInfo>
 #include <QProcess>
-#include <sqlite3.h>
 #include <QStandardPaths>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace vel;
 
@@ -36,7 +36,9 @@ struct Run {
 
 QString workOrder(int daysAgo, int n)
 {
-    return QStringLiteral("WO%1-%2").arg(QDate(2026, 12, 12).addDays(-daysAgo).toString(QStringLiteral("yyMMdd"))).arg(n, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("WO%1-%2")
+        .arg(QDate(2026, 12, 12).addDays(-daysAgo).toString(QStringLiteral("yyMMdd")))
+        .arg(n, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -105,7 +107,8 @@ private Q_SLOTS:
         r = run({QStringLiteral("--create-demo"), file, QStringLiteral("--now"), kNow});
         QCOMPARE(r.exitCode, 2);
         QVERIFY2(r.err.contains(QLatin1String("exists")), qPrintable(r.err));
-        r = run({QStringLiteral("--db"), file, QStringLiteral("-e"), QStringLiteral("SELECT COUNT(*) AS n FROM B_CAR")});
+        r = run(
+            {QStringLiteral("--db"), file, QStringLiteral("-e"), QStringLiteral("SELECT COUNT(*) AS n FROM B_CAR")});
         QCOMPARE(r.lines(), (QStringList{"n", "0"}));
         // --force replaces it; statements then run on the new file.
         r = run({QStringLiteral("--create-demo"), file, QStringLiteral("--force"), QStringLiteral("--now"), kNow,
@@ -116,7 +119,8 @@ private Q_SLOTS:
 
     void printsTabSeparatedRows()
     {
-        const Run r = sql({QStringLiteral("SELECT car_code, car_name FROM B_CAR WHERE car_code IN ('CAR01', 'car99') ORDER BY car_code")});
+        const Run r = sql({QStringLiteral(
+            "SELECT car_code, car_name FROM B_CAR WHERE car_code IN ('CAR01', 'car99') ORDER BY car_code")});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QStringLiteral("car_code\tcar_name\nCAR01\tHV300\nCAR99\t공용\n"));
         QVERIFY(r.err.isEmpty());
@@ -127,13 +131,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("null date, whole quantities")
-            << QStringLiteral("SELECT Jisi_Date, order_qty, QTY FROM B_JAKUPJISI_MASTER WHERE SEQ = '%1'").arg(workOrder(0, 4))
+            << QStringLiteral("SELECT Jisi_Date, order_qty, QTY FROM B_JAKUPJISI_MASTER WHERE SEQ = '%1'")
+                   .arg(workOrder(0, 4))
             << QStringList{"Jisi_Date\torder_qty\tQTY", "NULL\t300\t0"};
         QTest::newRow("decimals") << QStringLiteral("SELECT usage FROM B_BOM WHERE bom_code = 'BOM-P0001-01'")
                                   << QStringList{"usage", "0.45"};
-        QTest::newRow("bit") << QStringLiteral("SELECT Pause_check FROM P_SANGSAN_MASTER WHERE Seq_Sub = '%1-02'").arg(workOrder(5, 5))
-                             << QStringList{"Pause_check", "1"};
-        QTest::newRow("no rows") << QStringLiteral("SELECT car_code FROM B_CAR WHERE car_code = 'none'") << QStringList{"car_code"};
+        QTest::newRow("bit")
+            << QStringLiteral("SELECT Pause_check FROM P_SANGSAN_MASTER WHERE Seq_Sub = '%1-02'").arg(workOrder(5, 5))
+            << QStringList{"Pause_check", "1"};
+        QTest::newRow("no rows") << QStringLiteral("SELECT car_code FROM B_CAR WHERE car_code = 'none'")
+                                 << QStringList{"car_code"};
     }
 
     void printsNullsNumbersAndFlags()
@@ -157,12 +164,14 @@ private Q_SLOTS:
                                   "ORDER BY process_code\n";
         const Run r = run({QStringLiteral("--db"), m_db}, script);
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QCOMPARE(r.lines(), (QStringList{"customers", "5", "", "process_code\tprocess_Name", "P10\t사출", "P50\t포장"}));
+        QCOMPARE(r.lines(),
+                 (QStringList{"customers", "5", "", "process_code\tprocess_Name", "P10\t사출", "P50\t포장"}));
     }
 
     void errorStopsTheRun()
     {
-        const Run r = sql({QStringLiteral("SELECT COUNT(*) AS n FROM B_PROCESS"), QStringLiteral("SELECT nothing FROM NO_SUCH_TABLE"),
+        const Run r = sql({QStringLiteral("SELECT COUNT(*) AS n FROM B_PROCESS"),
+                           QStringLiteral("SELECT nothing FROM NO_SUCH_TABLE"),
                            QStringLiteral("UPDATE B_PROCESS SET process_Name = 'x'")});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.lines(), (QStringList{"n", "5"}));
@@ -178,8 +187,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("statements");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("two selects in one batch") << QStringList{"SELECT 1 AS a; SELECT 2 AS b"}
-                                                  << QStringList{"a", "1", "", "b", "2"};
+        QTest::newRow("two selects in one batch")
+            << QStringList{"SELECT 1 AS a; SELECT 2 AS b"} << QStringList{"a", "1", "", "b", "2"};
         QTest::newRow("a write between two reads")
             << QStringList{"SELECT COUNT(*) AS n FROM B_CAR WHERE car_code = 'CAR01'\n"
                            "UPDATE B_CAR SET car_name = car_name WHERE car_code = 'CAR01'\n"
@@ -216,9 +225,10 @@ private Q_SLOTS:
         {
             sqlite3 *db = nullptr;
             QCOMPARE(sqlite3_open(file.toUtf8().constData(), &db), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(db, "PRAGMA writable_schema=ON; "
-                                      "UPDATE sqlite_master SET sql = replace(sql, '(car_code)', '(product_name)') "
-                                      "WHERE name = 'IX_B_PRODUCT_MASTER_car'; PRAGMA writable_schema=OFF;",
+            QCOMPARE(sqlite3_exec(db,
+                                  "PRAGMA writable_schema=ON; "
+                                  "UPDATE sqlite_master SET sql = replace(sql, '(car_code)', '(product_name)') "
+                                  "WHERE name = 'IX_B_PRODUCT_MASTER_car'; PRAGMA writable_schema=OFF;",
                                   nullptr, nullptr, nullptr),
                      SQLITE_OK);
             sqlite3_close(db);
@@ -252,7 +262,8 @@ private Q_SLOTS:
         QCOMPARE(shellRun({m_db, load, QStringLiteral("PRAGMA integrity_check")}), QStringLiteral("ok"));
         // The collation orders as the terminal does: case and trailing
         // blanks do not count.
-        QCOMPARE(shellRun({m_db, load, QStringLiteral("SELECT COUNT(*) FROM B_CAR WHERE car_code = 'car01  ' COLLATE TSQL")}),
+        QCOMPARE(shellRun({m_db, load,
+                           QStringLiteral("SELECT COUNT(*) FROM B_CAR WHERE car_code = 'car01  ' COLLATE TSQL")}),
                  QStringLiteral("1"));
     }
 
@@ -261,7 +272,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing database") << QStringList{"--db", "MISSING", "-e", "SELECT 1"} << 2 << QStringLiteral("no database file");
+        QTest::newRow("missing database")
+            << QStringList{"--db", "MISSING", "-e", "SELECT 1"} << 2 << QStringLiteral("no database file");
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << 2 << QStringLiteral("unknown argument");
         QTest::newRow("option without value") << QStringList{"-e"} << 2 << QStringLiteral("needs a value");
         QTest::newRow("bad clock") << QStringList{"--now", "tomorrow"} << 2 << QStringLiteral("--now");
@@ -290,8 +302,8 @@ private Q_SLOTS:
     // after the run, byte for byte, and what the terminal then reads.
     void setProfile_data()
     {
-        QTest::addColumn<QByteArray>("before");   // null: no file
-        QTest::addColumn<QStringList>("keys");    // SECTION KEY VALUE, repeated
+        QTest::addColumn<QByteArray>("before"); // null: no file
+        QTest::addColumn<QStringList>("keys");  // SECTION KEY VALUE, repeated
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("creates the file") << QByteArray() << QStringList{"TERMINAL", "UPDATESERVER", "127.0.0.1:8080"}
                                           << QByteArray("[TERMINAL]\r\nUPDATESERVER=127.0.0.1:8080\r\n");
@@ -340,7 +352,7 @@ private Q_SLOTS:
 
     void setProfileRefusals_data()
     {
-        QTest::addColumn<QStringList>("args");   // CONF: the profile file
+        QTest::addColumn<QStringList>("args"); // CONF: the profile file
         QTest::addColumn<QString>("message");
         QTest::newRow("three values") << QStringList{"--set-profile", "CONF", "TERMINAL", "TERMINALIP"}
                                       << QStringLiteral("needs FILE SECTION KEY VALUE");
@@ -351,10 +363,12 @@ private Q_SLOTS:
             << QStringLiteral("not combined");
         QTest::newRow("with a database") << QStringList{"--db", "CONF", "--set-profile", "CONF", "S", "K", "v"}
                                          << QStringLiteral("not combined");
-        QTest::newRow("folder missing") << QStringList{"--set-profile", "NOFOLDER", "TERMINAL", "TERMINALIP", "10.0.0.1"}
+        QTest::newRow("folder missing") << QStringList{"--set-profile", "NOFOLDER", "TERMINAL", "TERMINALIP",
+                                                       "10.0.0.1"}
                                         << QStringLiteral("cannot write");
         QTest::newRow("second key unwritable, first one written")
-            << QStringList{"--set-profile", "CONF", "TERMINAL", "DBFILE", "x.db", "--set-profile", "NOFOLDER", "S", "K", "v"}
+            << QStringList{"--set-profile", "CONF",     "TERMINAL", "DBFILE", "x.db",
+                           "--set-profile", "NOFOLDER", "S",        "K",      "v"}
             << QStringLiteral("cannot write");
     }
     void setProfileRefusals()
@@ -382,17 +396,16 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_folder->file(QStringLiteral("no"))));
         // Keys are written in their order up to the failing one; a refused
         // command line writes nothing.
-        QCOMPARE(m_folder->read(QStringLiteral("refusals.ini")),
-                 writesFirst ? before + "DBFILE=x.db\r\n" : before);
+        QCOMPARE(m_folder->read(QStringLiteral("refusals.ini")), writesFirst ? before + "DBFILE=x.db\r\n" : before);
     }
 
     void workOrderList_data()
     {
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("orders");
-        QTest::newRow("all") << QString()
-                             << QStringList{workOrder(5, 5), workOrder(4, 6), workOrder(3, 1), workOrder(2, 2), workOrder(2, 12),
-                                            workOrder(1, 3), workOrder(0, 4), workOrder(0, 10), workOrder(0, 11)};
+        QTest::newRow("all") << QString() << QStringList{workOrder(5, 5), workOrder(4, 6),  workOrder(3, 1),
+                                                         workOrder(2, 2), workOrder(2, 12), workOrder(1, 3),
+                                                         workOrder(0, 4), workOrder(0, 10), workOrder(0, 11)};
         QTest::newRow("123") << QStringLiteral("123") << QStringList{workOrder(5, 5), workOrder(2, 2)};
     }
 
@@ -421,7 +434,7 @@ private Q_SLOTS:
         const QString step = order + QStringLiteral("-01");
         Run r = sql({test::stmt::existingRecord(step)});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.lines().size(), 1);   // the header alone: no record yet
+        QCOMPARE(r.lines().size(), 1); // the header alone: no record yet
         QCOMPARE(r.lines().first().toLower(), QStringLiteral("op_seq\top_seq_sub"));
 
         r = sql({test::stmt::nextRecordNumber(QStringLiteral("20261212"))});
@@ -451,7 +464,8 @@ private Q_SLOTS:
         r = sql({QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = '%1'").arg(order)});
         QCOMPARE(r.lines(), (QStringList{"end_yn", "2"}));
         r = sql({QStringLiteral("SELECT Op_Seq, JisiQty, Qty, Sdate, Edate, Stime, Pause_check, employee_Su, User_id "
-                                "FROM P_SANGSAN_MASTER WHERE Seq_Sub = '%1'").arg(step)});
+                                "FROM P_SANGSAN_MASTER WHERE Seq_Sub = '%1'")
+                     .arg(step)});
         QCOMPARE(r.lines().value(1), QStringLiteral("20261212005\t1200\t0\t2026-12-12\t\t09:31\t0\t2\t"));
 
         // The started step now has its record: a second start reuses it.

@@ -20,7 +20,7 @@ private slots:
         s.add(QStringLiteral("SELECT")).add(QStringLiteral("    1"));
         QCOMPARE(s.text(), QStringLiteral("\nSELECT\n    1"));
         const QString listed = vel::db::SqlText{QStringLiteral("UPDATE T"), QStringLiteral("SET a = 1"), QString()};
-        QCOMPARE(listed, QStringLiteral("\nUPDATE T\nSET a = 1\n"));   // an empty line is still a line
+        QCOMPARE(listed, QStringLiteral("\nUPDATE T\nSET a = 1\n")); // an empty line is still a line
     }
 
     void statementsQueueByTheArrayProtocol()
@@ -29,7 +29,7 @@ private slots:
         vel::db::queueStatement(QStringLiteral("\nA"));
         vel::db::queueStatement(QStringLiteral("\nB"));
         QCOMPARE(gSqlArr, QStringList({"\nA", "\nB", ""}));
-        gSqlArr.clear();   // a caller that forgot the first element still gets a whole array
+        gSqlArr.clear(); // a caller that forgot the first element still gets a whole array
         vel::db::queueStatement(QStringLiteral("\nC"));
         QCOMPARE(gSqlArr, QStringList({"\nC", ""}));
         gSqlArr.clear();
@@ -57,7 +57,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(vel::numberText(value), text);
-        if (!text.isEmpty())   // every text it gives reads back as the same number
+        if (!text.isEmpty()) // every text it gives reads back as the same number
             QCOMPARE(*vel::readNumber(text), value == 0 ? 0.0 : value);
     }
 

@@ -36,7 +36,7 @@ using vel::test::press;
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 12), QTime(9, 5, 7));
-const QString kStep = QStringLiteral("WO261210-01-02");      // the running step
+const QString kStep = QStringLiteral("WO261210-01-02"); // the running step
 const QString kOtherStep = QStringLiteral("WO261210-01-03");
 
 const QStringList kFixture = {
@@ -106,11 +106,12 @@ QString minutesText(frm_S_bigadong2 *d, const QString &code)
 
 QString insertText(const QString &code, const QString &workers, const QString &minutes)
 {
-    return QStringLiteral("\nINSERT INTO P_BIGADONG\n(\n    Prod_No,\n    Seq,\n    Op_seq,\n    Op_seq_sub,\n"
-                          "    bigadong_code,\n    employee_su,\n    Min,\n    EquipMent_Code,\n    Bigo,\n"
-                          "    Biga_date,\n    Last_Date,\n    Last_Time,\n    User_Id\n)\nValues\n(\n    '',\n    '',\n"
-                          "    'WO261210-01',\n    'WO261210-01-02',\n    '%1',\n    '%2',\n    '%3',\n    '',\n    '',\n"
-                          "    '2026-12-12',\n    '2026-12-12',\n    '090507',\n    'U07')")
+    return QStringLiteral(
+               "\nINSERT INTO P_BIGADONG\n(\n    Prod_No,\n    Seq,\n    Op_seq,\n    Op_seq_sub,\n"
+               "    bigadong_code,\n    employee_su,\n    Min,\n    EquipMent_Code,\n    Bigo,\n"
+               "    Biga_date,\n    Last_Date,\n    Last_Time,\n    User_Id\n)\nValues\n(\n    '',\n    '',\n"
+               "    'WO261210-01',\n    'WO261210-01-02',\n    '%1',\n    '%2',\n    '%3',\n    '',\n    '',\n"
+               "    '2026-12-12',\n    '2026-12-12',\n    '090507',\n    'U07')")
         .arg(code, workers, minutes);
 }
 
@@ -152,13 +153,11 @@ class tst_Downtime : public QObject {
         return vel::test::queryLines(
             QStringLiteral("SELECT bigadong_code, Min, employee_su, Op_seq, Prod_No, Seq, EquipMent_Code, Bigo, "
                            "Biga_date, Last_Date, Last_Time, User_Id FROM P_BIGADONG WHERE Op_seq_sub = '")
-            + QString(step).replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("' ORDER BY bigadong_code"));
+            + QString(step).replace(QLatin1Char('\''), QStringLiteral("''"))
+            + QStringLiteral("' ORDER BY bigadong_code"));
     }
 
-    QString table()
-    {
-        return vel::test::queryCells(QStringLiteral("SELECT * FROM P_BIGADONG ORDER BY idx"));
-    }
+    QString table() { return vel::test::queryCells(QStringLiteral("SELECT * FROM P_BIGADONG ORDER BY idx")); }
 
     // Opens the dialog through open(), runs `action` on it; what open()
     // returned.
@@ -198,16 +197,18 @@ private slots:
     void listShowsEveryReason()
     {
         frm_S_bigadong2 d(m_screen->context());
-        QCOMPARE(gSql, QStringLiteral("\nselect p_bi.idx As [idx],\n   'WO261210-01-02' as [생산실적순번],\n"
-                                      "    'PA' As [제품코드],\n    b_bi1.bigadong_code As [비가동코드],\n"
-                                      "    b_bi.bigadong_name As [비가동명],\n    ISNULL(p_bi.min,0) As[비가동시간]\n"
-                                      "from B_BIGADONG b_bi1\n"
-                                      "left join B_BIGADONG b_bi on b_bi.bigadong_code = b_bi1.bigadong_code\n"
-                                      "left join P_BIGADONG p_bi on p_bi.Bigadong_Code = b_bi.bigadong_code AND "
-                                      "p_bi.op_seq_sub= 'WO261210-01-02'\norder by  b_bi1.bigadong_code"));
+        QCOMPARE(gSql,
+                 QStringLiteral("\nselect p_bi.idx As [idx],\n   'WO261210-01-02' as [생산실적순번],\n"
+                                "    'PA' As [제품코드],\n    b_bi1.bigadong_code As [비가동코드],\n"
+                                "    b_bi.bigadong_name As [비가동명],\n    ISNULL(p_bi.min,0) As[비가동시간]\n"
+                                "from B_BIGADONG b_bi1\n"
+                                "left join B_BIGADONG b_bi on b_bi.bigadong_code = b_bi1.bigadong_code\n"
+                                "left join P_BIGADONG p_bi on p_bi.Bigadong_Code = b_bi.bigadong_code AND "
+                                "p_bi.op_seq_sub= 'WO261210-01-02'\norder by  b_bi1.bigadong_code"));
         QCOMPARE(d.ss->maxCols(), 6);
         QCOMPARE(column(d.ss, QStringLiteral("비가동코드")), (QStringList{"B01", "B02", "B03", "B04"}));
-        QCOMPARE(column(d.ss, QStringLiteral("비가동명")), (QStringList{"설비고장", "금형교체", "자재대기", "품질이상"}));
+        QCOMPARE(column(d.ss, QStringLiteral("비가동명")),
+                 (QStringList{"설비고장", "금형교체", "자재대기", "품질이상"}));
         QCOMPARE(column(d.ss, QStringLiteral("분")), (QStringList{"0", "30", "0", "10"}));
         const QStringList idx = column(d.ss, QStringLiteral("idx"));
         QVERIFY(idx.at(0).isEmpty() && idx.at(2).isEmpty());
@@ -244,8 +245,9 @@ private slots:
             press(d, QStringLiteral("cmdSave"));
         }));
         QVERIFY(ModalDriver::finish());
-        QCOMPARE(gSqlArr, (QStringList{insertText("B01", "3", "15"), deleteText("B02"), deleteText("B03"),
-                                       updateText("B04", "3", "25")}));
+        QCOMPARE(gSqlArr,
+                 (QStringList{insertText("B01", "3", "15"), deleteText("B02"), deleteText("B03"),
+                              updateText("B04", "3", "25")}));
         QCOMPARE(rowsOf(kStep),
                  (QStringList{"B01|15|3|WO261210-01|||||2026-12-12|2026-12-12|090507|U07",
                               "B04|25|3|WO261210-01|||||2026-12-12|2026-12-12|090507|U07"}));
@@ -259,8 +261,9 @@ private slots:
     {
         QVERIFY(drive([](frm_S_bigadong2 *d) { press(d, QStringLiteral("cmdSave")); }));
         QVERIFY(ModalDriver::finish());
-        QCOMPARE(gSqlArr, (QStringList{deleteText("B01"), updateText("B02", "3", "30"), deleteText("B03"),
-                                       updateText("B04", "3", "10")}));
+        QCOMPARE(gSqlArr,
+                 (QStringList{deleteText("B01"), updateText("B02", "3", "30"), deleteText("B03"),
+                              updateText("B04", "3", "10")}));
         QCOMPARE(rowsOf(kStep),
                  (QStringList{"B02|30|3|WO261210-01|||||2026-12-12|2026-12-12|090507|U07",
                               "B04|10|3|WO261210-01|||||2026-12-12|2026-12-12|090507|U07"}));
@@ -305,16 +308,23 @@ private slots:
     // entry is refused with a message and the cell keeps its minutes.
     void keypadMinutes_data()
     {
-        QTest::addColumn<QString>("typed");       // empty: keypad cancelled
-        QTest::addColumn<QString>("shown");       // the cell afterwards
+        QTest::addColumn<QString>("typed"); // empty: keypad cancelled
+        QTest::addColumn<QString>("shown"); // the cell afterwards
         QTest::addColumn<bool>("refused");
-        QTest::newRow("15") << "15" << "15" << false;
-        QTest::newRow("leading zeros") << "000015" << "15" << false;
-        QTest::newRow("zero") << "0" << "0" << false;
-        QTest::newRow("largest") << "99999" << "99,999" << false;
-        QTest::newRow("one more") << "100000" << "30" << true;
-        QTest::newRow("thirty digits") << "123456789012345678901234567890" << "30" << true;
-        QTest::newRow("cancelled") << "" << "30" << false;
+        QTest::newRow("15") << "15"
+                            << "15" << false;
+        QTest::newRow("leading zeros") << "000015"
+                                       << "15" << false;
+        QTest::newRow("zero") << "0"
+                              << "0" << false;
+        QTest::newRow("largest") << "99999"
+                                 << "99,999" << false;
+        QTest::newRow("one more") << "100000"
+                                  << "30" << true;
+        QTest::newRow("thirty digits") << "123456789012345678901234567890"
+                                       << "30" << true;
+        QTest::newRow("cancelled") << ""
+                                   << "30" << false;
     }
     void keypadMinutes()
     {
@@ -345,7 +355,7 @@ private slots:
         QCOMPARE(cell, shown);
         QCOMPARE(notice, refused ? frm_S_bigadong2::minutesOutOfRangeMessage() : QString());
         QCOMPARE(notice.isEmpty(), !refused);
-        QCOMPARE(table(), before);   // closed: nothing written
+        QCOMPARE(table(), before); // closed: nothing written
     }
 
     // The largest minutes reach the record as they were entered.
@@ -415,13 +425,20 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("written");
-        QTest::newRow("3") << "3" << "3";
-        QTest::newRow("leading zero") << "02" << "2";
-        QTest::newRow("empty") << "" << "0";
-        QTest::newRow("not a number") << "abc" << "0";
-        QTest::newRow("half") << "2.5" << "2";
-        QTest::newRow("negative") << "-1" << "0";
-        QTest::newRow("too large") << "99999999999" << "0";
+        QTest::newRow("3") << "3"
+                           << "3";
+        QTest::newRow("leading zero") << "02"
+                                      << "2";
+        QTest::newRow("empty") << ""
+                               << "0";
+        QTest::newRow("not a number") << "abc"
+                                      << "0";
+        QTest::newRow("half") << "2.5"
+                              << "2";
+        QTest::newRow("negative") << "-1"
+                                  << "0";
+        QTest::newRow("too large") << "99999999999"
+                                   << "0";
     }
     void workerCount()
     {

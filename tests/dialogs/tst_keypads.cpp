@@ -98,10 +98,10 @@ private slots:
                                  << (letters + common + QStringList{"cmdCrea", "Command3", "Command15", "cmdshift"})
                                  << (QStringList{"cmd0", "cmd1", "cmd9", "cmdOK", "cmd_NG"}) << QColor(19, 150, 227)
                                  << true;
-        QTest::newRow("EnglishandNum")
-            << "frmKey2_EnglishandNum"
-            << (digits + letters + common + QStringList{"cmdCrea", "Command3", "Command15", "cmdshift"})
-            << (QStringList{"cmdOK", "cmd_NG"}) << QColor(19, 150, 227) << true;
+        QTest::newRow("EnglishandNum") << "frmKey2_EnglishandNum"
+                                       << (digits + letters + common
+                                           + QStringList{"cmdCrea", "Command3", "Command15", "cmdshift"})
+                                       << (QStringList{"cmdOK", "cmd_NG"}) << QColor(19, 150, 227) << true;
     }
     void keySets()
     {
@@ -146,13 +146,13 @@ private slots:
     void numericBlocksAreArrangedAsTheKeypadsOfThePlant_data()
     {
         QTest::addColumn<QString>("keypad");
-        QTest::addColumn<QStringList>("rows");   // left to right, "-" a blank key
+        QTest::addColumn<QStringList>("rows"); // left to right, "-" a blank key
         QTest::newRow("frmKey2") << "frmKey2"
                                  << QStringList{"cmd1 cmd2 cmd3 cmdCrea", "cmd4 cmd5 cmd6 cmdBackSpace",
                                                 "cmd7 cmd8 cmd9 -", "cmd0 Command13 Command14 -"};
         QTest::newRow("jaju") << "frmKey2_jaju"
-                              << QStringList{"cmd1 cmd2 cmd3 cmdOK", "cmd4 cmd5 cmd6 cmd_NG", "cmd7 cmd8 cmd9 Command13",
-                                             "cmdBackSpace cmd0 Command3 Command14"};
+                              << QStringList{"cmd1 cmd2 cmd3 cmdOK", "cmd4 cmd5 cmd6 cmd_NG",
+                                             "cmd7 cmd8 cmd9 Command13", "cmdBackSpace cmd0 Command3 Command14"};
     }
     void numericBlocksAreArrangedAsTheKeypadsOfThePlant()
     {
@@ -181,78 +181,108 @@ private slots:
     void keyRules_data()
     {
         QTest::addColumn<QString>("keypad");
-        QTest::addColumn<QString>("before");       // KEYPAD_no before opening
+        QTest::addColumn<QString>("before"); // KEYPAD_no before opening
         QTest::addColumn<QStringList>("keys");
-        QTest::addColumn<QString>("display");      // after the keys
-        QTest::addColumn<QString>("end");          // Command13 / Command14
+        QTest::addColumn<QString>("display"); // after the keys
+        QTest::addColumn<QString>("end");     // Command13 / Command14
         QTest::addColumn<bool>("closes");
-        QTest::addColumn<QString>("answer");       // KEYPAD_no afterwards
+        QTest::addColumn<QString>("answer"); // KEYPAD_no afterwards
 
         // frmKey2: digits as typed, no checks.
-        QTest::newRow("zero") << "frmKey2" << "" << QStringList{"0"} << "0" << "Command13" << true << "0";
-        QTest::newRow("leading zeros") << "frmKey2" << "" << QStringList{"007"} << "007" << "Command13" << true << "007";
-        QTest::newRow("many digits") << "frmKey2" << "" << QStringList{"12345678901234567890"}
-                                     << "12345678901234567890" << "Command13" << true << "12345678901234567890";
-        QTest::newRow("cancel after typing") << "frmKey2" << "55" << QStringList{"123"} << "123" << "Command14" << true
-                                             << "";
-        QTest::newRow("confirm empty stays") << "frmKey2" << "55" << QStringList{} << "" << "Command13" << false << "55";
-        QTest::newRow("clear") << "frmKey2" << "" << QStringList{"123", "cmdCrea", "4"} << "4" << "Command13" << true
-                               << "4";
-        QTest::newRow("clear then confirm stays")
-            << "frmKey2" << "9" << QStringList{"12", "cmdCrea"} << "" << "Command13" << false << "9";
-        QTest::newRow("backspace") << "frmKey2" << "" << QStringList{"123", "cmdBackSpace"} << "12" << "Command13"
-                                   << true << "12";
-        QTest::newRow("backspace on empty") << "frmKey2" << "" << QStringList{"cmdBackSpace", "cmdBackSpace", "7"}
-                                            << "7" << "Command13" << true << "7";
-        QTest::newRow("blank keys do nothing") << "frmKey2" << "" << QStringList{"1", "cmdBlank1", "cmdBlank2"} << "1"
+        QTest::newRow("zero") << "frmKey2"
+                              << "" << QStringList{"0"} << "0"
+                              << "Command13" << true << "0";
+        QTest::newRow("leading zeros") << "frmKey2"
+                                       << "" << QStringList{"007"} << "007"
+                                       << "Command13" << true << "007";
+        QTest::newRow("many digits") << "frmKey2"
+                                     << "" << QStringList{"12345678901234567890"} << "12345678901234567890"
+                                     << "Command13" << true << "12345678901234567890";
+        QTest::newRow("cancel after typing") << "frmKey2"
+                                             << "55" << QStringList{"123"} << "123"
+                                             << "Command14" << true << "";
+        QTest::newRow("confirm empty stays") << "frmKey2"
+                                             << "55" << QStringList{} << ""
+                                             << "Command13" << false << "55";
+        QTest::newRow("clear") << "frmKey2"
+                               << "" << QStringList{"123", "cmdCrea", "4"} << "4"
+                               << "Command13" << true << "4";
+        QTest::newRow("clear then confirm stays") << "frmKey2"
+                                                  << "9" << QStringList{"12", "cmdCrea"} << ""
+                                                  << "Command13" << false << "9";
+        QTest::newRow("backspace") << "frmKey2"
+                                   << "" << QStringList{"123", "cmdBackSpace"} << "12"
+                                   << "Command13" << true << "12";
+        QTest::newRow("backspace on empty") << "frmKey2"
+                                            << "" << QStringList{"cmdBackSpace", "cmdBackSpace", "7"} << "7"
+                                            << "Command13" << true << "7";
+        QTest::newRow("blank keys do nothing") << "frmKey2"
+                                               << "" << QStringList{"1", "cmdBlank1", "cmdBlank2"} << "1"
                                                << "Command13" << true << "1";
-        QTest::newRow("no new-entry check") << "frmKey2" << "88" << QStringList{"1"} << "1" << "Command14" << true
-                                            << "";
+        QTest::newRow("no new-entry check") << "frmKey2"
+                                            << "88" << QStringList{"1"} << "1"
+                                            << "Command14" << true << "";
 
         // frmKey2_jaju: results, points.
-        QTest::newRow("NG then digit") << "frmKey2_jaju" << "" << QStringList{"cmd_NG", "5"} << "5" << "Command13"
-                                       << true << "5";
-        QTest::newRow("OK then backspace") << "frmKey2_jaju" << "" << QStringList{"cmdOK", "cmdBackSpace"} << ""
+        QTest::newRow("NG then digit") << "frmKey2_jaju"
+                                       << "" << QStringList{"cmd_NG", "5"} << "5"
+                                       << "Command13" << true << "5";
+        QTest::newRow("OK then backspace") << "frmKey2_jaju"
+                                           << "" << QStringList{"cmdOK", "cmdBackSpace"} << ""
                                            << "Command13" << false << "";
-        QTest::newRow("point on empty") << "frmKey2_jaju" << "" << QStringList{"Command3"} << "" << "Command13"
-                                        << false << "";
-        QTest::newRow("two points") << "frmKey2_jaju" << "" << QStringList{"1", "Command3", "Command3", "5"} << "1..5"
+        QTest::newRow("point on empty") << "frmKey2_jaju"
+                                        << "" << QStringList{"Command3"} << ""
+                                        << "Command13" << false << "";
+        QTest::newRow("two points") << "frmKey2_jaju"
+                                    << "" << QStringList{"1", "Command3", "Command3", "5"} << "1..5"
                                     << "Command13" << true << "1..5";
-        QTest::newRow("result replaces value") << "frmKey2_jaju" << "" << QStringList{"12", "cmdOK"} << "OK"
+        QTest::newRow("result replaces value") << "frmKey2_jaju"
+                                               << "" << QStringList{"12", "cmdOK"} << "OK"
                                                << "Command13" << true << "OK";
-        QTest::newRow("NG replaces OK") << "frmKey2_jaju" << "" << QStringList{"cmdOK", "cmd_NG"} << "NG" << "Command13"
-                                        << true << "NG";
-        QTest::newRow("point after result") << "frmKey2_jaju" << "" << QStringList{"cmd_NG", "Command3"} << ""
+        QTest::newRow("NG replaces OK") << "frmKey2_jaju"
+                                        << "" << QStringList{"cmdOK", "cmd_NG"} << "NG"
+                                        << "Command13" << true << "NG";
+        QTest::newRow("point after result") << "frmKey2_jaju"
+                                            << "" << QStringList{"cmd_NG", "Command3"} << ""
                                             << "Command14" << true << "";
-        QTest::newRow("backspace one digit") << "frmKey2_jaju" << "" << QStringList{"2.5", "cmdBackSpace"} << "2."
+        QTest::newRow("backspace one digit") << "frmKey2_jaju"
+                                             << "" << QStringList{"2.5", "cmdBackSpace"} << "2."
                                              << "Command13" << true << "2.";
-        QTest::newRow("jaju cancel") << "frmKey2_jaju" << "OK" << QStringList{"3"} << "3" << "Command14" << true << "";
+        QTest::newRow("jaju cancel") << "frmKey2_jaju"
+                                     << "OK" << QStringList{"3"} << "3"
+                                     << "Command14" << true << "";
 
         // The letter keypads.
         for (const QString &k : {QStringLiteral("frmKey2_English"), QStringLiteral("frmKey2_EnglishandNum")}) {
             const QByteArray p = k.toLatin1() + ": ";
             QTest::newRow(p + "letters and minus") << k << "" << QStringList{"A-Z", "Command15"} << "A-Z-"
                                                    << "Command13" << true << "A-Z-";
-            QTest::newRow(p + "capitals only") << k << "" << QStringList{"cmdq", "cmdw"} << "QW" << "Command13" << true
-                                               << "QW";
-            QTest::newRow(p + "one point") << k << "" << QStringList{"A.B."} << "A.B" << "Command13" << true << "A.B";
-            QTest::newRow(p + "lone point") << k << "" << QStringList{"Command3"} << "." << "Command13" << true << ".";
-            QTest::newRow(p + "point after clear") << k << "" << QStringList{"X.", "cmdCrea", "."} << "." << "Command13"
-                                                   << true << ".";
+            QTest::newRow(p + "capitals only") << k << "" << QStringList{"cmdq", "cmdw"} << "QW"
+                                               << "Command13" << true << "QW";
+            QTest::newRow(p + "one point") << k << "" << QStringList{"A.B."} << "A.B"
+                                           << "Command13" << true << "A.B";
+            QTest::newRow(p + "lone point") << k << "" << QStringList{"Command3"} << "."
+                                            << "Command13" << true << ".";
+            QTest::newRow(p + "point after clear") << k << "" << QStringList{"X.", "cmdCrea", "."} << "."
+                                                   << "Command13" << true << ".";
             QTest::newRow(p + "point after backspace emptied")
-                << k << "" << QStringList{".", "cmdBackSpace", "."} << "." << "Command13" << true << ".";
+                << k << "" << QStringList{".", "cmdBackSpace", "."} << "."
+                << "Command13" << true << ".";
             // Taking the point back allows a new one.
             QTest::newRow(p + "point taken back") << k << "" << QStringList{"A.", "cmdBackSpace", "B."} << "AB."
                                                   << "Command13" << true << "AB.";
-            QTest::newRow(p + "earlier answer starts a new entry")
-                << k << "OLD" << QStringList{"N"} << "N" << "Command13" << true << "N";
-            QTest::newRow(p + "cancel") << k << "OLD" << QStringList{"AB"} << "AB" << "Command14" << true << "";
-            QTest::newRow(p + "confirm empty stays") << k << "OLD" << QStringList{} << "" << "Command13" << false
-                                                     << "OLD";
+            QTest::newRow(p + "earlier answer starts a new entry") << k << "OLD" << QStringList{"N"} << "N"
+                                                                   << "Command13" << true << "N";
+            QTest::newRow(p + "cancel") << k << "OLD" << QStringList{"AB"} << "AB"
+                                        << "Command14" << true << "";
+            QTest::newRow(p + "confirm empty stays") << k << "OLD" << QStringList{} << ""
+                                                     << "Command13" << false << "OLD";
         }
-        QTest::newRow("digits and letters") << "frmKey2_EnglishandNum" << "" << QStringList{"M2024-1.5"}
-                                            << "M2024-1.5" << "Command13" << true << "M2024-1.5";
-        QTest::newRow("digits: one point") << "frmKey2_EnglishandNum" << "" << QStringList{"1.2."} << "1.2"
+        QTest::newRow("digits and letters") << "frmKey2_EnglishandNum"
+                                            << "" << QStringList{"M2024-1.5"} << "M2024-1.5"
+                                            << "Command13" << true << "M2024-1.5";
+        QTest::newRow("digits: one point") << "frmKey2_EnglishandNum"
+                                           << "" << QStringList{"1.2."} << "1.2"
                                            << "Command13" << true << "1.2";
     }
     void keyRules()
@@ -277,7 +307,7 @@ private slots:
             press(kp, end);
             stillOpen = kp->isVisible();
             if (stillOpen) {
-                QCOMPARE(keypadNo(keypad), answer);   // unchanged while open
+                QCOMPARE(keypadNo(keypad), answer); // unchanged while open
                 keypadNo(keypad) = QStringLiteral("sentinel");
                 press(kp, QStringLiteral("Command14"));
                 QCOMPARE(keypadNo(keypad), QString());
@@ -296,12 +326,18 @@ private slots:
         QTest::addColumn<QString>("keypad");
         QTest::addColumn<QString>("key");
         QTest::addColumn<bool>("emptied");
-        QTest::newRow("English letter") << "frmKey2_English" << "cmda" << true;
-        QTest::newRow("English minus") << "frmKey2_English" << "Command15" << true;
-        QTest::newRow("English point") << "frmKey2_English" << "Command3" << false;
-        QTest::newRow("EnglishandNum digit") << "frmKey2_EnglishandNum" << "cmd7" << true;
-        QTest::newRow("frmKey2 digit") << "frmKey2" << "cmd7" << false;
-        QTest::newRow("jaju digit") << "frmKey2_jaju" << "cmd7" << false;
+        QTest::newRow("English letter") << "frmKey2_English"
+                                        << "cmda" << true;
+        QTest::newRow("English minus") << "frmKey2_English"
+                                       << "Command15" << true;
+        QTest::newRow("English point") << "frmKey2_English"
+                                       << "Command3" << false;
+        QTest::newRow("EnglishandNum digit") << "frmKey2_EnglishandNum"
+                                             << "cmd7" << true;
+        QTest::newRow("frmKey2 digit") << "frmKey2"
+                                       << "cmd7" << false;
+        QTest::newRow("jaju digit") << "frmKey2_jaju"
+                                    << "cmd7" << false;
     }
     void letterKeypadsEmptyAnEarlierAnswerAtTheFirstCharacter()
     {
@@ -326,7 +362,7 @@ private slots:
         auto *shift = k.findChild<QAbstractButton *>(QStringLiteral("cmdshift"));
         QVERIFY(shift);
         QCOMPARE(shift->text(), QStringLiteral("Shift"));
-        QVERIFY(!shift->isVisibleTo(&k));   // not offered: letters stay capitals
+        QVERIFY(!shift->isVisibleTo(&k)); // not offered: letters stay capitals
         QVERIFY(!k.shiftState());
         QCOMPARE(k.shiftCounter(), qint16(2));
         QCOMPARE(k.decimalPointFlag(), QStringLiteral("0"));
@@ -363,7 +399,7 @@ private slots:
     void combinedKeypadHasItsFixedSize()
     {
         frmKey2_EnglishandNum k;
-        QCOMPARE(k.size(), QSize(800, 500));   // 12000 x 7500 twips
+        QCOMPARE(k.size(), QSize(800, 500)); // 12000 x 7500 twips
         QVERIFY(k.findChild<QAbstractButton *>(QStringLiteral("cmd1"))->y()
                 < k.findChild<QAbstractButton *>(QStringLiteral("cmda"))->y());
     }
@@ -375,9 +411,11 @@ private slots:
             press(k, QStringLiteral("Command13"));
         });
         QCOMPARE(frmKey2::ask(), QStringLiteral("250"));
-        ModalDriver::onNext<frmKey2_jaju>([](frmKey2_jaju *k) { press(k, QStringLiteral("cmd_NG")), press(k, QStringLiteral("Command13")); });
+        ModalDriver::onNext<frmKey2_jaju>(
+            [](frmKey2_jaju *k) { press(k, QStringLiteral("cmd_NG")), press(k, QStringLiteral("Command13")); });
         QCOMPARE(frmKey2_jaju::ask(), QStringLiteral("NG"));
-        ModalDriver::onNext<frmKey2_EnglishandNum>([](frmKey2_EnglishandNum *k) { press(k, QStringLiteral("Command14")); });
+        ModalDriver::onNext<frmKey2_EnglishandNum>(
+            [](frmKey2_EnglishandNum *k) { press(k, QStringLiteral("Command14")); });
         QCOMPARE(frmKey2_EnglishandNum::ask(), QString());
         QVERIFY(ModalDriver::finish());
     }

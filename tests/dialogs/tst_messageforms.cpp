@@ -86,7 +86,7 @@ private slots:
         QTest::addColumn<QColor>("background");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("screen");
-        QTest::addColumn<double>("at");   // top-left = screen size * at
+        QTest::addColumn<double>("at"); // top-left = screen size * at
         const QString home = QStringLiteral("frm_S_jakupjisi_list_Velmorak");
         const QString general = QStringLiteral("frm_S_jakupjisi_list");
         const QColor blue(19, 150, 227);
@@ -94,12 +94,14 @@ private slots:
         QTest::newRow("002") << "frm_MSG_002" << QColor(105, 105, 105) << "정말로 종료하시겠습니까?" << home << 0.35;
         QTest::newRow("003") << "frm_MSG_003" << blue << "계속 입력을 하시겠습니까?" << home << 0.35;
         QTest::newRow("004") << "frm_MSG_004" << blue << "초중종검사를 삭제하시겠습니까?" << home << 0.35;
-        QTest::newRow("start") << "frm_MSG_Start" << blue
-                               << "선택한 작업이   초 후에 자동 시작됩니다.\n작업 시작을 원치 않으시면\n[취소]를 눌러주세요."
-                               << general << 0.25;
-        QTest::newRow("end") << "frm_MSG_End" << blue
-                             << "선택한 작업이   초 후에 자동 종료됩니다.\n작업 종료를 원치 않으시면\n[취소]를 눌러주세요."
-                             << general << 0.25;
+        QTest::newRow("start")
+            << "frm_MSG_Start" << blue
+            << "선택한 작업이   초 후에 자동 시작됩니다.\n작업 시작을 원치 않으시면\n[취소]를 눌러주세요." << general
+            << 0.25;
+        QTest::newRow("end")
+            << "frm_MSG_End" << blue
+            << "선택한 작업이   초 후에 자동 종료됩니다.\n작업 종료를 원치 않으시면\n[취소]를 눌러주세요." << general
+            << 0.25;
     }
     void formsLookAndSitAsDesigned()
     {
@@ -166,13 +168,28 @@ private slots:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("aa");
-        QTest::addColumn<QString>("deleteType");   // frm_MSG_004 only
+        QTest::addColumn<QString>("deleteType"); // frm_MSG_004 only
         QTest::addColumn<int>("result");
-        QTest::newRow("002 confirm") << "frm_MSG_002" << "Command14" << "Exit" << "" << int(QDialog::Accepted);
-        QTest::newRow("002 cancel") << "frm_MSG_002" << "Command1" << "Cancel" << "" << int(QDialog::Rejected);
-        QTest::newRow("004 confirm") << "frm_MSG_004" << "Command14" << "Exit" << "OK" << int(QDialog::Accepted);
-        QTest::newRow("004 cancel") << "frm_MSG_004" << "Command1" << "Cancel" << "" << int(QDialog::Rejected);
-        QTest::newRow("003 no") << "frm_MSG_003" << "Command1" << "Cancel" << "" << int(QDialog::Rejected);
+        QTest::newRow("002 confirm") << "frm_MSG_002"
+                                     << "Command14"
+                                     << "Exit"
+                                     << "" << int(QDialog::Accepted);
+        QTest::newRow("002 cancel") << "frm_MSG_002"
+                                    << "Command1"
+                                    << "Cancel"
+                                    << "" << int(QDialog::Rejected);
+        QTest::newRow("004 confirm") << "frm_MSG_004"
+                                     << "Command14"
+                                     << "Exit"
+                                     << "OK" << int(QDialog::Accepted);
+        QTest::newRow("004 cancel") << "frm_MSG_004"
+                                    << "Command1"
+                                    << "Cancel"
+                                    << "" << int(QDialog::Rejected);
+        QTest::newRow("003 no") << "frm_MSG_003"
+                                << "Command1"
+                                << "Cancel"
+                                << "" << int(QDialog::Rejected);
     }
     void confirmationAnswers()
     {
@@ -182,9 +199,9 @@ private slots:
         QFETCH(QString, deleteType);
         QFETCH(int, result);
 
-        QString &answer = form == QLatin1String("frm_MSG_002")   ? frm_MSG_002::AA
-                          : form == QLatin1String("frm_MSG_004") ? frm_MSG_004::AA
-                                                                 : frm_MSG_003::AA;
+        QString &answer = form == QLatin1String("frm_MSG_002") ? frm_MSG_002::AA
+            : form == QLatin1String("frm_MSG_004")             ? frm_MSG_004::AA
+                                                               : frm_MSG_003::AA;
         // The answer is not reset by opening: only the buttons set it.
         answer = QStringLiteral("earlier");
         QString whileOpen;

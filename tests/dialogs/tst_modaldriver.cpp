@@ -63,7 +63,7 @@ private slots:
     {
         ModalDriver::onNext<frmKey2>([](frmKey2 *) {}, 50);
         frm_MSG_001 f;
-        QCOMPARE(f.exec(), int(QDialog::Rejected));   // closed by the driver
+        QCOMPARE(f.exec(), int(QDialog::Rejected)); // closed by the driver
         const QStringList errors = ModalDriver::errors();
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.first(), QStringLiteral("expected frmKey2, but frm_MSG_001 \"frm_MSG_001\" is open"));

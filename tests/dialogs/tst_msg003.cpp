@@ -92,29 +92,34 @@ private slots:
         QCOMPARE(answerYes(QStringLiteral("WO1")), int(QDialog::Accepted));
         QVERIFY(ModalDriver::finish());
         QVERIFY(m_plant->sink().shown().isEmpty());
-        QCOMPARE(frm_MSG_003::AA, QStringLiteral("before"));   // "yes" leaves AA alone
+        QCOMPARE(frm_MSG_003::AA, QStringLiteral("before")); // "yes" leaves AA alone
 
         // The number is computed by the insert itself over the work order's
         // date, so that no other start can take it meanwhile.
         const QString number = QStringLiteral(
             "\n    CASE WHEN MAX(OP_SEQ) IS NULL THEN '20261201'+'001' ELSE  LEFT(max(OP_SEQ),8) + RIGHT('000' + "
             "CAST(RIGHT(MAX(OP_SEQ),3) + 1 AS VARCHAR(12)),3) END");
-        const QString insert = QStringLiteral(
-            "\nInsert Into  P_SANGSAN_MASTER\n(\n    Prod_no,\n    Seq,\n    Op_Seq,\n    Op_Seq_sub,\n    Process_Code,"
-            "\n    Equipment_Code,\n    Product_Code,\n    JisiQty,\n    Qty,\n    Bad_Qty,\n    Sdate,\n    Edate,"
-            "\n    Stime,\n    Etime,\n    Min,\n    JISI_DATE,\n    jakup_Date,\n    employee_Su,\n    employee_No,"
-            "\n    Last_date,\n    Last_time,\n    User_id )\nSELECT \n    'PN-7',\n    'WO1',")
+        const QString insert =
+            QStringLiteral(
+                "\nInsert Into  P_SANGSAN_MASTER\n(\n    Prod_no,\n    Seq,\n    Op_Seq,\n    Op_Seq_sub,\n    "
+                "Process_Code,"
+                "\n    Equipment_Code,\n    Product_Code,\n    JisiQty,\n    Qty,\n    Bad_Qty,\n    Sdate,\n    Edate,"
+                "\n    Stime,\n    Etime,\n    Min,\n    JISI_DATE,\n    jakup_Date,\n    employee_Su,\n    "
+                "employee_No,"
+                "\n    Last_date,\n    Last_time,\n    User_id )\nSELECT \n    'PN-7',\n    'WO1',")
             + number + QStringLiteral(",") + number
-            + QStringLiteral(" + '001',\n    'P20',\n    'EQ-5',\n    'PRD-01',\n    '150.5',\n    '0',\n    '0',"
-                             "\n    '2026-12-12',\n    '',\n    '09:05',\n    '',\n    '0',\n    '2026-12-01',\n    '2026-12-01',"
-                             "\n    '3',\n    'E01',\n    '2026-12-12',\n    '090507',\n    'U07'"
-                             "\nFrom\n    P_SANGSAN_MASTER WITH (UPDLOCK, HOLDLOCK)\nWHERE\n    LEFT(OP_SEQ,8) = '20261201'"
-                             "\nHAVING MAX(OP_SEQ) IS NULL OR MAX(OP_SEQ) < '20261201999'");
+            + QStringLiteral(
+                " + '001',\n    'P20',\n    'EQ-5',\n    'PRD-01',\n    '150.5',\n    '0',\n    '0',"
+                "\n    '2026-12-12',\n    '',\n    '09:05',\n    '',\n    '0',\n    '2026-12-01',\n    '2026-12-01',"
+                "\n    '3',\n    'E01',\n    '2026-12-12',\n    '090507',\n    'U07'"
+                "\nFrom\n    P_SANGSAN_MASTER WITH (UPDLOCK, HOLDLOCK)\nWHERE\n    LEFT(OP_SEQ,8) = '20261201'"
+                "\nHAVING MAX(OP_SEQ) IS NULL OR MAX(OP_SEQ) < '20261201999'");
         const QString update = QStringLiteral("\nupdate B_JAKUPJISI_MASTER set\n    end_yn = '2'\nwhere seq = 'WO1'");
         QCOMPARE(m_lastBatch, QStringList({insert, update}));
 
         const auto recs = rows(QStringLiteral(
-            "SELECT Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code, JisiQty, Qty, Bad_Qty,"
+            "SELECT Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, Product_Code, JisiQty, Qty, "
+            "Bad_Qty,"
             " Sdate, Edate, Stime, Etime, Min, JISI_DATE, jakup_Date, employee_Su, employee_No, Last_date, Last_time,"
             " User_id FROM P_SANGSAN_MASTER"));
         QCOMPARE(recs.size(), 1);
@@ -135,8 +140,7 @@ private slots:
         QCOMPARE(r.at(18).toString(), QStringLiteral("E01"));
         QCOMPARE(r.at(20).toString(), QStringLiteral("090507"));
         QCOMPARE(r.at(21).toString(), QStringLiteral("U07"));
-        QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'WO1'")),
-                 QStringLiteral("2"));
+        QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'WO1'")), QStringLiteral("2"));
     }
 
     void numbersRecordsWithinTheWorkOrdersDate_data()
@@ -145,12 +149,21 @@ private slots:
         QTest::addColumn<QString>("orderQty");
         QTest::addColumn<QString>("opSeq");
         QTest::addColumn<QString>("jisiQty");
-        QTest::newRow("first of the date") << QStringList{} << "150" << "20261201001" << "150";
-        QTest::newRow("after 009") << QStringList{"20261201008", "20261201009"} << "150.50" << "20261201010" << "150.5";
-        QTest::newRow("after 099") << QStringList{"20261201099"} << "7" << "20261201100" << "7";
-        QTest::newRow("other dates do not count")
-            << QStringList{"20261130005", "20261202007"} << "0.25" << "20261201001" << "0.25";
-        QTest::newRow("today's date does not count") << QStringList{"20261212004"} << "12" << "20261201001" << "12";
+        QTest::newRow("first of the date") << QStringList{} << "150"
+                                           << "20261201001"
+                                           << "150";
+        QTest::newRow("after 009") << QStringList{"20261201008", "20261201009"} << "150.50"
+                                   << "20261201010"
+                                   << "150.5";
+        QTest::newRow("after 099") << QStringList{"20261201099"} << "7"
+                                   << "20261201100"
+                                   << "7";
+        QTest::newRow("other dates do not count") << QStringList{"20261130005", "20261202007"} << "0.25"
+                                                  << "20261201001"
+                                                  << "0.25";
+        QTest::newRow("today's date does not count") << QStringList{"20261212004"} << "12"
+                                                     << "20261201001"
+                                                     << "12";
     }
     void numbersRecordsWithinTheWorkOrdersDate()
     {
@@ -201,19 +214,17 @@ private slots:
         QCOMPARE(shown.last().caption, QStringLiteral("오류"));
         QCOMPARE(shown.last().icon, vel::MsgIcon::Critical);
         QCOMPARE(rows(QStringLiteral("SELECT Op_Seq FROM P_SANGSAN_MASTER")).size(), 1);
-        QCOMPARE(value(QStringLiteral("SELECT Op_Seq FROM P_SANGSAN_MASTER")),
-                 QStringLiteral("20261201001"));
+        QCOMPARE(value(QStringLiteral("SELECT Op_Seq FROM P_SANGSAN_MASTER")), QStringLiteral("20261201001"));
     }
 
     void anUnknownWorkOrderWritesNothing()
     {
         addWorkOrder(QStringLiteral("WO1"), QStringLiteral("2026-12-01"));
-        QCOMPARE(answerYes(QStringLiteral("WO404")), int(QDialog::Rejected));   // closed with "no" after the failure
+        QCOMPARE(answerYes(QStringLiteral("WO404")), int(QDialog::Rejected)); // closed with "no" after the failure
         QVERIFY(ModalDriver::finish());
         QVERIFY(m_lastBatch.isEmpty());
         QCOMPARE(rows(QStringLiteral("SELECT * FROM P_SANGSAN_MASTER")).size(), 0);
-        QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER")),
-                 QStringLiteral("1"));
+        QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER")), QStringLiteral("1"));
         QCOMPARE(m_plant->sink().texts(), QStringList{QStringLiteral("저장실패")});
         QCOMPARE(frm_MSG_003::AA, QStringLiteral("Cancel"));
     }
@@ -226,8 +237,7 @@ private slots:
         const auto r = rows(QStringLiteral("SELECT Seq FROM P_SANGSAN_MASTER"));
         QCOMPARE(r.size(), 1);
         QCOMPARE(r.first().first().toString(), QStringLiteral("WO'1"));
-        QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER")),
-                 QStringLiteral("2"));
+        QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER")), QStringLiteral("2"));
     }
 
     void aWorkOrderWithoutDateNumbersUnderToday()

@@ -59,24 +59,26 @@ private slots:
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<QString>("touch");
         QTest::addColumn<int>("answer");
-        QTest::newRow("notice, no icon") << "해당 등록인원의 이전 작업을 완료시켜주세요." << "Velmorak"
-                                         << int(MsgButtons::Ok) << int(MsgIcon::None) << QStringList{"확인"}
-                                         << "확인" << int(MsgAnswer::Ok);
-        QTest::newRow("input error, critical") << "시작시간이 잘못 입력되었습니다." << "입력오류"
-                                               << int(MsgButtons::Ok) << int(MsgIcon::Critical)
+        QTest::newRow("notice, no icon") << "해당 등록인원의 이전 작업을 완료시켜주세요."
+                                         << "Velmorak" << int(MsgButtons::Ok) << int(MsgIcon::None)
+                                         << QStringList{"확인"} << "확인" << int(MsgAnswer::Ok);
+        QTest::newRow("input error, critical") << "시작시간이 잘못 입력되었습니다."
+                                               << "입력오류" << int(MsgButtons::Ok) << int(MsgIcon::Critical)
                                                << QStringList{"확인"} << "cmdOk" << int(MsgAnswer::Ok);
-        QTest::newRow("question, yes") << "데이타베이스 연결이 끊어졌습니다. 다시 연결하시겠습니까?" << "Velmorak"
-                                       << int(MsgButtons::YesNo) << int(MsgIcon::Question)
+        QTest::newRow("question, yes") << "데이타베이스 연결이 끊어졌습니다. 다시 연결하시겠습니까?"
+                                       << "Velmorak" << int(MsgButtons::YesNo) << int(MsgIcon::Question)
                                        << QStringList{"예", "아니요"} << "예" << int(MsgAnswer::Yes);
-        QTest::newRow("question, no") << "다시 연결하시겠습니까?" << "Velmorak" << int(MsgButtons::YesNo)
-                                      << int(MsgIcon::Exclamation) << QStringList{"예", "아니요"} << "아니요"
-                                      << int(MsgAnswer::No);
-        QTest::newRow("retry or cancel, cancel") << "SQL Error" << "오류" << int(MsgButtons::RetryCancel)
-                                                 << int(MsgIcon::Critical) << QStringList{"다시 시도", "취소"}
-                                                 << "취소" << int(MsgAnswer::Cancel);
-        QTest::newRow("three buttons, cancel") << "저장하시겠습니까?" << "Velmorak" << int(MsgButtons::YesNoCancel)
-                                               << int(MsgIcon::Information) << QStringList{"예", "아니요", "취소"}
-                                               << "cmdCancel" << int(MsgAnswer::Cancel);
+        QTest::newRow("question, no") << "다시 연결하시겠습니까?"
+                                      << "Velmorak" << int(MsgButtons::YesNo) << int(MsgIcon::Exclamation)
+                                      << QStringList{"예", "아니요"} << "아니요" << int(MsgAnswer::No);
+        QTest::newRow("retry or cancel, cancel")
+            << "SQL Error"
+            << "오류" << int(MsgButtons::RetryCancel) << int(MsgIcon::Critical) << QStringList{"다시 시도", "취소"}
+            << "취소" << int(MsgAnswer::Cancel);
+        QTest::newRow("three buttons, cancel")
+            << "저장하시겠습니까?"
+            << "Velmorak" << int(MsgButtons::YesNoCancel) << int(MsgIcon::Information)
+            << QStringList{"예", "아니요", "취소"} << "cmdCancel" << int(MsgAnswer::Cancel);
     }
     void aBoxIsTouchSizedAndAnswersWithTheButtonTouched()
     {
@@ -118,7 +120,8 @@ private slots:
         QCOMPARE(shownWords, words);
         // As large as the message forms' buttons (260 x 92) and type (18 pt).
         for (const QSize &s : buttonSizes)
-            QVERIFY2(s.width() >= 260 && s.height() >= 92, qPrintable(QStringLiteral("%1x%2").arg(s.width()).arg(s.height())));
+            QVERIFY2(s.width() >= 260 && s.height() >= 92,
+                     qPrintable(QStringLiteral("%1x%2").arg(s.width()).arg(s.height())));
         QVERIFY2(textPoints >= 18, qPrintable(QString::number(textPoints)));
         QVERIFY(boxSize.width() >= 640);
         QVERIFY(boxSize.width() <= 1920 && boxSize.height() <= 1040);
@@ -131,9 +134,10 @@ private slots:
                                  .repeated(3);
         SystemMessageBox box({text, QStringLiteral("오류"), MsgIcon::Critical, MsgButtons::Ok});
         QLabel *label = box.textLabel();
-        const QRect needed = QFontMetrics(label->font())
-                                 .boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, text);
-        QVERIFY2(needed.height() <= label->height(), qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(label->height())));
+        const QRect needed =
+            QFontMetrics(label->font()).boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, text);
+        QVERIFY2(needed.height() <= label->height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(needed.height()).arg(label->height())));
         QVERIFY(label->geometry().bottom() < box.buttons().first()->geometry().top());
         QVERIFY(box.rect().contains(box.buttons().first()->geometry()));
     }

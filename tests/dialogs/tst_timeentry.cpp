@@ -132,8 +132,7 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QStringList>("shown");
         for (const QString &d : kDialogs) {
-            QTest::addRow("%s 0930", qPrintable(d))
-                << d << "09305" << QStringList{"0", "09", "09:3", "09:30", "09:30"};
+            QTest::addRow("%s 0930", qPrintable(d)) << d << "09305" << QStringList{"0", "09", "09:3", "09:30", "09:30"};
             QTest::addRow("%s backspace", qPrintable(d))
                 << d << "093B5" << QStringList{"0", "09", "09:3", "09:", "09:5"};
             QTest::addRow("%s correct the last digit", qPrintable(d))
@@ -169,30 +168,58 @@ private slots:
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<QString>("message");      // empty: none
-        QTest::addColumn<QString>("label");        // the target afterwards
+        QTest::addColumn<QString>("message"); // empty: none
+        QTest::addColumn<QString>("label");   // the target afterwards
         QTest::addColumn<bool>("closed");
-        QTest::addColumn<QString>("display");      // when left open
+        QTest::addColumn<QString>("display"); // when left open
         const QString startWrong = QStringLiteral("시작시간이 잘못 입력되었습니다.");
         const QString endWrong = QStringLiteral("종료시간이 잘못 입력되었습니다.");
         // Start time, held "08:00" before.
-        QTest::newRow("start 09:30") << "frm_S_starttime" << "0930" << "" << "09:30" << true << "";
-        QTest::newRow("start 23:59") << "frm_S_starttime" << "2359" << "" << "23:59" << true << "";
-        QTest::newRow("start 00:00") << "frm_S_starttime" << "0000" << "" << "00:00" << true << "";
-        QTest::newRow("start 25:00") << "frm_S_starttime" << "2500" << startWrong << "08:00" << false << "";
-        QTest::newRow("start 24:00") << "frm_S_starttime" << "2400" << startWrong << "08:00" << false << "";
-        QTest::newRow("start 12:75") << "frm_S_starttime" << "1275" << startWrong << "08:00" << false << "";
-        QTest::newRow("start 7") << "frm_S_starttime" << "7" << startWrong << "08:00" << false << "";
-        QTest::newRow("start 1") << "frm_S_starttime" << "1" << startWrong << "08:00" << false << "";
-        QTest::newRow("start 12:") << "frm_S_starttime" << "123B" << startWrong << "08:00" << false << "";
-        QTest::newRow("start 12:3") << "frm_S_starttime" << "123" << startWrong << "08:00" << false << "";
-        QTest::newRow("start nothing") << "frm_S_starttime" << "" << "" << "08:00" << true << "";
+        QTest::newRow("start 09:30") << "frm_S_starttime"
+                                     << "0930"
+                                     << ""
+                                     << "09:30" << true << "";
+        QTest::newRow("start 23:59") << "frm_S_starttime"
+                                     << "2359"
+                                     << ""
+                                     << "23:59" << true << "";
+        QTest::newRow("start 00:00") << "frm_S_starttime"
+                                     << "0000"
+                                     << ""
+                                     << "00:00" << true << "";
+        QTest::newRow("start 25:00") << "frm_S_starttime"
+                                     << "2500" << startWrong << "08:00" << false << "";
+        QTest::newRow("start 24:00") << "frm_S_starttime"
+                                     << "2400" << startWrong << "08:00" << false << "";
+        QTest::newRow("start 12:75") << "frm_S_starttime"
+                                     << "1275" << startWrong << "08:00" << false << "";
+        QTest::newRow("start 7") << "frm_S_starttime"
+                                 << "7" << startWrong << "08:00" << false << "";
+        QTest::newRow("start 1") << "frm_S_starttime"
+                                 << "1" << startWrong << "08:00" << false << "";
+        QTest::newRow("start 12:") << "frm_S_starttime"
+                                   << "123B" << startWrong << "08:00" << false << "";
+        QTest::newRow("start 12:3") << "frm_S_starttime"
+                                    << "123" << startWrong << "08:00" << false << "";
+        QTest::newRow("start nothing") << "frm_S_starttime"
+                                       << ""
+                                       << ""
+                                       << "08:00" << true << "";
         // End time, empty before.
-        QTest::newRow("end 17:45") << "frm_S_endtime" << "1745" << "" << "17:45" << true << "";
-        QTest::newRow("end 25:00") << "frm_S_endtime" << "2500" << endWrong << "" << false << "25:00";
-        QTest::newRow("end 12:75") << "frm_S_endtime" << "1275" << endWrong << "" << false << "12:75";
-        QTest::newRow("end 7") << "frm_S_endtime" << "7" << endWrong << "" << false << "7";
-        QTest::newRow("end nothing") << "frm_S_endtime" << "" << "" << "" << true << "";
+        QTest::newRow("end 17:45") << "frm_S_endtime"
+                                   << "1745"
+                                   << ""
+                                   << "17:45" << true << "";
+        QTest::newRow("end 25:00") << "frm_S_endtime"
+                                   << "2500" << endWrong << "" << false << "25:00";
+        QTest::newRow("end 12:75") << "frm_S_endtime"
+                                   << "1275" << endWrong << "" << false << "12:75";
+        QTest::newRow("end 7") << "frm_S_endtime"
+                               << "7" << endWrong << "" << false << "7";
+        QTest::newRow("end nothing") << "frm_S_endtime"
+                                     << ""
+                                     << ""
+                                     << "" << true << "";
     }
     void startEndSave()
     {
@@ -301,15 +328,22 @@ private slots:
         QTest::addColumn<QString>("shownAtEnd");
         QTest::addColumn<int>("messages");
         QTest::addColumn<bool>("save");
-        QTest::addColumn<bool>("saved");           // the dialog reports a save
+        QTest::addColumn<bool>("saved"); // the dialog reports a save
         QTest::addColumn<QString>("lvUserTime");
-        QTest::newRow("2500 refused at the fourth key") << "2500" << "" << 1 << false << false << "";
-        QTest::newRow("1275 refused") << "1275" << "" << 1 << false << false << "";
-        QTest::newRow("2359 accepted") << "2359" << "23:59" << 0 << true << true << "23:59";
-        QTest::newRow("refused, then 0730") << "24000730" << "07:30" << 1 << true << true << "07:30";
-        QTest::newRow("incomplete at save") << "123" << "12:3" << 1 << true << false << "";
-        QTest::newRow("empty save clears") << "" << "" << 0 << true << true << "";
-        QTest::newRow("typed then closed") << "1015" << "10:15" << 0 << false << false << "";
+        QTest::newRow("2500 refused at the fourth key") << "2500"
+                                                        << "" << 1 << false << false << "";
+        QTest::newRow("1275 refused") << "1275"
+                                      << "" << 1 << false << false << "";
+        QTest::newRow("2359 accepted") << "2359"
+                                       << "23:59" << 0 << true << true << "23:59";
+        QTest::newRow("refused, then 0730") << "24000730"
+                                            << "07:30" << 1 << true << true << "07:30";
+        QTest::newRow("incomplete at save") << "123"
+                                            << "12:3" << 1 << true << false << "";
+        QTest::newRow("empty save clears") << ""
+                                           << "" << 0 << true << true << "";
+        QTest::newRow("typed then closed") << "1015"
+                                           << "10:15" << 0 << false << false << "";
     }
     void userTime()
     {
@@ -373,7 +407,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(d.get()));
         QVERIFY(QRect(0, 0, 1920, 1080).contains(d->frameGeometry()));
         const auto buttons = d->findChildren<vel::ui::TouchButton *>();
-        QCOMPARE(buttons.size(), 14);   // ten digits, backspace, blank, save, close
+        QCOMPARE(buttons.size(), 14); // ten digits, backspace, blank, save, close
         for (const auto *b : buttons) {
             QVERIFY2(b->width() >= 120 && b->height() >= 90, qPrintable(b->objectName()));
             if (b->isEnabled() && !b->caption().isEmpty())

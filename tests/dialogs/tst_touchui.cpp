@@ -1,8 +1,8 @@
 // The screen base: resizer, touch screen, form registry, touch buttons and
 // the house style.
 
-#include "testfolder.h"
 #include "recordingmessagesink.h"
+#include "testfolder.h"
 
 #include "ui/forms.h"
 #include "ui/housestyle.h"
@@ -131,9 +131,9 @@ private slots:
         Resizer r(&form, QSize(1000, 500));
         r.capture();
         QVERIFY(r.designGeometry(grid).isValid());
-        QVERIFY(r.designGeometry(inPanel).isValid());          // a plain panel is descended into
+        QVERIFY(r.designGeometry(inPanel).isValid()); // a plain panel is descended into
         QVERIFY(!r.designGeometry(grid->horizontalHeader()).isValid());
-        QVERIFY(!r.designGeometry(managed).isValid());         // a layout places it
+        QVERIFY(!r.designGeometry(managed).isValid()); // a layout places it
         r.scaleTo(QSize(1000, 500));
         QCOMPARE(grid->horizontalHeader()->geometry(), headerBefore);
         r.scaleTo(QSize(2000, 1000));
@@ -159,8 +159,9 @@ private slots:
         QVERIFY(s.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(s.geometry(), QRect(QPoint(0, 0), display));
         const double fx = display.width() / 1920.0, fy = display.height() / 1040.0;
-        QCOMPARE(s.label->geometry(), QRect(qRound(100 * fx), qRound(50 * fy), qRound(500 * fx) - qRound(100 * fx),
-                                            qRound(110 * fy) - qRound(50 * fy)));
+        QCOMPARE(s.label->geometry(),
+                 QRect(qRound(100 * fx), qRound(50 * fy), qRound(500 * fx) - qRound(100 * fx),
+                       qRound(110 * fy) - qRound(50 * fy)));
         QVERIFY(qAbs(s.label->font().pointSizeF() - 20 * std::min(fx, fy)) < 0.01);
         // The caption still fits its label at every display size.
         QVERIFY(QFontMetrics(s.label->font()).horizontalAdvance(s.label->text()) <= s.label->width());

@@ -124,7 +124,8 @@ class tst_WorkerPicker : public QObject {
     {
         const QString where =
             record.isEmpty() ? QString() : QStringLiteral(" WHERE Op_Seq_sub = '") + record + QStringLiteral("'");
-        return vel::test::queryCells(QStringLiteral("SELECT * FROM P_SANGSAN_MASTER") + where + QStringLiteral(" ORDER BY idx"));
+        return vel::test::queryCells(QStringLiteral("SELECT * FROM P_SANGSAN_MASTER") + where
+                                     + QStringLiteral(" ORDER BY idx"));
     }
 
     // Opens the picker `Form` through its open(), with `act` run on it;
@@ -172,20 +173,30 @@ private slots:
         QTest::addColumn<QString>("picker");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("number");
-        QTest::addColumn<QStringList>("listed");   // employee numbers, in list order
+        QTest::addColumn<QStringList>("listed"); // employee numbers, in list order
         const QStringList all = {"E07", "E01", "E02", "E04", "E03", "E05", "E06"};
         for (const char *p : {"frm_S_employee", "frm_S_employee_Sub"}) {
-            QTest::addRow("%s all", p) << p << "" << "" << all;
-            QTest::addRow("%s name part", p) << p << "김" << "" << QStringList{"E01", "E02"};
-            QTest::addRow("%s name inside", p) << p << "민" << "" << QStringList{"E01", "E05"};
-            QTest::addRow("%s number part", p) << p << "" << "0" << all;
-            QTest::addRow("%s name and number", p) << p << "김" << "2" << QStringList{"E02"};
-            QTest::addRow("%s no match", p) << p << "없는사람" << "" << QStringList{};
-            QTest::addRow("%s quote in the name", p) << p << "O'B" << "" << QStringList{"E07"};
+            QTest::addRow("%s all", p) << p << ""
+                                       << "" << all;
+            QTest::addRow("%s name part", p) << p << "김"
+                                             << "" << QStringList{"E01", "E02"};
+            QTest::addRow("%s name inside", p) << p << "민"
+                                               << "" << QStringList{"E01", "E05"};
+            QTest::addRow("%s number part", p) << p << ""
+                                               << "0" << all;
+            QTest::addRow("%s name and number", p) << p << "김"
+                                                   << "2" << QStringList{"E02"};
+            QTest::addRow("%s no match", p) << p << "없는사람"
+                                            << "" << QStringList{};
+            QTest::addRow("%s quote in the name", p) << p << "O'B"
+                                                     << "" << QStringList{"E07"};
             // What the operator typed is looked for as it stands.
-            QTest::addRow("%s underscore", p) << p << "_" << "" << QStringList{"E05"};
-            QTest::addRow("%s percent", p) << p << "%" << "" << QStringList{};
-            QTest::addRow("%s bracket", p) << p << "[김]" << "" << QStringList{};
+            QTest::addRow("%s underscore", p) << p << "_"
+                                              << "" << QStringList{"E05"};
+            QTest::addRow("%s percent", p) << p << "%"
+                                           << "" << QStringList{};
+            QTest::addRow("%s bracket", p) << p << "[김]"
+                                           << "" << QStringList{};
         }
     }
     void filters()
@@ -195,7 +206,7 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QStringList, listed);
         auto d = makeRecordPicker(picker, m_screen->context());
-        QCOMPARE(column(d->ss, QStringLiteral("사번")).size(), 7);   // every employee at load
+        QCOMPARE(column(d->ss, QStringLiteral("사번")).size(), 7); // every employee at load
         d->show();
         QVERIFY(QTest::qWaitForWindowExposed(d.get()));
         d->txtemployee_name->setText(name);
@@ -212,31 +223,40 @@ private slots:
         const QString head = QStringLiteral("\nSELECT B_EMP.idx,employee_no, employee_Name\nFrom B_EMPLOYEE B_EMP");
         {
             frm_S_employee2 added(m_screen->context());
-            QCOMPARE(gSql, head + QStringLiteral("\nJOIN B_DEPT B_D on B_D.dept_code = B_EMP.dept_code\n"
-                                                 "WHERE B_D.dept_code = '04'\nORDER BY employee_Name"));
+            QCOMPARE(gSql,
+                     head
+                         + QStringLiteral("\nJOIN B_DEPT B_D on B_D.dept_code = B_EMP.dept_code\n"
+                                          "WHERE B_D.dept_code = '04'\nORDER BY employee_Name"));
         }
         frm_S_employee_Sub d(m_screen->context());
         QCOMPARE(gSql, head + QStringLiteral("\nWHERE 1=1\nORDER BY employee_Name"));
         d.txtemployee_name->setText(QStringLiteral("김"));
         d.cmd_query_Click(0);
-        QCOMPARE(gSql, head + QStringLiteral("\nWHERE 1=1\n    and  B_EMP.employee_name like '%김%'\n"
-                                             "ORDER BY employee_Name"));
+        QCOMPARE(gSql,
+                 head
+                     + QStringLiteral("\nWHERE 1=1\n    and  B_EMP.employee_name like '%김%'\n"
+                                      "ORDER BY employee_Name"));
         d.txtemployee_no->setText(QStringLiteral("2"));
         d.cmd_query_Click(0);
-        QCOMPARE(gSql, head + QStringLiteral("\nWHERE 1=1\n    and  B_EMP.employee_name like '%김%'\n"
-                                             "   and B_EMP.employee_no like '%2%'\nORDER BY employee_Name"));
+        QCOMPARE(gSql,
+                 head
+                     + QStringLiteral("\nWHERE 1=1\n    and  B_EMP.employee_name like '%김%'\n"
+                                      "   and B_EMP.employee_no like '%2%'\nORDER BY employee_Name"));
         d.txtemployee_name->clear();
         d.txtemployee_no->setText(QStringLiteral("O'_"));
         d.cmd_query_Click(0);
-        QCOMPARE(gSql, head + QStringLiteral("\nWHERE 1=1\n   and B_EMP.employee_no like '%O''[_]%'\n"
-                                             "ORDER BY employee_Name"));
+        QCOMPARE(gSql,
+                 head
+                     + QStringLiteral("\nWHERE 1=1\n   and B_EMP.employee_no like '%O''[_]%'\n"
+                                      "ORDER BY employee_Name"));
     }
 
     void listLayout()
     {
         frm_S_employee main(m_screen->context());
         frm_S_employee2 added(m_screen->context());
-        for (EmployeePickerForm *d : {static_cast<EmployeePickerForm *>(&main), static_cast<EmployeePickerForm *>(&added)}) {
+        for (EmployeePickerForm *d :
+             {static_cast<EmployeePickerForm *>(&main), static_cast<EmployeePickerForm *>(&added)}) {
             QCOMPARE(d->ss->maxCols(), 3);
             QCOMPARE(d->ss->colId(1), QStringLiteral("idx"));
             QCOMPARE(d->ss->colId(2), QStringLiteral("사번"));
@@ -258,19 +278,24 @@ private slots:
     void save_data()
     {
         QTest::addColumn<QString>("picker");
-        QTest::addColumn<QString>("touch");          // employee number, empty: touch nothing
-        QTest::addColumn<QStringList>("record");     // employee_No, EMPLOYEE_No2 afterwards
-        QTest::addColumn<QStringList>("labels");     // name, no, name2, no2 afterwards
-        QTest::newRow("main 박지성") << "frm_S_employee" << "E04" << QStringList{"E04", "E02"}
-                                  << QStringList{"박지성", "E04", "김철수", "E02"};
-        QTest::newRow("main with a quote") << "frm_S_employee" << "E07" << QStringList{"E07", "E02"}
-                                        << QStringList{"O'Brien", "E07", "김철수", "E02"};
-        QTest::newRow("main untouched: first row") << "frm_S_employee" << "" << QStringList{"E07", "E02"}
-                                                << QStringList{"O'Brien", "E07", "김철수", "E02"};
-        QTest::newRow("second 이영희") << "frm_S_employee_Sub" << "E03" << QStringList{"E01", "E03"}
-                                    << QStringList{"김민수", "E01", "이영희", "E03"};
-        QTest::newRow("second untouched: first row") << "frm_S_employee_Sub" << "" << QStringList{"E01", "E07"}
-                                                  << QStringList{"김민수", "E01", "O'Brien", "E07"};
+        QTest::addColumn<QString>("touch");      // employee number, empty: touch nothing
+        QTest::addColumn<QStringList>("record"); // employee_No, EMPLOYEE_No2 afterwards
+        QTest::addColumn<QStringList>("labels"); // name, no, name2, no2 afterwards
+        QTest::newRow("main 박지성") << "frm_S_employee"
+                                     << "E04" << QStringList{"E04", "E02"}
+                                     << QStringList{"박지성", "E04", "김철수", "E02"};
+        QTest::newRow("main with a quote")
+            << "frm_S_employee"
+            << "E07" << QStringList{"E07", "E02"} << QStringList{"O'Brien", "E07", "김철수", "E02"};
+        QTest::newRow("main untouched: first row")
+            << "frm_S_employee"
+            << "" << QStringList{"E07", "E02"} << QStringList{"O'Brien", "E07", "김철수", "E02"};
+        QTest::newRow("second 이영희") << "frm_S_employee_Sub"
+                                       << "E03" << QStringList{"E01", "E03"}
+                                       << QStringList{"김민수", "E01", "이영희", "E03"};
+        QTest::newRow("second untouched: first row")
+            << "frm_S_employee_Sub"
+            << "" << QStringList{"E01", "E07"} << QStringList{"김민수", "E01", "O'Brien", "E07"};
     }
     void save()
     {
@@ -294,11 +319,12 @@ private slots:
         QCOMPARE(snapshot(QStringLiteral("20261212002")), other);
         QVERIFY(m_plant->sink().shown().isEmpty());
         // The statement as the record pickers send it.
-        const QString column = picker == QLatin1String("frm_S_employee") ? QStringLiteral("employee_no")
-                                                                          : QStringLiteral("employee_No2");
+        const QString column =
+            picker == QLatin1String("frm_S_employee") ? QStringLiteral("employee_no") : QStringLiteral("employee_No2");
         const QString no = record.at(picker == QLatin1String("frm_S_employee") ? 0 : 1);
-        QCOMPARE(gSql, QStringLiteral("\nUPDATE P_SangSan_Master\nSET ") + column + QStringLiteral(" = '") + no
-                           + QStringLiteral("'\nWHERE op_seq_sub = '20261212001'"));
+        QCOMPARE(gSql,
+                 QStringLiteral("\nUPDATE P_SangSan_Master\nSET ") + column + QStringLiteral(" = '") + no
+                     + QStringLiteral("'\nWHERE op_seq_sub = '20261212001'"));
     }
 
     // An empty list offers nobody: the save does nothing, the record and
@@ -420,9 +446,15 @@ private slots:
         QTest::addColumn<QString>("touch");
         QTest::addColumn<QString>("no");
         QTest::addColumn<QString>("name");
-        QTest::newRow("박지성") << "E04" << "E04" << "박지성";
-        QTest::newRow("untouched: first row") << "" << "E07" << "O'Brien";
-        QTest::newRow("최_민") << "E05" << "E05" << "최_민";
+        QTest::newRow("박지성") << "E04"
+                                << "E04"
+                                << "박지성";
+        QTest::newRow("untouched: first row") << ""
+                                              << "E07"
+                                              << "O'Brien";
+        QTest::newRow("최_민") << "E05"
+                               << "E05"
+                               << "최_민";
     }
     void addedWorker()
     {

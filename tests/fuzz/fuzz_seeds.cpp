@@ -107,7 +107,8 @@ int main(int argc, char **argv)
                             "FROM B_JAKUPJISI_MASTER_SUB GROUP BY SEQ ORDER BY 1 DESC");
     // Deep nesting and long chains, around and past SQL Server's limits.
     auto nested = [](const char *open, const char *inner, const char *close, int depth) {
-        return QString::fromLatin1(open).repeated(depth) + QString::fromLatin1(inner) + QString::fromLatin1(close).repeated(depth);
+        return QString::fromLatin1(open).repeated(depth) + QString::fromLatin1(inner)
+            + QString::fromLatin1(close).repeated(depth);
     };
     texts << QStringLiteral("SELECT ") + nested("CASE WHEN 1=1 THEN ", "1", " END", 10)
           << QStringLiteral("SELECT ") + nested("CASE WHEN 1=1 THEN ", "1", " END", 11)
@@ -116,8 +117,10 @@ int main(int argc, char **argv)
           << QStringLiteral("SELECT 1 WHERE ") + QStringLiteral("NOT ").repeated(70) + QStringLiteral("1=1")
           << QStringLiteral("SELECT ") + nested("(SELECT ", "1", ")", 40)
           << QStringLiteral("SELECT 1") + QStringLiteral("+1").repeated(5000)
-          << QStringLiteral("SELECT COUNT(*) FROM B_CAR WHERE 1=1") + QStringLiteral(" AND car_code <> 'x'").repeated(3000)
-          << QStringLiteral("SELECT car_code") + QStringLiteral(" + 'a'").repeated(1000) + QStringLiteral(" FROM B_CAR");
+          << QStringLiteral("SELECT COUNT(*) FROM B_CAR WHERE 1=1")
+            + QStringLiteral(" AND car_code <> 'x'").repeated(3000)
+          << QStringLiteral("SELECT car_code") + QStringLiteral(" + 'a'").repeated(1000)
+            + QStringLiteral(" FROM B_CAR");
     for (int i = 0; i < texts.size(); ++i) {
         QFile f(QDir(dir).filePath(QStringLiteral("seed%1.sql").arg(i, 3, 10, QLatin1Char('0'))));
         if (!f.open(QIODevice::WriteOnly))

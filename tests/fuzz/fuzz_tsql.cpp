@@ -29,7 +29,8 @@ vel::db::SqliteEngine *engine()
         }
         using namespace vel::test::plant;
         QStringList rows = masterRows({"PA"}, {"P10"}, {"E01"});
-        rows << row(Order{.seq = "W1", .manageNo = "M1", .jisiDate = "2026-12-10", .orderQty = 100, .qty = 0, .endYn = "1"})
+        rows << row(
+            Order{.seq = "W1", .manageNo = "M1", .jisiDate = "2026-12-10", .orderQty = 100, .qty = 0, .endYn = "1"})
              << row(Step{.seqSub = "W1-01", .seq = "W1", .jakupSun = 1, .process = "P10", .qty = 0, .endYn = "1"});
         for (const QString &r : rows)
             if (!en->execute(r, nullptr, nullptr, err)) {

@@ -13,10 +13,10 @@ struct ColumnDef {
     const char *header;
     const char *id;
     double width;
-    int type;       // cell type number
+    int type; // cell type number
     int decimals;
     bool sep;
-    int halign;     // 0 left, 1 right, 2 centre
+    int halign; // 0 left, 1 right, 2 centre
     bool hidden;
     bool lock;
 };
@@ -56,8 +56,8 @@ inline void layOut(clsSpread &spread, const QList<ColumnDef> &cols, int rowHeigh
                    true);
     for (int i = 0; i < cols.size(); ++i) {
         const ColumnDef &c = cols.at(i);
-        spread.SetColType(i + 1, QString::fromUtf8(c.header), QString::fromUtf8(c.id), c.width, QString(), c.type,
-                          100, c.decimals, c.sep, c.halign, 2, c.hidden, c.lock, false, false);
+        spread.SetColType(i + 1, QString::fromUtf8(c.header), QString::fromUtf8(c.id), c.width, QString(), c.type, 100,
+                          c.decimals, c.sep, c.halign, 2, c.hidden, c.lock, false, false);
     }
 }
 

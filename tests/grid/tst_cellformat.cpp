@@ -39,25 +39,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("valueText");
 
-        QTest::newRow("int, separators") << QVariant(qlonglong(1234567)) << 0 << true << "1,234,567" << "1234567";
-        QTest::newRow("int, no separators") << QVariant(qlonglong(1234567)) << 0 << false << "1234567" << "1234567";
-        QTest::newRow("double rounds half up") << QVariant(12.5) << 0 << true << "13" << "12.5";
-        QTest::newRow("negative half away from zero") << QVariant(-12.5) << 0 << true << "-13" << "-12.5";
-        QTest::newRow("1.005 shown as typed") << QVariant(1.005) << 2 << false << "1.01" << "1.005";
-        QTest::newRow("two decimals padded") << QVariant(1234.5) << 2 << true << "1,234.50" << "1234.5";
-        QTest::newRow("carry into new digit") << QVariant(999.96) << 1 << true << "1,000.0" << "999.96";
-        QTest::newRow("negative thousands") << QVariant(-1234567.25) << 2 << true << "-1,234,567.25" << "-1234567.25";
-        QTest::newRow("small negative rounds to zero") << QVariant(-0.4) << 0 << true << "0" << "-0.4";
+        QTest::newRow("int, separators") << QVariant(qlonglong(1234567)) << 0 << true << "1,234,567"
+                                         << "1234567";
+        QTest::newRow("int, no separators") << QVariant(qlonglong(1234567)) << 0 << false << "1234567"
+                                            << "1234567";
+        QTest::newRow("double rounds half up") << QVariant(12.5) << 0 << true << "13"
+                                               << "12.5";
+        QTest::newRow("negative half away from zero") << QVariant(-12.5) << 0 << true << "-13"
+                                                      << "-12.5";
+        QTest::newRow("1.005 shown as typed") << QVariant(1.005) << 2 << false << "1.01"
+                                              << "1.005";
+        QTest::newRow("two decimals padded") << QVariant(1234.5) << 2 << true << "1,234.50"
+                                             << "1234.5";
+        QTest::newRow("carry into new digit") << QVariant(999.96) << 1 << true << "1,000.0"
+                                              << "999.96";
+        QTest::newRow("negative thousands") << QVariant(-1234567.25) << 2 << true << "-1,234,567.25"
+                                            << "-1234567.25";
+        QTest::newRow("small negative rounds to zero") << QVariant(-0.4) << 0 << true << "0"
+                                                       << "-0.4";
         QTest::newRow("text from a varchar column") << QVariant(QStringLiteral("1500")) << 0 << true << "1,500"
                                                     << "1500";
         QTest::newRow("text with separators") << QVariant(QStringLiteral(" 1,500.25 ")) << 1 << true << "1,500.3"
                                               << "1500.25";
-        QTest::newRow("null is empty") << QVariant(QMetaType::fromType<double>()) << 0 << true << "" << "";
-        QTest::newRow("empty text is empty") << QVariant(QString()) << 0 << true << "" << "";
+        QTest::newRow("null is empty") << QVariant(QMetaType::fromType<double>()) << 0 << true << ""
+                                       << "";
+        QTest::newRow("empty text is empty") << QVariant(QString()) << 0 << true << ""
+                                             << "";
         QTest::newRow("unreadable kept as it came") << QVariant(QStringLiteral("N/A")) << 0 << true << "N/A"
                                                     << "N/A";
-        QTest::newRow("large integer exact") << QVariant(qlonglong(9007199254740991LL)) << 0 << true
-                                             << "9,007,199,254,740,991" << "9007199254740991";
+        QTest::newRow("large integer exact")
+            << QVariant(qlonglong(9007199254740991LL)) << 0 << true << "9,007,199,254,740,991"
+            << "9007199254740991";
     }
     void numberText()
     {
@@ -107,17 +119,24 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("valueText");
-        QTest::newRow("date text") << int(CellTypeDate) << QVariant("2026-12-12") << "2026-12-12" << "2026-12-12";
-        QTest::newRow("date compact") << int(CellTypeDate) << QVariant("20261201") << "2026-12-01" << "2026-12-01";
+        QTest::newRow("date text") << int(CellTypeDate) << QVariant("2026-12-12") << "2026-12-12"
+                                   << "2026-12-12";
+        QTest::newRow("date compact") << int(CellTypeDate) << QVariant("20261201") << "2026-12-01"
+                                      << "2026-12-01";
         QTest::newRow("date with time") << int(CellTypeDate) << QVariant("2026-12-12 08:30:00") << "2026-12-12"
                                         << "2026-12-12";
-        QTest::newRow("QDate") << int(CellTypeDate) << QVariant(QDate(2026, 1, 2)) << "2026-01-02" << "2026-01-02";
-        QTest::newRow("not a date kept") << int(CellTypeDate) << QVariant("미정") << "미정" << "미정";
+        QTest::newRow("QDate") << int(CellTypeDate) << QVariant(QDate(2026, 1, 2)) << "2026-01-02"
+                               << "2026-01-02";
+        QTest::newRow("not a date kept") << int(CellTypeDate) << QVariant("미정") << "미정"
+                                         << "미정";
         QTest::newRow("impossible date kept") << int(CellTypeDate) << QVariant("2026-02-30") << "2026-02-30"
                                               << "2026-02-30";
-        QTest::newRow("null date") << int(CellTypeDate) << QVariant() << "" << "";
-        QTest::newRow("time hh:mm") << int(CellTypeTime) << QVariant("08:05") << "08:05" << "08:05:00";
-        QTest::newRow("time with seconds") << int(CellTypeTime) << QVariant("17:45:09") << "17:45" << "17:45:09";
+        QTest::newRow("null date") << int(CellTypeDate) << QVariant() << ""
+                                   << "";
+        QTest::newRow("time hh:mm") << int(CellTypeTime) << QVariant("08:05") << "08:05"
+                                    << "08:05:00";
+        QTest::newRow("time with seconds") << int(CellTypeTime) << QVariant("17:45:09") << "17:45"
+                                           << "17:45:09";
         QTest::newRow("time of a datetime") << int(CellTypeTime) << QVariant("2026-12-12 23:59:59") << "23:59"
                                             << "23:59:59";
     }

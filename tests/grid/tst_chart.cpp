@@ -106,7 +106,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<qreal>>("odd");
         QTest::addColumn<QList<qreal>>("even");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("odd count") << 5 << QList<qreal>{10, 0, -2} << QList<qreal>{1234.5, 0} << QStringList{"A", "C", "E"};
+        QTest::newRow("odd count") << 5 << QList<qreal>{10, 0, -2} << QList<qreal>{1234.5, 0}
+                                   << QStringList{"A", "C", "E"};
         QTest::newRow("even count") << 4 << QList<qreal>{10, 0} << QList<qreal>{1234.5, 0} << QStringList{"A", "C"};
         QTest::newRow("one record") << 1 << QList<qreal>{10} << QList<qreal>{} << QStringList{"A"};
     }
@@ -143,7 +144,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("y");
-        QTest::newRow("failing statement") << "SELECT LBL, VAL FROM T_NOWHERE" << "VAL";
+        QTest::newRow("failing statement") << "SELECT LBL, VAL FROM T_NOWHERE"
+                                           << "VAL";
         QTest::newRow("unknown field") << kRows.arg(5) << "AMOUNT";
     }
 
@@ -169,9 +171,9 @@ private Q_SLOTS:
         gCon.reset();
         QCOMPARE(m_chart.SetbindRS(kRows.arg(5), QStringLiteral("LBL"), QStringLiteral("VAL"), QStringLiteral("frm")),
                  -99);
-        QCOMPARE(m_chart.SetbindRSGantt(kRows.arg(5), QStringLiteral("LBL"), QStringLiteral("VAL"),
-                                        QStringLiteral("frm")),
-                 -99);
+        QCOMPARE(
+            m_chart.SetbindRSGantt(kRows.arg(5), QStringLiteral("LBL"), QStringLiteral("VAL"), QStringLiteral("frm")),
+            -99);
         QVERIFY(m_view->chart()->series().isEmpty());
         QVERIFY(m_plant->sink().shown().isEmpty());
         QVERIFY(!isHourglass());
@@ -181,10 +183,10 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 200; ++i) {
             const bool two = i % 2;
-            const int n = two ? m_chart.SetbindRSGantt(kRows.arg(5), QStringLiteral("LBL"), QStringLiteral("VAL"),
-                                                       QStringLiteral("frm"))
-                              : m_chart.SetbindRS(kRows.arg(5), QStringLiteral("LBL"), QStringLiteral("VAL"),
-                                                  QStringLiteral("frm"));
+            const int n = two
+                ? m_chart.SetbindRSGantt(kRows.arg(5), QStringLiteral("LBL"), QStringLiteral("VAL"),
+                                         QStringLiteral("frm"))
+                : m_chart.SetbindRS(kRows.arg(5), QStringLiteral("LBL"), QStringLiteral("VAL"), QStringLiteral("frm"));
             QCOMPARE(n, 5);
         }
         QCOMPARE(m_view->chart()->series().size(), 1);

@@ -16,10 +16,10 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QTimeEdit>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QScroller>
+#include <QTimeEdit>
 #include <QtTest>
 
 using namespace vel::grid;
@@ -40,10 +40,7 @@ QStringList snapshot(const SpreadView &v)
     return out;
 }
 
-QPoint cellCentre(const SpreadView &v, int col, int row)
-{
-    return v.cellRect(col, row).center();
-}
+QPoint cellCentre(const SpreadView &v, int col, int row) { return v.cellRect(col, row).center(); }
 
 } // namespace
 
@@ -131,8 +128,8 @@ private Q_SLOTS:
         QFETCH(QColor, back);
         QFETCH(bool, editable);
         m_spread->SetInit(0, 1, 40, 0, 16, true, true, false, QStringLiteral("1"), true);
-        m_spread->SetColType(1, QStringLiteral("분"), QStringLiteral("분"), 15, QString(), 13, 100, 0, true, 1, 2, false,
-                             lock, popup, false);
+        m_spread->SetColType(1, QStringLiteral("분"), QStringLiteral("분"), 15, QString(), 13, 100, 0, true, 1, 2,
+                             false, lock, popup, false);
         m_view->setMaxRows(2);
         QCOMPARE(m_view->spreadModel()->backColor(1, 2), back);
         QCOMPARE(m_view->isLocked(1, 2), lock);
@@ -163,21 +160,47 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("cellText");   // GetCellText
+        QTest::addColumn<QString>("cellText"); // GetCellText
 
-        QTest::newRow("date") << "날짜" << QVariant("2026-12-12") << "2026-12-12" << "2026-12-12" << "2026-12-12";
-        QTest::newRow("edit") << "텍스트" << QVariant("품번 A-1") << "품번 A-1" << "품번 A-1" << "품번 A-1";
-        QTest::newRow("time") << "시간" << QVariant("08:30") << "08:30" << "08:30:00" << "";
-        QTest::newRow("button") << "버튼" << QVariant("시작") << "시작" << "시작" << "";
-        QTest::newRow("combo") << "콤보" << QVariant("야간") << "야간" << "야간" << "야간";
-        QTest::newRow("check ticked") << "체크" << QVariant(true) << "1" << "1" << "1";
-        QTest::newRow("check clear") << "체크" << QVariant(0) << "0" << "0" << "0";
-        QTest::newRow("currency") << "금액" << QVariant(1234.5) << "1,234.50" << "1234.5" << "";
-        QTest::newRow("number separators") << "수량" << QVariant(1234567) << "1,234,567" << "1234567" << "1234567";
-        QTest::newRow("number decimals") << "비율" << QVariant(12.345) << "12.35" << "12.345" << "12.345";
-        QTest::newRow("empty number reads 0") << "수량" << QVariant() << "" << "0" << "";
-        QTest::newRow("empty currency reads 0") << "금액" << QVariant() << "" << "0" << "";
-        QTest::newRow("empty edit reads empty") << "텍스트" << QVariant() << "" << "" << "";
+        QTest::newRow("date") << "날짜" << QVariant("2026-12-12") << "2026-12-12"
+                              << "2026-12-12"
+                              << "2026-12-12";
+        QTest::newRow("edit") << "텍스트" << QVariant("품번 A-1") << "품번 A-1"
+                              << "품번 A-1"
+                              << "품번 A-1";
+        QTest::newRow("time") << "시간" << QVariant("08:30") << "08:30"
+                              << "08:30:00"
+                              << "";
+        QTest::newRow("button") << "버튼" << QVariant("시작") << "시작"
+                                << "시작"
+                                << "";
+        QTest::newRow("combo") << "콤보" << QVariant("야간") << "야간"
+                               << "야간"
+                               << "야간";
+        QTest::newRow("check ticked") << "체크" << QVariant(true) << "1"
+                                      << "1"
+                                      << "1";
+        QTest::newRow("check clear") << "체크" << QVariant(0) << "0"
+                                     << "0"
+                                     << "0";
+        QTest::newRow("currency") << "금액" << QVariant(1234.5) << "1,234.50"
+                                  << "1234.5"
+                                  << "";
+        QTest::newRow("number separators") << "수량" << QVariant(1234567) << "1,234,567"
+                                           << "1234567"
+                                           << "1234567";
+        QTest::newRow("number decimals") << "비율" << QVariant(12.345) << "12.35"
+                                         << "12.345"
+                                         << "12.345";
+        QTest::newRow("empty number reads 0") << "수량" << QVariant() << ""
+                                              << "0"
+                                              << "";
+        QTest::newRow("empty currency reads 0") << "금액" << QVariant() << ""
+                                                << "0"
+                                                << "";
+        QTest::newRow("empty edit reads empty") << "텍스트" << QVariant() << ""
+                                                << ""
+                                                << "";
     }
     void accessPerCellType()
     {
@@ -216,15 +239,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("text");
-        QTest::newRow("edit takes text") << "텍스트" << "새 값" << "새 값";
-        QTest::newRow("button takes caption") << "버튼" << "종료" << "종료";
-        QTest::newRow("number reads text") << "수량" << "1,234" << "1,234";
-        QTest::newRow("number empty is 0") << "수량" << "" << "0";
-        QTest::newRow("date unchanged") << "날짜" << "2027-01-01" << "2026-12-12";
-        QTest::newRow("combo unchanged") << "콤보" << "야간" << "주간";
-        QTest::newRow("date empty unchanged") << "날짜" << "" << "2026-12-12";
-        QTest::newRow("time unchanged") << "시간" << "09:00" << "08:00";
-        QTest::newRow("currency unchanged") << "금액" << "5" << "1.00";
+        QTest::newRow("edit takes text") << "텍스트"
+                                         << "새 값"
+                                         << "새 값";
+        QTest::newRow("button takes caption") << "버튼"
+                                              << "종료"
+                                              << "종료";
+        QTest::newRow("number reads text") << "수량"
+                                           << "1,234"
+                                           << "1,234";
+        QTest::newRow("number empty is 0") << "수량"
+                                           << ""
+                                           << "0";
+        QTest::newRow("date unchanged") << "날짜"
+                                        << "2027-01-01"
+                                        << "2026-12-12";
+        QTest::newRow("combo unchanged") << "콤보"
+                                         << "야간"
+                                         << "주간";
+        QTest::newRow("date empty unchanged") << "날짜"
+                                              << ""
+                                              << "2026-12-12";
+        QTest::newRow("time unchanged") << "시간"
+                                        << "09:00"
+                                        << "08:00";
+        QTest::newRow("currency unchanged") << "금액"
+                                            << "5"
+                                            << "1.00";
     }
     void setCellTextByType()
     {
@@ -407,12 +448,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("editing");
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("after");
-        QTest::newRow("unlocked number emptied") << false << false << "수량" << "";
-        QTest::newRow("unlocked edit emptied") << false << false << "텍스트" << "";
-        QTest::newRow("unlocked check unticked") << false << false << "체크" << "0";
-        QTest::newRow("locked kept") << true << false << "수량" << "1,200";
-        QTest::newRow("locked edit kept") << true << false << "텍스트" << "값";
-        QTest::newRow("editing kept") << false << true << "텍스트" << "값";
+        QTest::newRow("unlocked number emptied") << false << false << "수량"
+                                                 << "";
+        QTest::newRow("unlocked edit emptied") << false << false << "텍스트"
+                                               << "";
+        QTest::newRow("unlocked check unticked") << false << false << "체크"
+                                                 << "0";
+        QTest::newRow("locked kept") << true << false << "수량"
+                                     << "1,200";
+        QTest::newRow("locked edit kept") << true << false << "텍스트"
+                                          << "값";
+        QTest::newRow("editing kept") << false << true << "텍스트"
+                                      << "값";
     }
     void deleteKey()
     {
@@ -465,8 +512,8 @@ private Q_SLOTS:
         m_spread->SetInit(0, 4, 35, 0, 12, false, true, false, QStringLiteral("2"), true);
         const char *sub[] = {"초물", "중물", "종물", "판정"};
         for (int c = 1; c <= 4; ++c)
-            m_spread->SetColType(c, QString::fromUtf8(sub[c - 1]), QString::fromUtf8(sub[c - 1]), 10, QString(), 1,
-                                 100, 0, false, 2, 2, false, true, false, false, QVariant(), QStringLiteral("-999"));
+            m_spread->SetColType(c, QString::fromUtf8(sub[c - 1]), QString::fromUtf8(sub[c - 1]), 10, QString(), 1, 100,
+                                 0, false, 2, 2, false, true, false, false, QVariant(), QStringLiteral("-999"));
         m_spread->SPCellSpan(QStringLiteral("1"), 3, QStringLiteral("측정값"), QStringLiteral("-1000"),
                              QStringLiteral("1"));
         m_spread->SPCellSpan(QStringLiteral("4"), 1, QStringLiteral("결과"), QStringLiteral("-1000"),
@@ -612,9 +659,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("text");
-        QTest::newRow("date") << "날짜" << "2026-12-24";
-        QTest::newRow("time") << "시간" << "13:45";
-        QTest::newRow("edit") << "텍스트" << "수정함";
+        QTest::newRow("date") << "날짜"
+                              << "2026-12-24";
+        QTest::newRow("time") << "시간"
+                              << "13:45";
+        QTest::newRow("edit") << "텍스트"
+                              << "수정함";
     }
     void editorsByType()
     {
@@ -758,8 +808,8 @@ private Q_SLOTS:
         if (paused)
             m_view->setReDraw(false);
         layOut(*m_spread, workOrderColumns());
-        m_spread->SetColType(3, QStringLiteral("수주일자"), QStringLiteral("수주일자"), 9, QString(), 0, 100, 0,
-                             false, 2, 2, false, true, false, false);
+        m_spread->SetColType(3, QStringLiteral("수주일자"), QStringLiteral("수주일자"), 9, QString(), 0, 100, 0, false,
+                             2, 2, false, true, false, false);
         m_view->setColWidth(1, 30);
         m_view->setSheetFont(16, false);
         if (paused) {

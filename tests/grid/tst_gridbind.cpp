@@ -19,10 +19,10 @@
 #include "db/dbhelpers.h"
 #include "db/demodata.h"
 #include "db/sqliteengine.h"
-#include "screens/workorder/workorderstatements.h"
-#include "recordingmessagesink.h"
-#include "testfolder.h"
 #include "db/sqltext.h"
+#include "recordingmessagesink.h"
+#include "screens/workorder/workorderstatements.h"
+#include "testfolder.h"
 
 #include <QDir>
 #include <QtTest>
@@ -82,9 +82,11 @@ QString listQuery(const QString &where = QString())
 {
     return QStringLiteral(
                "SELECT SEQ AS [작업지시번호], '' AS [관리번호], JISI_DATE AS [수주일자], '' AS [거래처코드],"
-               " CUST AS [거래처], '' AS [수주번호], JOBNO AS [Job_Order_No], '' AS [프로젝트 코드], '' AS [프로젝트명],"
+               " CUST AS [거래처], '' AS [수주번호], JOBNO AS [Job_Order_No], '' AS [프로젝트 코드], '' AS "
+               "[프로젝트명],"
                " PART AS [품번코드], KIND AS [구분], MODEL AS [기종], PART AS [품번], NAME AS [품명], UNIT AS [단위],"
-               " JISI_DATE AS [지시일자], DEMAND AS [요청수량], ORDER_QTY AS [지시수량], QTY AS [생산수량], BIGO AS [비고]"
+               " JISI_DATE AS [지시일자], DEMAND AS [요청수량], ORDER_QTY AS [지시수량], QTY AS [생산수량], BIGO AS "
+               "[비고]"
                " FROM WO ")
         + where + QStringLiteral(" ORDER BY SEQ");
 }
@@ -98,10 +100,7 @@ QString shotPath(const QString &name)
 }
 
 // The colour of one pixel of a picture.
-QColor pixelAt(const QImage &img, int x, int y)
-{
-    return QColor(img.pixel(x, y));
-}
+QColor pixelAt(const QImage &img, int x, int y) { return QColor(img.pixel(x, y)); }
 
 } // namespace
 
@@ -129,20 +128,20 @@ private:
         const char *kinds[] = {"완제품", "반제품", "부품"};
         const char *names[] = {"프런트 도어 트림", "리어 범퍼 브래킷", "콘솔 박스 어셈블리", "시트 레일 커버"};
         for (int i = 1; i <= rows; ++i) {
-            const QString sql = QStringLiteral(
-                                    "INSERT INTO WO VALUES ('W2026120%1', '대한정밀(주)', 'JOB-%2', '%3', 'SP%4',"
-                                    " 'P-%5', '%6', 'EA', '2026-12-%7', %8, %9, %10, %11)")
-                                    .arg(i, 4, 10, QLatin1Char('0'))
-                                    .arg(12300 + i)
-                                    .arg(QString::fromUtf8(kinds[i % 3]))
-                                    .arg(i % 5 + 1)
-                                    .arg(88000 + i * 7)
-                                    .arg(QString::fromUtf8(names[i % 4]))
-                                    .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
-                                    .arg(i * 1000 + 500)
-                                    .arg(i * 1000)
-                                    .arg(i * 250 + 0.5)
-                                    .arg(i % 2 ? QStringLiteral("NULL") : QStringLiteral("'긴급'"));
+            const QString sql =
+                QStringLiteral("INSERT INTO WO VALUES ('W2026120%1', '대한정밀(주)', 'JOB-%2', '%3', 'SP%4',"
+                               " 'P-%5', '%6', 'EA', '2026-12-%7', %8, %9, %10, %11)")
+                    .arg(i, 4, 10, QLatin1Char('0'))
+                    .arg(12300 + i)
+                    .arg(QString::fromUtf8(kinds[i % 3]))
+                    .arg(i % 5 + 1)
+                    .arg(88000 + i * 7)
+                    .arg(QString::fromUtf8(names[i % 4]))
+                    .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                    .arg(i * 1000 + 500)
+                    .arg(i * 1000)
+                    .arg(i * 250 + 0.5)
+                    .arg(i % 2 ? QStringLiteral("NULL") : QStringLiteral("'긴급'"));
             QVERIFY2(sqlite3_exec(setup.handle(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK,
                      sqlite3_errmsg(setup.handle()));
         }
@@ -279,11 +278,12 @@ private Q_SLOTS:
         QCOMPARE(m_sink->shown().size(), 1);
         QVERIFY(m_sink->shown().at(0).text.contains(QStringLiteral("MISSING_TABLE"), Qt::CaseInsensitive));
         const QString logged = QString::fromUtf8(log());
-        QVERIFY2(logged.contains(QStringLiteral("ERR LOCATION : frm_S_jakupjisi_list_Velmorak / ")), qPrintable(logged));
+        QVERIFY2(logged.contains(QStringLiteral("ERR LOCATION : frm_S_jakupjisi_list_Velmorak / ")),
+                 qPrintable(logged));
         QVERIFY(logged.contains(QStringLiteral("ERR NO(%1)").arg(kErrCommand)));
-        QCOMPARE(m_opened, 0);               // no reconnect for a statement error
-        QCOMPARE(m_view->maxRows(), 2);      // the grid keeps what it held
-        QVERIFY(!gRs);                       // the shared record set was released
+        QCOMPARE(m_opened, 0);          // no reconnect for a statement error
+        QCOMPARE(m_view->maxRows(), 2); // the grid keeps what it held
+        QVERIFY(!gRs);                  // the shared record set was released
         QVERIFY(!isHourglass());
         // The shared objects still work afterwards.
         QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 2);
@@ -295,7 +295,7 @@ private Q_SLOTS:
         m_switch.dropNext = true;
         const int n = m_spread->SetbindRS(listQuery(), QStringLiteral("frm_S_dayReport_Velmorak"));
         QCOMPARE(n, 0);
-        QCOMPARE(m_opened, 1);               // one reconnect, without asking
+        QCOMPARE(m_opened, 1); // one reconnect, without asking
         QVERIFY(gCon && gCon->State() == Connection::adStateOpen);
         QCOMPARE(m_sink->texts(),
                  QStringList{QStringLiteral("[Microsoft][ODBC SQL Server Driver]Communication link failure")});
@@ -314,9 +314,8 @@ private Q_SLOTS:
         const QString demo = m_folder->file("demo.db");
         DbError err;
         QVERIFY2(createDemoDatabase(demo, err), qPrintable(err.description));
-        setEngineFactory([demo](const Connection &) -> std::unique_ptr<Engine> {
-            return std::make_unique<SqliteEngine>(demo);
-        });
+        setEngineFactory(
+            [demo](const Connection &) -> std::unique_ptr<Engine> { return std::make_unique<SqliteEngine>(demo); });
         QVERIFY(gfDBConnect());
 
         const QString today = vel::now().toString(QStringLiteral("yyyy-MM-dd"));
@@ -370,9 +369,9 @@ private Q_SLOTS:
         const int headerY = m_view->columnHeader()->height() / 2 + m_view->frameWidth();
         const int x = m_view->verticalHeader()->width() + m_view->frameWidth() + 3;
         QCOMPARE(QColor(shot.pixel(x, headerY - 12)), palette::headerBackground());
-        QCOMPARE(QColor(shot.pixel(x, m_view->frameWidth() + m_view->columnHeader()->height()
-                                          + m_view->rowHeight(1) + 3)),
-                 QColor(0, 192, 0));
+        QCOMPARE(
+            QColor(shot.pixel(x, m_view->frameWidth() + m_view->columnHeader()->height() + m_view->rowHeight(1) + 3)),
+            QColor(0, 192, 0));
     }
 
     // A grid with two header rows: the second row's captions come from the
@@ -389,11 +388,14 @@ private Q_SLOTS:
             spread2.SetColType(c, QString::fromUtf8(heads[c - 1]), QString::fromUtf8(heads[c - 1]), c <= 2 ? 14 : 9,
                                QString(), c == 6 ? 10 : (c >= 3 ? 13 : 1), 100, 2, true, c >= 3 ? 1 : 0, 2, false,
                                c < 3, false, false, QVariant(), QStringLiteral("-999"));
-        spread2.SPCellSpan(QStringLiteral("1"), 1, QStringLiteral("항목"), QStringLiteral("-1000"), QStringLiteral("2"));
-        spread2.SPCellSpan(QStringLiteral("2"), 1, QStringLiteral("규격"), QStringLiteral("-1000"), QStringLiteral("2"));
+        spread2.SPCellSpan(QStringLiteral("1"), 1, QStringLiteral("항목"), QStringLiteral("-1000"),
+                           QStringLiteral("2"));
+        spread2.SPCellSpan(QStringLiteral("2"), 1, QStringLiteral("규격"), QStringLiteral("-1000"),
+                           QStringLiteral("2"));
         spread2.SPCellSpan(QStringLiteral("3"), 3, QStringLiteral("측정값"), QStringLiteral("-1000"),
                            QStringLiteral("1"));
-        spread2.SPCellSpan(QStringLiteral("6"), 1, QStringLiteral("판정"), QStringLiteral("-1000"), QStringLiteral("2"));
+        spread2.SPCellSpan(QStringLiteral("6"), 1, QStringLiteral("판정"), QStringLiteral("-1000"),
+                           QStringLiteral("2"));
         second.setMaxRows(4);
         const char *items[] = {"외경", "길이", "두께", "외관"};
         for (int r = 1; r <= 4; ++r) {
@@ -416,7 +418,7 @@ private Q_SLOTS:
             QCOMPARE(model->headerText(c, 0), firstRow.at(c - 1));
             QCOMPARE(model->headerText(c, 1), QString::fromUtf8(heads[c - 1]));
         }
-        QStringList spans;   // "col,row,cols,rows" of each merge
+        QStringList spans; // "col,row,cols,rows" of each merge
         for (const SpreadModel::Span &s : model->headerSpans())
             spans << QStringLiteral("%1,%2,%3,%4").arg(s.col).arg(s.row).arg(s.cols).arg(s.rows);
         spans.sort();
@@ -428,7 +430,7 @@ private Q_SLOTS:
         const int h0 = header->headerRowHeight(0);
         const int full = header->viewport()->height();
         QVERIFY(h0 > 0);
-        QCOMPARE(full, h0 + header->headerRowHeight(1));   // both rows shown whole
+        QCOMPARE(full, h0 + header->headerRowHeight(1)); // both rows shown whole
         auto section = [header](int col, int top, int height) {
             return QRect(header->sectionViewportPosition(col - 1), top, header->sectionSize(col - 1), height);
         };
@@ -446,16 +448,16 @@ private Q_SLOTS:
         // And in the picture: no edge inside a merge, edges between the
         // cells that are not merged (looked at beside the centred captions).
         const QImage img = header->viewport()->grab().toImage();
-        const int x4 = header->sectionViewportPosition(3);   // where column 4 starts
-        QCOMPARE(pixelAt(img, x4 - 1, 1), palette::headerBackground());        // inside 측정값
+        const int x4 = header->sectionViewportPosition(3);              // where column 4 starts
+        QCOMPARE(pixelAt(img, x4 - 1, 1), palette::headerBackground()); // inside 측정값
         QCOMPARE(pixelAt(img, x4, 1), palette::headerBackground());
-        QCOMPARE(pixelAt(img, x4 - 1, h0 + 1), palette::headerDarkEdge());     // 초물 | 중물
+        QCOMPARE(pixelAt(img, x4 - 1, h0 + 1), palette::headerDarkEdge()); // 초물 | 중물
         QCOMPARE(pixelAt(img, x4, h0 + 1), QColor(Qt::white));
         const int x1 = header->sectionViewportPosition(0) + 1;
         const int x3 = header->sectionViewportPosition(2) + 1;
-        QCOMPARE(pixelAt(img, x1, h0 - 1), palette::headerBackground());       // 항목 over both rows
+        QCOMPARE(pixelAt(img, x1, h0 - 1), palette::headerBackground()); // 항목 over both rows
         QCOMPARE(pixelAt(img, x1, h0), palette::headerBackground());
-        QCOMPARE(pixelAt(img, x3, h0 - 1), palette::headerDarkEdge());         // 측정값 above 초물
+        QCOMPARE(pixelAt(img, x3, h0 - 1), palette::headerDarkEdge()); // 측정값 above 초물
         QCOMPARE(pixelAt(img, x3, h0), QColor(Qt::white));
     }
 };

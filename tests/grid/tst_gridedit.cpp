@@ -71,8 +71,8 @@ void layOutComponents(clsSpread &s)
     };
     for (int i = 0; i < 11; ++i)
         s.SetColType(i + 1, QString::fromUtf8(cols[i].head), QString::fromUtf8(cols[i].id), cols[i].width, QString(),
-                     cols[i].type, 100, 0, cols[i].sep, cols[i].halign, 2, cols[i].hidden, cols[i].lock,
-                     cols[i].popup, false);
+                     cols[i].type, 100, 0, cols[i].sep, cols[i].halign, 2, cols[i].hidden, cols[i].lock, cols[i].popup,
+                     false);
 }
 
 // A small editable grid: key (PK), name (NU), quantity (number, 0 places),
@@ -162,7 +162,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<QStringList>("after");   // markers of the rows left, or "removed"
+        QTest::addColumn<QStringList>("after"); // markers of the rows left, or "removed"
         QTest::addColumn<int>("boxes");
         const QStringList three = {QString(), QString(), QString()};
         auto with = [&](const QString &m) { return QStringList{QString(), m, QString()}; };
@@ -233,7 +233,10 @@ private Q_SLOTS:
 
     void cancelAndDeleteOverABlock()
     {
-        fillKeys({{"A"}, {"B", "", "", "", kChanged}, {"C", "", "", "", kData}, {"D", "", "", "", kChanged},
+        fillKeys({{"A"},
+                  {"B", "", "", "", kChanged},
+                  {"C", "", "", "", kData},
+                  {"D", "", "", "", kChanged},
                   {"E", "", "", "", kNew}});
         selectRows(*m_view, 2, 4);
         m_spread->CancelRow();
@@ -389,18 +392,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<int>("row");
-        QTest::addColumn<int>("found");     // row named in the box; 0: none
-        QTest::addColumn<int>("found2");    // the same for the two-column check
+        QTest::addColumn<int>("found");  // row named in the box; 0: none
+        QTest::addColumn<int>("found2"); // the same for the two-column check
         QTest::newRow("letter case") << QStringList{"a1", "B2", "A1"} << QStringList{"x", "y", "X"} << 3 << 1 << 1;
         QTest::newRow("trailing blanks") << QStringList{"A1 ", "B2", "A1"} << QStringList{"x", "y", "x  "} << 3 << 1
                                          << 1;
         QTest::newRow("leading blank differs") << QStringList{" A1", "A1"} << QStringList{"x", "x"} << 2 << 0 << 0;
         QTest::newRow("empty equals empty") << QStringList{"", "B", ""} << QStringList{"", "", ""} << 1 << 3 << 3;
         QTest::newRow("own row only") << QStringList{"A", "B", "C"} << QStringList{"x", "x", "x"} << 2 << 0 << 0;
-        QTest::newRow("first row: rows below") << QStringList{"A", "B", "A"} << QStringList{"x", "y", "z"} << 1 << 3
-                                               << 0;
-        QTest::newRow("last row: rows above") << QStringList{"A", "A", "B", "A"} << QStringList{"x", "y", "z", "y"}
-                                              << 4 << 1 << 2;
+        QTest::newRow("first row: rows below")
+            << QStringList{"A", "B", "A"} << QStringList{"x", "y", "z"} << 1 << 3 << 0;
+        QTest::newRow("last row: rows above")
+            << QStringList{"A", "A", "B", "A"} << QStringList{"x", "y", "z", "y"} << 4 << 1 << 2;
         QTest::newRow("second column differs") << QStringList{"A", "A"} << QStringList{"x", "y"} << 1 << 2 << 0;
     }
 
@@ -457,7 +460,10 @@ private Q_SLOTS:
 
     void markerQueries()
     {
-        fillKeys({{"A"}, {"B", "", "", "", kData}, {"C", "", "", "", kChanged}, {"D", "", "", "", kNew},
+        fillKeys({{"A"},
+                  {"B", "", "", "", kData},
+                  {"C", "", "", "", kChanged},
+                  {"D", "", "", "", kNew},
                   {"E", "", "", "", kData}});
         QCOMPARE(m_spread->FindInsertRow(), 4); // "☞" below a "▶" still comes first
         QCOMPARE(m_spread->FindRow(kData), 2);
@@ -539,7 +545,9 @@ private Q_SLOTS:
 
     void blinking()
     {
-        fillKeys({{"A", "", "", "불량", kNew}, {"B", "", "", "양호", kData}, {"C", "", "", "불량", kChanged},
+        fillKeys({{"A", "", "", "불량", kNew},
+                  {"B", "", "", "양호", kData},
+                  {"C", "", "", "불량", kChanged},
                   {"D", "", "", "", kDelete}});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no timer supplied")));
         m_spread->EnableTimer(true); // no timer supplied: nothing happens
@@ -686,11 +694,11 @@ private Q_SLOTS:
         // The shared record set, open on something else, is left alone.
         QVERIFY(gfOpenRS(QStringLiteral("SELECT D FROM T_DIGIT")));
         // 40,000 records, two fields for four columns.
-        const QString sql = QStringLiteral(
-            "SELECT 'K' + CAST(a.D * 10000 + b.D * 1000 + c.D * 100 + d.D * 10 + e.D AS VARCHAR(10)),"
-            " a.D * 10000 + b.D * 1000 + c.D * 100 + d.D * 10 + e.D"
-            " FROM T_DIGIT a, T_DIGIT b, T_DIGIT c, T_DIGIT d, T_DIGIT e WHERE a.D < 4"
-            " ORDER BY 2");
+        const QString sql =
+            QStringLiteral("SELECT 'K' + CAST(a.D * 10000 + b.D * 1000 + c.D * 100 + d.D * 10 + e.D AS VARCHAR(10)),"
+                           " a.D * 10000 + b.D * 1000 + c.D * 100 + d.D * 10 + e.D"
+                           " FROM T_DIGIT a, T_DIGIT b, T_DIGIT c, T_DIGIT d, T_DIGIT e WHERE a.D < 4"
+                           " ORDER BY 2");
         const int n = m_spread->fillSpread(sql, QStringLiteral("frm_test"));
         QVERIFY2(n == 40000, qPrintable(sink().texts().join(QLatin1Char('|'))));
         QCOMPARE(m_view->maxRows(), 40000);
@@ -712,7 +720,8 @@ private Q_SLOTS:
         QVERIFY(m_view->reDraw());
         QCOMPARE(m_view->maxRows(), 0);
         QCOMPARE(sink().shown().size(), 1);
-        const QByteArray log = m_plant->folder().read(vel::now().toString(QStringLiteral("yyyyMM")) + QStringLiteral(".err"));
+        const QByteArray log =
+            m_plant->folder().read(vel::now().toString(QStringLiteral("yyyyMM")) + QStringLiteral(".err"));
         QVERIFY2(log.contains("frm_lot"), log.constData());
         // Closed connection: -99, nothing shown.
         gCon.reset();

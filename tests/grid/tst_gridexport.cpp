@@ -109,7 +109,7 @@ private:
             bool sep, hidden;
         };
         const C cols[] = {{"검사항목", "항목", 1, 0, false, false}, {"x1", "x1", 13, 2, true, false},
-                          {"x2", "x2", 13, 2, true, false},        {"x3", "x3", 13, 0, false, false},
+                          {"x2", "x2", 13, 2, true, false},         {"x3", "x3", 13, 0, false, false},
                           {"검사일", "일자", 0, 0, false, false},   {"시각", "시각", 6, 0, false, false},
                           {"확인", "확인", 10, 0, false, false},    {"코드", "코드", 1, 0, false, true}};
         for (int i = 0; i < 8; ++i)
@@ -125,17 +125,17 @@ private:
 
     void fillInspection()
     {
-        const int n = m_spread->fillSpread(QStringLiteral(
-            "SELECT N'외경 & 높이', 1234.5, '1,234.5', 'abc', '2026-12-13', '08:05:09', 1, '0012'"
-            " UNION ALL SELECT '=SUM(A1)', -0.125, NULL, '7', NULL, NULL, 0, 'K-2'"));
+        const int n = m_spread->fillSpread(
+            QStringLiteral("SELECT N'외경 & 높이', 1234.5, '1,234.5', 'abc', '2026-12-13', '08:05:09', 1, '0012'"
+                           " UNION ALL SELECT '=SUM(A1)', -0.125, NULL, '7', NULL, NULL, 0, 'K-2'"));
         QVERIFY2(n == 2, qPrintable(sink().texts().join(QLatin1Char('|'))));
     }
 
     bool exportOnce(const QString &center = QString(), bool print = false, int orientation = 2)
     {
-        return print ? m_spread->Excel_Print(m_form, center, QStringLiteral("왼쪽"), QStringLiteral("오른쪽"),
-                                             orientation)
-                     : m_spread->Excel_Convert(m_form, center, QStringLiteral("왼쪽"), QStringLiteral("오른쪽"));
+        return print
+            ? m_spread->Excel_Print(m_form, center, QStringLiteral("왼쪽"), QStringLiteral("오른쪽"), orientation)
+            : m_spread->Excel_Convert(m_form, center, QStringLiteral("왼쪽"), QStringLiteral("오른쪽"));
     }
 
 private Q_SLOTS:
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(cell(d, "B3").value("v").toDouble(), 1234.5);
         QCOMPARE(cell(d, "B3").value("t").toString(), QStringLiteral("n"));
         QCOMPARE(cell(d, "B3").value("fmt").toString(), QStringLiteral("#,##0.00"));
-        QCOMPARE(cell(d, "C3").value("v").toDouble(), 1234.5); // a number cell's text with separators
+        QCOMPARE(cell(d, "C3").value("v").toDouble(), 1234.5);                // a number cell's text with separators
         QCOMPARE(cell(d, "D3").value("v").toString(), QStringLiteral("abc")); // unreadable: text
         QCOMPARE(cell(d, "D3").value("t").toString(), QStringLiteral("s"));
         QCOMPARE(cell(d, "D4").value("fmt").toString(), QStringLiteral("0"));
@@ -235,9 +235,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("center");
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("ampersand doubled") << "A&P" << "" << "&L&10&C&24A&&P&R&10";
-        QTest::newRow("leading digit") << "2026 실적" << "1공장" << "&L&10 1공장&C&24 2026 실적&R&10";
-        QTest::newRow("plain") << "일보" << "라인" << "&L&10라인&C&24일보&R&10";
+        QTest::newRow("ampersand doubled") << "A&P"
+                                           << ""
+                                           << "&L&10&C&24A&&P&R&10";
+        QTest::newRow("leading digit") << "2026 실적"
+                                       << "1공장"
+                                       << "&L&10 1공장&C&24 2026 실적&R&10";
+        QTest::newRow("plain") << "일보"
+                               << "라인"
+                               << "&L&10라인&C&24일보&R&10";
     }
 
     void pageHeaderCodes()
@@ -282,8 +288,9 @@ private Q_SLOTS:
         fillInspection();
         QVERIFY(exportOnce());
         QVERIFY(exportOnce());
-        QCOMPARE(excelFiles(), (QStringList{QStringLiteral("자주검사 1213261213080509.xlsx"),
-                                            QStringLiteral("자주검사 1213261213080509_2.xlsx")}));
+        QCOMPARE(excelFiles(),
+                 (QStringList{QStringLiteral("자주검사 1213261213080509.xlsx"),
+                              QStringLiteral("자주검사 1213261213080509_2.xlsx")}));
         QCOMPARE(m_app.requests.size(), 2);
         QVERIFY(m_app.requests.at(0).file != m_app.requests.at(1).file);
         for (const AppRequest &r : m_app.requests)
@@ -294,7 +301,8 @@ private Q_SLOTS:
     {
         QVERIFY(!exportOnce());
         QVERIFY(!exportOnce(QString(), true));
-        QCOMPARE(sink().texts(), QStringList(2, QStringLiteral("현재 레코드가 존재하지 않습니다\n엑셀로 변환할 데이터가 없습니다")));
+        QCOMPARE(sink().texts(),
+                 QStringList(2, QStringLiteral("현재 레코드가 존재하지 않습니다\n엑셀로 변환할 데이터가 없습니다")));
         QCOMPARE(sink().shown().first().icon, MsgIcon::Exclamation);
         QVERIFY(m_app.requests.isEmpty());
         QVERIFY(excelFiles().isEmpty());
@@ -324,14 +332,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("printer");
         QTest::addColumn<bool>("appFails");
         QTest::addColumn<int>("orientation");
-        QTest::addColumn<QString>("box");        // empty: none
+        QTest::addColumn<QString>("box"); // empty: none
         QTest::addColumn<int>("files");
         QTest::newRow("portrait") << "Office-Laser" << false << 1 << QString() << 1;
         QTest::newRow("no printer") << "" << false << 2
-                                    << QStringLiteral("엑셀 파일을 인쇄할 수 없습니다.\n기본 프린터가 설정되어 있지 않습니다.")
+                                    << QStringLiteral(
+                                           "엑셀 파일을 인쇄할 수 없습니다.\n기본 프린터가 설정되어 있지 않습니다.")
                                     << 0;
-        QTest::newRow("application fails") << "Office-Laser" << true << 2
-                                           << QStringLiteral("엑셀 파일을 인쇄할 수 없습니다.\nsoffice 종료 코드 81") << 1;
+        QTest::newRow("application fails")
+            << "Office-Laser" << true << 2 << QStringLiteral("엑셀 파일을 인쇄할 수 없습니다.\nsoffice 종료 코드 81")
+            << 1;
     }
 
     void printing()
@@ -404,15 +414,17 @@ private Q_SLOTS:
         });
         auto readArgs = [&] {
             QFile f(args);
-            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                                               : QStringList();
+            return f.open(QIODevice::ReadOnly)
+                ? QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                : QStringList();
         };
         LibreOfficeApp lo;
         QString reason;
         QVERIFY2(lo.print(QStringLiteral("/x/a b.xlsx"), reason), qPrintable(reason));
-        QCOMPARE(readArgs(), (QStringList{"--headless", "--norestore",
-                                          QStringLiteral("-env:UserInstallation=file:///tmp/velmorak-lo-%1").arg(getuid()),
-                                          "-p", "/x/a b.xlsx"}));
+        QCOMPARE(readArgs(),
+                 (QStringList{"--headless", "--norestore",
+                              QStringLiteral("-env:UserInstallation=file:///tmp/velmorak-lo-%1").arg(getuid()), "-p",
+                              "/x/a b.xlsx"}));
         QFile::remove(args);
         QVERIFY2(lo.show(QStringLiteral("/x/a b.xlsx"), reason), qPrintable(reason));
         QTRY_COMPARE(readArgs(), (QStringList{"--nologo", "--norestore", "--calc", "/x/a b.xlsx"}));
@@ -430,8 +442,9 @@ private Q_SLOTS:
         const QString locDir = m_plant->folder().file(QStringLiteral("locale"));
         QDir().mkpath(locDir);
         QProcess def;
-        def.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                                                QStringLiteral("UTF-8"), locDir + QStringLiteral("/de_DE.UTF-8")});
+        def.start(QStringLiteral("localedef"),
+                  {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                   locDir + QStringLiteral("/de_DE.UTF-8")});
         if (!def.waitForFinished(60000) || !QFileInfo::exists(locDir + QStringLiteral("/de_DE.UTF-8")))
             QSKIP("localedef could not build de_DE.UTF-8");
         qputenv("LOCPATH", locDir.toLocal8Bit());

@@ -55,11 +55,23 @@ inline QStringList plantStatements(int orders, int steps)
         const QString seq = orderName(o);
         const QString manage = QStringLiteral("M") + seq;
         sql << row(customerLine(manage, QStringLiteral("PO-") + seq, QStringLiteral("J") + seq, 100));
-        sql << row(Order{.seq = seq, .manageNo = manage, .jisiDate = "2026-12-10", .orderQty = 100, .qty = 0,
-                         .bigo = "", .endYn = "1"});
+        sql << row(Order{.seq = seq,
+                         .manageNo = manage,
+                         .jisiDate = "2026-12-10",
+                         .orderQty = 100,
+                         .qty = 0,
+                         .bigo = "",
+                         .endYn = "1"});
         for (int s = 1; s <= steps; ++s)
-            sql << row(Step{.seqSub = stepName(o, s), .seq = seq, .jakupSun = s, .process = "P10",
-                            .wanDate = "2026-12-20", .progress = 100, .qty = 0, .workers = 1, .employeeNo = "E01",
+            sql << row(Step{.seqSub = stepName(o, s),
+                            .seq = seq,
+                            .jakupSun = s,
+                            .process = "P10",
+                            .wanDate = "2026-12-20",
+                            .progress = 100,
+                            .qty = 0,
+                            .workers = 1,
+                            .employeeNo = "E01",
                             .endYn = "1"});
     }
     return sql;
@@ -92,14 +104,14 @@ inline Screen *homeScreen()
 // What one press of "작업시작" came to.
 struct StartOutcome {
     bool started = false;
-    QString number;   // the record the run screen was given
-    QString notice;   // the notices shown, joined with '|'
+    QString number; // the record the run screen was given
+    QString notice; // the notices shown, joined with '|'
 };
 
 // How the run screen comes up from the home screen for a step.
 enum class Open {
-    Start,    // "작업시작" on a step not started (or ended short of its target)
-    Reopen,   // "생산작업현황" on a running step
+    Start,  // "작업시작" on a step not started (or ended short of its target)
+    Reopen, // "생산작업현황" on a running step
 };
 
 // The operator's road on the home screen: refresh, touch the order, touch
@@ -148,9 +160,9 @@ inline const QString kFinal = QStringLiteral("최종작업완료.");
 
 // What one press of "작업종료" came to.
 struct EndOutcome {
-    bool saved = false;       // "저장이 완료되었습니다."
-    bool completed = false;   // and "최종작업완료.": the work order is complete
-    QString notice;           // the notices shown, joined with '|'
+    bool saved = false;     // "저장이 완료되었습니다."
+    bool completed = false; // and "최종작업완료.": the work order is complete
+    QString notice;         // the notices shown, joined with '|'
 };
 
 // On the run screen in front: the good quantity entered (as the keypad
@@ -262,23 +274,27 @@ inline QStringList plantFaults(const QString &path, int *records = nullptr)
         *records = int(numbers.size());
 
     const auto same = [](const QString &a, const QString &b) { return qAbs(a.toDouble() - b.toDouble()) < 1e-9; };
-    for (const auto &r : rawRows(db, "SELECT S.SEQ_SUB, S.END_YN, COUNT(P.Op_Seq_sub), IFNULL(S.qty,0), "
-                                     "IFNULL(MAX(P.Qty),0), IFNULL(MAX(P.Pause_check),0), IFNULL(MAX(P.Edate),''), "
-                                     "IFNULL(S.end_date,'') FROM B_JAKUPJISI_MASTER_SUB S "
-                                     "LEFT JOIN P_SANGSAN_MASTER P ON P.Seq_Sub = S.SEQ_SUB GROUP BY S.SEQ_SUB")) {
+    for (const auto &r : rawRows(db,
+                                 "SELECT S.SEQ_SUB, S.END_YN, COUNT(P.Op_Seq_sub), IFNULL(S.qty,0), "
+                                 "IFNULL(MAX(P.Qty),0), IFNULL(MAX(P.Pause_check),0), IFNULL(MAX(P.Edate),''), "
+                                 "IFNULL(S.end_date,'') FROM B_JAKUPJISI_MASTER_SUB S "
+                                 "LEFT JOIN P_SANGSAN_MASTER P ON P.Seq_Sub = S.SEQ_SUB GROUP BY S.SEQ_SUB")) {
         const QString step = r.value(0), status = r.value(1);
         const int n = r.value(2).toInt();
         const QString what = QStringLiteral("step %1 has status %2 and %3 records").arg(step, status).arg(n);
         if (status == QLatin1String("1")) {
             if (n > 1 || (n == 1 && (r.value(5) != QLatin1String("1") || !same(r.value(3), r.value(4)))))
-                faults << what + QStringLiteral(" (pause mark %1, quantities %2 / %3)").arg(r.value(5), r.value(3), r.value(4));
+                faults << what
+                        + QStringLiteral(" (pause mark %1, quantities %2 / %3)")
+                              .arg(r.value(5), r.value(3), r.value(4));
         } else if (status == QLatin1String("2")) {
             if (n != 1)
                 faults << what;
         } else if (status == QLatin1String("3")) {
             if (n != 1 || r.value(6).isEmpty() || r.value(7).isEmpty() || !same(r.value(3), r.value(4)))
-                faults << what + QStringLiteral(" (ended %1, step end %2, quantities %3 / %4)")
-                                     .arg(r.value(6), r.value(7), r.value(3), r.value(4));
+                faults << what
+                        + QStringLiteral(" (ended %1, step end %2, quantities %3 / %4)")
+                              .arg(r.value(6), r.value(7), r.value(3), r.value(4));
         } else {
             faults << what;
         }
@@ -286,8 +302,9 @@ inline QStringList plantFaults(const QString &path, int *records = nullptr)
 
     // Per work order: status, its steps running / finished / all, its records,
     // and its completion postings, each with its quantity summed.
-    for (const auto &r : rawRows(
-             db, "SELECT M.SEQ, M.end_yn, "
+    for (const auto &r :
+         rawRows(db,
+                 "SELECT M.SEQ, M.end_yn, "
                  "(SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB S WHERE S.SEQ = M.SEQ AND S.END_YN = '2'), "
                  "(SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB S WHERE S.SEQ = M.SEQ AND S.END_YN = '3'), "
                  "(SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB S WHERE S.SEQ = M.SEQ), "
@@ -316,8 +333,8 @@ inline QStringList plantFaults(const QString &path, int *records = nullptr)
             || (complete != (status == QLatin1String("3")))
             || (status != QLatin1String("1") && status != QLatin1String("2") && status != QLatin1String("3")))
             faults << what;
-        const QString due = complete ? QStringLiteral("1/") + QString::number(r.value(6).toDouble(), 'g', 15)
-                                     : QStringLiteral("0/0");
+        const QString due =
+            complete ? QStringLiteral("1/") + QString::number(r.value(6).toDouble(), 'g', 15) : QStringLiteral("0/0");
         const char *names[] = {"receipts", "work-in-process additions", "work-in-process removals",
                                "finished-product additions"};
         for (int k = 0; k < 4; ++k) {
@@ -329,10 +346,11 @@ inline QStringList plantFaults(const QString &path, int *records = nullptr)
         }
     }
 
-    for (const char *sql : {"SELECT PRODUCT_CODE, idx, IFNULL(IPGO_SU,0), IFNULL(culgo_su,0), JEGO_SU, 'S_PRODUCT_STORE' "
-                            "FROM S_PRODUCT_STORE ORDER BY PRODUCT_CODE, REG_DATE, idx",
-                            "SELECT PRODUCT_CODE, idx, IFNULL(IPGO_SU,0), IFNULL(culgo_su,0), JEGO_SU, 'P_PRODUCT_STORE' "
-                            "FROM P_PRODUCT_STORE ORDER BY PRODUCT_CODE, REG_DATE, idx"}) {
+    for (const char *sql :
+         {"SELECT PRODUCT_CODE, idx, IFNULL(IPGO_SU,0), IFNULL(culgo_su,0), JEGO_SU, 'S_PRODUCT_STORE' "
+          "FROM S_PRODUCT_STORE ORDER BY PRODUCT_CODE, REG_DATE, idx",
+          "SELECT PRODUCT_CODE, idx, IFNULL(IPGO_SU,0), IFNULL(culgo_su,0), JEGO_SU, 'P_PRODUCT_STORE' "
+          "FROM P_PRODUCT_STORE ORDER BY PRODUCT_CODE, REG_DATE, idx"}) {
         QString product;
         double balance = 0;
         for (const auto &r : rawRows(db, sql)) {
@@ -348,8 +366,10 @@ inline QStringList plantFaults(const QString &path, int *records = nullptr)
         }
     }
 
-    for (const auto &r : rawRows(db, "SELECT Op_Seq_sub, Seq_Sub, Seq FROM P_SANGSAN_MASTER P WHERE NOT EXISTS "
-                                     "(SELECT 1 FROM B_JAKUPJISI_MASTER_SUB S WHERE S.SEQ_SUB = P.Seq_Sub AND S.SEQ = P.Seq)"))
+    for (const auto &r :
+         rawRows(db,
+                 "SELECT Op_Seq_sub, Seq_Sub, Seq FROM P_SANGSAN_MASTER P WHERE NOT EXISTS "
+                 "(SELECT 1 FROM B_JAKUPJISI_MASTER_SUB S WHERE S.SEQ_SUB = P.Seq_Sub AND S.SEQ = P.Seq)"))
         faults << QStringLiteral("record %1 names step %2 of %3").arg(r.value(0), r.value(1), r.value(2));
     return faults;
 }
@@ -390,8 +410,9 @@ inline QList<QPair<QString, QString>> openSteps(const QString &path)
     vel::db::DbError err;
     if (!engine.open(err))
         return out;
-    for (const auto &r : rawRows(engine.handle(), "SELECT SEQ, SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB WHERE END_YN = '1' "
-                                                  "ORDER BY SEQ_SUB"))
+    for (const auto &r : rawRows(engine.handle(),
+                                 "SELECT SEQ, SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB WHERE END_YN = '1' "
+                                 "ORDER BY SEQ_SUB"))
         if (!r.value(0).startsWith(QLatin1String("<error>")))
             out.append({r.value(0), r.value(1)});
     return out;

@@ -8,16 +8,17 @@
 
 #include "dbrows.h"
 #include "gridtouch.h"
-#include "roadfixture.h"
 #include "modaldriver.h"
 #include "notices.h"
 #include "plantfixture.h"
-#include "screencase.h"
+#include "roadfixture.h"
 #include "runscreentouch.h"
+#include "screencase.h"
 
 #include "common/clock.h"
 #include "common/session.h"
 #include "db/errorlog.h"
+#include "db/sqltext.h"
 #include "dialogs/employeepickerform.h"
 #include "dialogs/frm_s_bigadong2.h"
 #include "dialogs/frmkey2.h"
@@ -25,24 +26,23 @@
 #include "dialogs/timeentryform.h"
 #include "grid/spreadmodel.h"
 #include "screens/navigation.h"
-#include "db/sqltext.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
+using road::RunScreen;
+using road::Screen;
 using vel::test::addWorker;
 using vel::test::clickLabel;
+using vel::test::column;
 using vel::test::ModalDriver;
 using vel::test::noticesOf;
-using vel::test::typeTime;
+using vel::test::press;
 using vel::test::rowWith;
 using vel::test::touch;
 using vel::test::touchRowWith;
-using vel::test::column;
-using vel::test::press;
-using road::RunScreen;
-using road::Screen;
+using vel::test::typeTime;
 
 namespace {
 
@@ -92,9 +92,9 @@ QStringList awkwardMasters()
     };
     struct Order {
         const char *seq;
-        QString job;        // Job_Order_No (empty: Null)
-        QString project;    // Project_Name (empty: Null)
-        QString bigo;       // remark (empty: Null)
+        QString job;     // Job_Order_No (empty: Null)
+        QString project; // Project_Name (empty: Null)
+        QString bigo;    // remark (empty: Null)
         const char *product;
         const char *customer;
         const char *process;
@@ -110,17 +110,20 @@ QStringList awkwardMasters()
     for (const Order &o : orders) {
         const QString seq = QString::fromUtf8(o.seq);
         const QString nul = QStringLiteral("NULL");
-        sql << QStringLiteral("INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, customer_code, order_no, Job_Order_No, "
-                              "Project_Code, Project_Name, Demand_su) VALUES (%1, '2026-12-01', %2, %3, %4, '', %5, 100)")
+        sql << QStringLiteral(
+                   "INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, customer_code, order_no, Job_Order_No, "
+                   "Project_Code, Project_Name, Demand_su) VALUES (%1, '2026-12-01', %2, %3, %4, '', %5, 100)")
                    .arg(s(QStringLiteral("M") + seq), s(QString::fromUtf8(o.customer)), s(QStringLiteral("PO'") + seq),
                         o.job.isEmpty() ? nul : s(o.job), o.project.isNull() ? nul : s(o.project));
-        sql << QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, "
-                              "bigo, end_yn, end_date) VALUES (%1, %2, %3, '2026-12-10', 100, 0, %4, '1', NULL)")
+        sql << QStringLiteral(
+                   "INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, "
+                   "bigo, end_yn, end_date) VALUES (%1, %2, %3, '2026-12-10', 100, 0, %4, '1', NULL)")
                    .arg(s(seq), s(QStringLiteral("M") + seq), s(QString::fromUtf8(o.product)),
                         o.bigo.isNull() ? nul : s(o.bigo));
-        sql << QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, "
-                              "Wan_date, Progress, qty, EMPLOYEE_Su, employee_No, END_YN) VALUES (%1, %2, 1, %3, %4, "
-                              "'2026-12-20', 100, 0, 1, 'E''9', '1')")
+        sql << QStringLiteral(
+                   "INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code, "
+                   "Wan_date, Progress, qty, EMPLOYEE_Su, employee_No, END_YN) VALUES (%1, %2, 1, %3, %4, "
+                   "'2026-12-20', 100, 0, 1, 'E''9', '1')")
                    .arg(s(seq + QStringLiteral("-01")), s(seq), s(QString::fromUtf8(o.product)),
                         s(QString::fromUtf8(o.process)));
     }
@@ -135,7 +138,6 @@ public:
     tst_BadInput() : ScreenCase(road::kNow) {}
 
 private:
-
     QString value(const QString &sql) { return vel::test::queryValueOrNone(sql); }
 
     QString errorLog() const
@@ -187,7 +189,7 @@ private slots:
         QTest::addColumn<QStringList>("listed");
         const QStringList all = {"R'0101", "R0001", "R0002", "R0102", "R0103", "R0104", "R0105", "R0106"};
         QStringList withJob = all;
-        withJob.removeAll(QStringLiteral("R0106"));   // Null job-order number
+        withJob.removeAll(QStringLiteral("R0106")); // Null job-order number
         // The text is a LIKE pattern: % and _ match anything, [ opens a set.
         QTest::newRow("empty") << "" << all;
         QTest::newRow("quote") << "'" << QStringList{"R'0101"};
@@ -195,7 +197,7 @@ private slots:
         QTest::newRow("underscore") << "_" << withJob;
         QTest::newRow("JO_") << "JO_" << QStringList{"R'0101", "R0102", "R0103", "R0104"};
         QTest::newRow("set [B]") << "[B]" << QStringList{"R0104"};
-        QTest::newRow("open [") << "[" << QStringList{"R0104"};   // an unclosed set: the bracket itself
+        QTest::newRow("open [") << "[" << QStringList{"R0104"}; // an unclosed set: the bracket itself
         QTest::newRow("Korean") << "가" << QStringList{"R0105"};
         QTest::newRow("job number") << "JR0001" << QStringList{"R0001"};
         QTest::newRow("very long") << kVeryLong << QStringList{};
@@ -226,25 +228,61 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("display");
-        QTest::addColumn<QString>("notice");   // empty: none
-        QTest::addColumn<QString>("shown");    // the label afterwards
-        QTest::addColumn<QString>("saved");    // employee_Su of the record afterwards
+        QTest::addColumn<QString>("notice"); // empty: none
+        QTest::addColumn<QString>("shown");  // the label afterwards
+        QTest::addColumn<QString>("saved");  // employee_Su of the record afterwards
         const QString qtyMsg = QStringLiteral("수량은 0부터 9999999까지 입력할 수 있습니다.");
         const QString wkMsg = QStringLiteral("작업 인원은 0부터 999까지 입력할 수 있습니다.");
-        QTest::newRow("quantity negative") << "quantity" << "-5" << qtyMsg << "0" << "1";
-        QTest::newRow("quantity decimal") << "quantity" << "2.5" << qtyMsg << "0" << "1";
-        QTest::newRow("quantity exponent") << "quantity" << "1e3" << qtyMsg << "0" << "1";
-        QTest::newRow("quantity 20 digits") << "quantity" << "99999999999999999999" << qtyMsg << "0" << "1";
-        QTest::newRow("quantity full-width digits") << "quantity" << "０７" << qtyMsg << "0" << "1";
-        QTest::newRow("quantity spaces around") << "quantity" << " 7 " << "" << "7" << "1";
-        QTest::newRow("quantity leading zeros") << "quantity" << "0007" << "" << "7" << "1";
-        QTest::newRow("quantity empty") << "quantity" << "" << "" << "0" << "1";
-        QTest::newRow("quantity quote") << "quantity" << "7'" << qtyMsg << "0" << "1";
-        QTest::newRow("workers negative") << "workers" << "-1" << wkMsg << "1" << "1";
-        QTest::newRow("workers decimal") << "workers" << "1.5" << wkMsg << "1" << "1";
-        QTest::newRow("workers huge") << "workers" << "1000" << wkMsg << "1" << "1";
-        QTest::newRow("workers 999") << "workers" << "999" << "" << "999" << "999";
-        QTest::newRow("workers statement") << "workers" << "1; DELETE FROM B_CAR" << wkMsg << "1" << "1";
+        QTest::newRow("quantity negative") << "quantity"
+                                           << "-5" << qtyMsg << "0"
+                                           << "1";
+        QTest::newRow("quantity decimal") << "quantity"
+                                          << "2.5" << qtyMsg << "0"
+                                          << "1";
+        QTest::newRow("quantity exponent") << "quantity"
+                                           << "1e3" << qtyMsg << "0"
+                                           << "1";
+        QTest::newRow("quantity 20 digits") << "quantity"
+                                            << "99999999999999999999" << qtyMsg << "0"
+                                            << "1";
+        QTest::newRow("quantity full-width digits") << "quantity"
+                                                    << "０７" << qtyMsg << "0"
+                                                    << "1";
+        QTest::newRow("quantity spaces around") << "quantity"
+                                                << " 7 "
+                                                << ""
+                                                << "7"
+                                                << "1";
+        QTest::newRow("quantity leading zeros") << "quantity"
+                                                << "0007"
+                                                << ""
+                                                << "7"
+                                                << "1";
+        QTest::newRow("quantity empty") << "quantity"
+                                        << ""
+                                        << ""
+                                        << "0"
+                                        << "1";
+        QTest::newRow("quantity quote") << "quantity"
+                                        << "7'" << qtyMsg << "0"
+                                        << "1";
+        QTest::newRow("workers negative") << "workers"
+                                          << "-1" << wkMsg << "1"
+                                          << "1";
+        QTest::newRow("workers decimal") << "workers"
+                                         << "1.5" << wkMsg << "1"
+                                         << "1";
+        QTest::newRow("workers huge") << "workers"
+                                      << "1000" << wkMsg << "1"
+                                      << "1";
+        QTest::newRow("workers 999") << "workers"
+                                     << "999"
+                                     << ""
+                                     << "999"
+                                     << "999";
+        QTest::newRow("workers statement") << "workers"
+                                           << "1; DELETE FROM B_CAR" << wkMsg << "1"
+                                           << "1";
     }
     void keypadResults()
     {
@@ -270,24 +308,43 @@ private slots:
 
     void timeEntries_data()
     {
-        QTest::addColumn<QString>("where");    // start, end, cell
+        QTest::addColumn<QString>("where"); // start, end, cell
         QTest::addColumn<QString>("digits");
-        QTest::addColumn<QString>("message");  // the input-error box, empty: none
-        QTest::addColumn<QString>("shown");    // label or cell afterwards
+        QTest::addColumn<QString>("message"); // the input-error box, empty: none
+        QTest::addColumn<QString>("shown");   // label or cell afterwards
         const QString startMsg = QStringLiteral("시작시간이 잘못 입력되었습니다.");
         const QString endMsg = QStringLiteral("종료시간이 잘못 입력되었습니다.");
         const QString cellMsg = QStringLiteral("시간입력이 잘못됐습니다.");
-        QTest::newRow("start 24:00") << "start" << "2400" << startMsg << "09:05";
-        QTest::newRow("start 99:99") << "start" << "9999" << startMsg << "09:05";
-        QTest::newRow("start one digit") << "start" << "7" << startMsg << "09:05";
-        QTest::newRow("start nothing") << "start" << "" << "" << "09:05";
-        QTest::newRow("start 00:00") << "start" << "0000" << "" << "00:00";
-        QTest::newRow("end 23:60") << "end" << "2360" << endMsg << "";
-        QTest::newRow("end three digits") << "end" << "123" << endMsg << "";
-        QTest::newRow("end 23:59") << "end" << "2359" << "" << "23:59";
-        QTest::newRow("cell 25:00") << "cell" << "2500" << cellMsg << "";
-        QTest::newRow("cell two digits") << "cell" << "11" << cellMsg << "";
-        QTest::newRow("cell 10:30") << "cell" << "1030" << "" << "10:30";
+        QTest::newRow("start 24:00") << "start"
+                                     << "2400" << startMsg << "09:05";
+        QTest::newRow("start 99:99") << "start"
+                                     << "9999" << startMsg << "09:05";
+        QTest::newRow("start one digit") << "start"
+                                         << "7" << startMsg << "09:05";
+        QTest::newRow("start nothing") << "start"
+                                       << ""
+                                       << ""
+                                       << "09:05";
+        QTest::newRow("start 00:00") << "start"
+                                     << "0000"
+                                     << ""
+                                     << "00:00";
+        QTest::newRow("end 23:60") << "end"
+                                   << "2360" << endMsg << "";
+        QTest::newRow("end three digits") << "end"
+                                          << "123" << endMsg << "";
+        QTest::newRow("end 23:59") << "end"
+                                   << "2359"
+                                   << ""
+                                   << "23:59";
+        QTest::newRow("cell 25:00") << "cell"
+                                    << "2500" << cellMsg << "";
+        QTest::newRow("cell two digits") << "cell"
+                                         << "11" << cellMsg << "";
+        QTest::newRow("cell 10:30") << "cell"
+                                    << "1030"
+                                    << ""
+                                    << "10:30";
     }
     void timeEntries()
     {
@@ -301,7 +358,7 @@ private slots:
         auto drive = [digits](QWidget *d) {
             typeTime(d, digits);
             press(d, QStringLiteral("cmdSave"));
-            cancelIfOpen(d);   // still open after a refusal: cancel
+            cancelIfOpen(d); // still open after a refusal: cancel
         };
         const int cellCol = run->ss->colFromId(QStringLiteral("종료시간"));
         if (where == QLatin1String("start")) {
@@ -336,7 +393,7 @@ private slots:
     {
         QTest::addColumn<QString>("display");
         QTest::addColumn<bool>("refused");
-        QTest::addColumn<QString>("saved");   // minutes in P_BIGADONG, empty: no row
+        QTest::addColumn<QString>("saved"); // minutes in P_BIGADONG, empty: no row
         QTest::newRow("negative") << "-5" << true << "";
         QTest::newRow("decimal") << "2.5" << true << "";
         QTest::newRow("20 digits") << "99999999999999999999" << true << "";
@@ -368,10 +425,11 @@ private slots:
         QCOMPARE(notice.isEmpty(), !refused);
         if (refused)
             QVERIFY2(notice.contains(QStringLiteral("분")), qPrintable(notice));
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_BIGADONG")), saved.isEmpty() ? QStringLiteral("0")
-                                                                                          : QStringLiteral("1"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_BIGADONG")),
+                 saved.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
         if (!saved.isEmpty())
-            QCOMPARE(value(QStringLiteral("SELECT CAST(Min AS INT) FROM P_BIGADONG WHERE bigadong_code = 'B''2'")), saved);
+            QCOMPARE(value(QStringLiteral("SELECT CAST(Min AS INT) FROM P_BIGADONG WHERE bigadong_code = 'B''2'")),
+                     saved);
         QCOMPARE(m_plant->sink().texts(), QStringList());
     }
 
@@ -381,17 +439,25 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("number");
-        QTest::addColumn<QStringList>("listed");   // worker numbers, sorted
+        QTest::addColumn<QStringList>("listed"); // worker numbers, sorted
         // What is typed is looked for as it stands: % _ [ match themselves.
-        QTest::newRow("quote in number") << "" << "'" << QStringList{"E'9"};
-        QTest::newRow("percent in number") << "" << "%" << QStringList{"E%1"};
-        QTest::newRow("underscore in number") << "" << "_" << QStringList{"E_2"};
-        QTest::newRow("bracket in number") << "" << "[" << QStringList{"E[3]"};
-        QTest::newRow("quote in name") << "O'B" << "" << QStringList{"E'9"};
-        QTest::newRow("percent in name") << "%" << "" << QStringList{"E%1"};
+        QTest::newRow("quote in number") << ""
+                                         << "'" << QStringList{"E'9"};
+        QTest::newRow("percent in number") << ""
+                                           << "%" << QStringList{"E%1"};
+        QTest::newRow("underscore in number") << ""
+                                              << "_" << QStringList{"E_2"};
+        QTest::newRow("bracket in number") << ""
+                                           << "[" << QStringList{"E[3]"};
+        QTest::newRow("quote in name") << "O'B"
+                                       << "" << QStringList{"E'9"};
+        QTest::newRow("percent in name") << "%"
+                                         << "" << QStringList{"E%1"};
         QTest::newRow("very long name") << kVeryLong << "" << QStringList{};
-        QTest::newRow("Korean name") << "김" << "" << QStringList{"E'9", "E01"};
-        QTest::newRow("both") << "박" << "E%" << QStringList{"E%1"};
+        QTest::newRow("Korean name") << "김"
+                                     << "" << QStringList{"E'9", "E01"};
+        QTest::newRow("both") << "박"
+                              << "E%" << QStringList{"E%1"};
     }
     void workerSearch()
     {
@@ -412,7 +478,7 @@ private slots:
             if (!found.isEmpty())
                 touch(d->ss, 1, d->ss->colFromId(QStringLiteral("작업자명")));
             press(d, QStringLiteral("cmdSave"));
-            cancelIfOpen(d);   // nobody found: the save keeps the picker open
+            cancelIfOpen(d); // nobody found: the save keeps the picker open
         });
         clickLabel(run->lblEmployee_name);
         QVERIFY(ModalDriver::finish());
@@ -451,7 +517,7 @@ private slots:
         QCOMPARE(run->lblSeq_Sub->text(), step);
 
         addWorker(run, QStringLiteral("E'9"));
-        addWorker(run, QStringLiteral("E[3]"));   // a worker without a name
+        addWorker(run, QStringLiteral("E[3]")); // a worker without a name
         keypadResult(QStringLiteral("100"));
         clickLabel(run->lblOk_Cnt);
         QVERIFY(ModalDriver::finish());
@@ -463,10 +529,11 @@ private slots:
         QCOMPARE(m_plant->sink().texts(), QStringList());
 
         // Everything written whole, under the awkward keys as they are.
-        QCOMPARE(value(QStringLiteral("SELECT Seq + '|' + Seq_Sub + '|' + CAST(CAST(Qty AS INT) AS VARCHAR(10)) + '|' + "
-                                      "Etime FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
-                           .arg(record)),
-                 order + QLatin1Char('|') + step + QStringLiteral("|100|10:05"));
+        QCOMPARE(
+            value(QStringLiteral("SELECT Seq + '|' + Seq_Sub + '|' + CAST(CAST(Qty AS INT) AS VARCHAR(10)) + '|' + "
+                                 "Etime FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
+                      .arg(record)),
+            order + QLatin1Char('|') + step + QStringLiteral("|100|10:05"));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_USER WHERE Seq_sub = '%1' AND ETime = '10:05'")
                            .arg(q(step))),
                  QStringLiteral("2"));
@@ -476,7 +543,8 @@ private slots:
                  QStringLiteral("3"));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_IPGO")), QStringLiteral("1"));
         // Nothing else touched: the other orders are still open.
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE end_yn = '1'")), QStringLiteral("7"));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE end_yn = '1'")),
+                 QStringLiteral("7"));
     }
 };
 

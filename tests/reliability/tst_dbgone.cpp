@@ -22,8 +22,8 @@
 // takes the write lock, prints LOCKED and keeps it until the release file
 // appears (or, with a fourth argument, for that many milliseconds).
 
-#include "roadfixture.h"
 #include "recordingmessagesink.h"
+#include "roadfixture.h"
 #include "testfolder.h"
 
 #include "common/busycursor.h"
@@ -40,11 +40,11 @@
 #include <QLabel>
 #include <QProcess>
 
-#include <functional>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
+#include <functional>
 
 #include <cstdio>
 #include <cstdlib>
@@ -394,7 +394,7 @@ private slots:
     {
         QFETCH(Away, how);
         vel::test::TestFolder folder;
-        const QString db = folder.file(QStringLiteral("velmorak.db"));   // conf.ini's default DBFILE
+        const QString db = folder.file(QStringLiteral("velmorak.db")); // conf.ini's default DBFILE
         const QString made = road::createPlant(db, 2, 2);
         QVERIFY2(made.isEmpty(), qPrintable(made));
         vel::FixedClock clock(road::kNow);
@@ -423,15 +423,16 @@ private slots:
                                 + QStringLiteral("재시도 하시겠습니까?")),
                  qPrintable(joined));
         QVERIFY2(boxes.contains(goneText(db)), qPrintable(joined));
-        QVERIFY2(boxes.contains(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.") + QChar(10) + QStringLiteral("CAUSE - ")
-                                + goneText(db)),
+        QVERIFY2(boxes.contains(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.") + QChar(10)
+                                + QStringLiteral("CAUSE - ") + goneText(db)),
                  qPrintable(joined));
         QVERIFY2(boxes.contains(QStringLiteral("접속실패!!! 전산실에 문의하여 주십시요...")), qPrintable(joined));
         QVERIFY2(!joined.contains(QStringLiteral("접속되었습니다.")), qPrintable(joined));
         QVERIFY2(!QFileInfo::exists(db), "a reconnect put an empty database in the file's place");
         const QByteArray log = readLog();
-        QVERIFY2(log.contains(QStringLiteral("ERR NO(%1) : ").arg(vel::db::kErrProvider).toUtf8() + goneText(db).toUtf8()),
-                 log.constData());
+        QVERIFY2(
+            log.contains(QStringLiteral("ERR NO(%1) : ").arg(vel::db::kErrProvider).toUtf8() + goneText(db).toUtf8()),
+            log.constData());
         QVERIFY2(log.contains("ERR LOCATION : "), log.constData());
 
         // The file comes back; the operator takes the reconnect offer. (The

@@ -14,10 +14,10 @@
 // server is back the failed action goes through once, and the file holds
 // every batch whole or not at all, nothing lost and nothing doubled.
 
-#include "roadfixture.h"
 #include "modaldriver.h"
 #include "privateodbc.h"
 #include "recordingmessagesink.h"
+#include "roadfixture.h"
 #include "testfolder.h"
 
 #include "common/clock.h"
@@ -44,10 +44,12 @@ using vel::test::ModalDriver;
 
 namespace {
 
-const QString kOffer = QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.") + QChar(10) + QStringLiteral("재시도 하시겠습니까?");
+const QString kOffer =
+    QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.") + QChar(10) + QStringLiteral("재시도 하시겠습니까?");
 const QString kReconnected = QStringLiteral("접속되었습니다.");
 const QString kReconnectFailed = QStringLiteral("접속실패!!! 전산실에 문의하여 주십시요...");
-const QString kCannotOpen = QStringLiteral("데이타베이스를 OPEN 할수 없습니다.") + QChar(10) + QStringLiteral("CAUSE - ");
+const QString kCannotOpen =
+    QStringLiteral("데이타베이스를 OPEN 할수 없습니다.") + QChar(10) + QStringLiteral("CAUSE - ");
 const QString kRunSaveFailed = QStringLiteral("저장 실패");
 
 // The server process: started on a port (0: any free one), killed with
@@ -59,7 +61,7 @@ public:
 
     bool start(quint16 port, const QString &dieOn = QString())
     {
-        QStringList args = {QStringLiteral("--db"), m_db, QStringLiteral("--port"), QString::number(port),
+        QStringList args = {QStringLiteral("--db"),  m_db, QStringLiteral("--port"), QString::number(port),
                             QStringLiteral("--log"), m_log};
         if (!dieOn.isEmpty())
             args << QStringLiteral("--die-on") << dieOn;
@@ -283,7 +285,8 @@ private slots:
             QCOMPARE(boxes.size(), 3);
             QCOMPARE(boxes.at(1), kReconnected);
         } else {
-            QVERIFY2(boxes.size() == 4 && boxes.at(1).startsWith(kCannotOpen + QStringLiteral("[FreeTDS]")) && boxes.at(2) == kReconnectFailed,
+            QVERIFY2(boxes.size() == 4 && boxes.at(1).startsWith(kCannotOpen + QStringLiteral("[FreeTDS]"))
+                         && boxes.at(2) == kReconnectFailed,
                      qPrintable(joined));
         }
         // The first statement after the drop is the batch's switch to manual
@@ -292,8 +295,9 @@ private slots:
         QCOMPARE(driverText, QStringLiteral("[FreeTDS][SQL Server]Could not change transaction status"));
         QCOMPARE(m_notices->texts, QStringList{kRunSaveFailed});
         const QByteArray log = readLog();
-        QVERIFY2(log.contains(QStringLiteral("ERR NO(%1) : ").arg(vel::db::kErrProvider).toUtf8() + driverText.toUtf8()),
-                 log.constData());
+        QVERIFY2(
+            log.contains(QStringLiteral("ERR NO(%1) : ").arg(vel::db::kErrProvider).toUtf8() + driverText.toUtf8()),
+            log.constData());
         QVERIFY2(log.contains(QStringLiteral("ERR LOCATION : 작업지시목록 / ").toUtf8() + driverText.toUtf8()),
                  log.constData());
         QCOMPARE(fileRows(m_db, "SELECT employee_Su FROM P_SANGSAN_MASTER"), (QList<QStringList>{{"2"}}));
@@ -328,7 +332,7 @@ private slots:
     // not at all; with the server back the same action goes through once.
     void serverKilledInsideABatch_data()
     {
-        QTest::addColumn<QString>("action");   // "start", "end" (short of the target) or "complete"
+        QTest::addColumn<QString>("action"); // "start", "end" (short of the target) or "complete"
         QTest::addColumn<QString>("dieOn");
         QTest::newRow("job start, before its second statement")
             << "start" << QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB \nSET\n    end_yn = '2'");
@@ -367,9 +371,8 @@ private slots:
                 return road::startStep(order, step, *m_notices).started;
             if (again && !road::startStep(order, step, *m_notices, true, road::Open::Reopen).started)
                 return false;
-            const road::EndOutcome e = road::endJob(action == QLatin1String("end") ? QStringLiteral("40")
-                                                                                  : QStringLiteral("100"),
-                                                    *m_notices);
+            const road::EndOutcome e =
+                road::endJob(action == QLatin1String("end") ? QStringLiteral("40") : QStringLiteral("100"), *m_notices);
             return action == QLatin1String("end") ? e.saved : e.completed;
         };
         QVERIFY(!act(false));
@@ -387,24 +390,26 @@ private slots:
         else
             QCOMPARE(m_notices->texts, QStringList{kRunSaveFailed});
         const QByteArray log = readLog();
-        QVERIFY2(log.contains(QStringLiteral("ERR NO(%1) : ").arg(vel::db::kErrProvider).toUtf8() + boxes.at(3).toUtf8()),
-                 log.constData());
+        QVERIFY2(
+            log.contains(QStringLiteral("ERR NO(%1) : ").arg(vel::db::kErrProvider).toUtf8() + boxes.at(3).toUtf8()),
+            log.constData());
 
         // Nothing of the cut batch is in the file.
         int records = -1;
         QStringList faults = road::plantFaults(m_db, &records);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         QCOMPARE(records, recordsBefore);
-        const QList<QStringList> statusBefore = fileRows(m_db, "SELECT SEQ_SUB, END_YN FROM B_JAKUPJISI_MASTER_SUB "
-                                                               "ORDER BY SEQ_SUB");
+        const QList<QStringList> statusBefore = fileRows(m_db,
+                                                         "SELECT SEQ_SUB, END_YN FROM B_JAKUPJISI_MASTER_SUB "
+                                                         "ORDER BY SEQ_SUB");
         const QString running = action == QLatin1String("start") ? QStringLiteral("1") : QStringLiteral("2");
-        QCOMPARE(statusBefore.value(action == QLatin1String("complete") ? 1 : 0),
-                 (QStringList{step, running}));
+        QCOMPARE(statusBefore.value(action == QLatin1String("complete") ? 1 : 0), (QStringList{step, running}));
 
         // The server back: the action again, once.
         QVERIFY(m_peer->restart());
         m_sink->clear();
-        QVERIFY2(act(true), qPrintable(m_notices->texts.join(QLatin1Char('|')) + m_sink->texts().join(QLatin1Char('|'))));
+        QVERIFY2(act(true),
+                 qPrintable(m_notices->texts.join(QLatin1Char('|')) + m_sink->texts().join(QLatin1Char('|'))));
         // The list's refresh finds the connection closed and offers the
         // reconnect; taken, it connects and the road goes on.
         QCOMPARE(m_sink->texts(), (QStringList{kOffer, kReconnected}));
@@ -413,7 +418,7 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         QCOMPARE(records, action == QLatin1String("complete") ? 2 : 1);
         const QString after = action == QLatin1String("start") ? QStringLiteral("2")
-                              : action == QLatin1String("end") ? QStringLiteral("1")
+            : action == QLatin1String("end")                   ? QStringLiteral("1")
                                                                : QStringLiteral("3");
         QCOMPARE(fileRows(m_db, "SELECT SEQ_SUB, END_YN FROM B_JAKUPJISI_MASTER_SUB ORDER BY SEQ_SUB")
                      .value(action == QLatin1String("complete") ? 1 : 0),
@@ -432,8 +437,9 @@ private slots:
         QVERIFY(setUpPlant());
         QProcess holder;
         holder.setProgram(QCoreApplication::applicationFilePath());
-        holder.setArguments({QStringLiteral("--hold"), vel::db::buildConnectionString(vel::db::connectSettings()),
-                             QStringLiteral("\nUPDATE B_JAKUPJISI_MASTER_SUB SET end_yn = '3' WHERE SEQ_SUB = 'R0001-01'")});
+        holder.setArguments(
+            {QStringLiteral("--hold"), vel::db::buildConnectionString(vel::db::connectSettings()),
+             QStringLiteral("\nUPDATE B_JAKUPJISI_MASTER_SUB SET end_yn = '3' WHERE SEQ_SUB = 'R0001-01'")});
         holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         holder.start();
         QVERIFY(holder.waitForStarted(10000));

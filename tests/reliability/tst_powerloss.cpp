@@ -20,8 +20,8 @@
 // Default: one plant, 25 kills. VELMORAK_EXTENDED_TESTS=1: 8 plants of 40
 // kills. VEL_POWERLOSS_SEED fixes the random moments.
 
-#include "roadfixture.h"
 #include "recordingmessagesink.h"
+#include "roadfixture.h"
 #include "testfolder.h"
 
 #include "common/clock.h"
@@ -40,7 +40,7 @@ namespace {
 
 constexpr int kOrders = 300;
 constexpr int kSteps = 3;
-const QString kShort = QStringLiteral("40");     // below the target of 100
+const QString kShort = QStringLiteral("40"); // below the target of 100
 const QString kTarget = QStringLiteral("100");
 
 bool extended() { return qEnvironmentVariableIntValue("VELMORAK_EXTENDED_TESTS") == 1; }
@@ -162,7 +162,7 @@ class tst_PowerLoss : public QObject {
             }
         }
         *finished = terminal.state() != QProcess::Running;
-        terminal.kill();   // SIGKILL
+        terminal.kill(); // SIGKILL
         terminal.waitForFinished(10000);
         out += terminal.readAllStandardOutput();
         return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -180,20 +180,21 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::newRow("ledger balance off") << "UPDATE P_PRODUCT_STORE SET JEGO_SU = JEGO_SU + 1"
                                             << "P_PRODUCT_STORE row";
-        QTest::newRow("work-in-process removal lost")
-            << "DELETE FROM S_PRODUCT_STORE WHERE culgo_su IS NOT NULL" << "work-in-process removals 0/0";
-        QTest::newRow("receipt posted twice")
-            << "INSERT INTO P_PRODUCT_IPGO (ipgo_no_sub, operation_no_sub, ipgo_su) "
-               "SELECT ipgo_no_sub, operation_no_sub, ipgo_su FROM P_PRODUCT_IPGO"
-            << "receipts 2/200";
+        QTest::newRow("work-in-process removal lost") << "DELETE FROM S_PRODUCT_STORE WHERE culgo_su IS NOT NULL"
+                                                      << "work-in-process removals 0/0";
+        QTest::newRow("receipt posted twice") << "INSERT INTO P_PRODUCT_IPGO (ipgo_no_sub, operation_no_sub, ipgo_su) "
+                                                 "SELECT ipgo_no_sub, operation_no_sub, ipgo_su FROM P_PRODUCT_IPGO"
+                                              << "receipts 2/200";
         QTest::newRow("steps finished, order not completed")
-            << "UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE SEQ = 'R0001'" << "order R0001 has status 2";
+            << "UPDATE B_JAKUPJISI_MASTER SET end_yn = '2' WHERE SEQ = 'R0001'"
+            << "order R0001 has status 2";
         QTest::newRow("step ended at its target, record not")
             << "UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = '3', end_date = '2026-12-12', qty = 100 "
                "WHERE SEQ_SUB = 'R0002-01'"
             << "step R0002-01 has status 3";
         QTest::newRow("short end without its pause mark")
-            << "UPDATE P_SANGSAN_MASTER SET Pause_check = 0 WHERE Seq_Sub = 'R0002-01'" << "pause mark 0";
+            << "UPDATE P_SANGSAN_MASTER SET Pause_check = 0 WHERE Seq_Sub = 'R0002-01'"
+            << "pause mark 0";
         QTest::newRow("record lost") << "DELETE FROM P_SANGSAN_MASTER WHERE Seq_Sub = 'R0001-01'"
                                      << "step R0001-01 has status 3 and 0 records";
     }
@@ -217,7 +218,8 @@ private slots:
                 const QString &quantity;
             } road[] = {{1, 1, kTarget}, {1, 2, kTarget}, {2, 1, kShort}};
             for (const auto &r : road) {
-                QVERIFY(road::startStep(road::orderName(r.order), road::stepName(r.order, r.step), notices, true).started);
+                QVERIFY(
+                    road::startStep(road::orderName(r.order), road::stepName(r.order, r.step), notices, true).started);
                 const road::EndOutcome e = road::endJob(r.quantity, notices);
                 QVERIFY2(e.saved, qPrintable(e.notice));
                 QCOMPARE(e.completed, r.order == 1 && r.step == 2);
@@ -248,8 +250,8 @@ private slots:
         const int plants = extended() ? 8 : 1;
         const int kills = extended() ? 40 : 25;
         const quint32 seed = qEnvironmentVariableIsSet("VEL_POWERLOSS_SEED")
-                                 ? quint32(qEnvironmentVariableIntValue("VEL_POWERLOSS_SEED"))
-                                 : QRandomGenerator::global()->generate();
+            ? quint32(qEnvironmentVariableIntValue("VEL_POWERLOSS_SEED"))
+            : QRandomGenerator::global()->generate();
         qInfo("seed %u (VEL_POWERLOSS_SEED)", seed);
         QRandomGenerator rng(seed);
 
@@ -259,9 +261,9 @@ private slots:
             const QString made = road::createPlant(db, kOrders, kSteps);
             QVERIFY2(made.isEmpty(), qPrintable(made));
 
-            QMap<QString, QString> reported;   // step -> number, as the terminals printed them
-            QSet<QString> atTarget;            // steps reported ended at their target
-            QSet<QString> completed;           // orders reported completed
+            QMap<QString, QString> reported; // step -> number, as the terminals printed them
+            QSet<QString> atTarget;          // steps reported ended at their target
+            QSet<QString> completed;         // orders reported completed
             int ends = 0;
             int killedMidRun = 0;
             for (int k = 0; k < kills; ++k) {
@@ -296,10 +298,11 @@ private slots:
                     ++killedMidRun;
                 int records = 0;
                 const QStringList faults = road::plantFaults(db, &records);
-                QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("after kill %1 (delay %2 ms): %3")
-                                                          .arg(k)
-                                                          .arg(delay)
-                                                          .arg(faults.mid(0, 10).join(QStringLiteral("; ")))));
+                QVERIFY2(faults.isEmpty(),
+                         qPrintable(QStringLiteral("after kill %1 (delay %2 ms): %3")
+                                        .arg(k)
+                                        .arg(delay)
+                                        .arg(faults.mid(0, 10).join(QStringLiteral("; ")))));
                 QVERIFY2(records >= reported.size(), "a reported start was lost");
                 if (road::unfinishedSteps(db).isEmpty())
                     break;
@@ -326,18 +329,21 @@ private slots:
                 for (const auto &r : road::rawRows(raw.handle(), "SELECT SEQ, end_yn FROM B_JAKUPJISI_MASTER"))
                     orderStatus.insert(r.value(0), r.value(1));
                 for (const QString &step : std::as_const(atTarget))
-                    QVERIFY2(stepStatus.value(step) == QLatin1String("3"),
-                             qPrintable(QStringLiteral("step %1 reported finished, stored %2").arg(step, stepStatus.value(step))));
+                    QVERIFY2(
+                        stepStatus.value(step) == QLatin1String("3"),
+                        qPrintable(
+                            QStringLiteral("step %1 reported finished, stored %2").arg(step, stepStatus.value(step))));
                 for (const QString &order : std::as_const(completed))
                     QVERIFY2(orderStatus.value(order) == QLatin1String("3"),
-                             qPrintable(QStringLiteral("order %1 reported completed, stored %2").arg(order, orderStatus.value(order))));
+                             qPrintable(QStringLiteral("order %1 reported completed, stored %2")
+                                            .arg(order, orderStatus.value(order))));
                 QVERIFY2(ends > 0, "the terminals ended no job");
                 // On a loaded machine the kills may come before any order is
                 // complete; the last terminal below completes one for certain.
                 if (completed.isEmpty())
                     qWarning("plant %d: the killed terminals completed no work order", p);
-                qInfo("plant %d: %d kills, %lld starts, %d ends, %lld orders completed reported; %lld records stored", p,
-                      kills, qint64(reported.size()), ends, qint64(completed.size()), qint64(stored.size()));
+                qInfo("plant %d: %d kills, %lld starts, %d ends, %lld orders completed reported; %lld records stored",
+                      p, kills, qint64(reported.size()), ends, qint64(completed.size()), qint64(stored.size()));
             }
 
             // The next start of the terminal works on that database: a step
@@ -357,16 +363,16 @@ private slots:
                 QVERIFY(road::connectTo(db));
                 road::NoticeCatcher notices;
                 const auto endStep = [&](const road::OpenStep &s, bool *completedIt) {
-                    const road::StartOutcome r = road::startStep(
-                        s.order, s.step, notices, true,
-                        s.status == QLatin1String("2") ? road::Open::Reopen : road::Open::Start);
+                    const road::StartOutcome r =
+                        road::startStep(s.order, s.step, notices, true,
+                                        s.status == QLatin1String("2") ? road::Open::Reopen : road::Open::Start);
                     QVERIFY2(r.started, qPrintable(r.notice + sink.texts().join(QLatin1Char('|'))));
                     const road::EndOutcome e = road::endJob(kTarget, notices);
                     QVERIFY2(e.saved, qPrintable(e.notice + sink.texts().join(QLatin1Char('|'))));
                     *completedIt = e.completed;
                 };
-                const auto fresh = std::find_if(open.cbegin(), open.cend(),
-                                                [](const road::OpenStep &s) { return !s.hasRecord; });
+                const auto fresh =
+                    std::find_if(open.cbegin(), open.cend(), [](const road::OpenStep &s) { return !s.hasRecord; });
                 const QString order = fresh != open.cend() ? fresh->order : open.first().order;
                 if (fresh != open.cend()) {
                     const road::StartOutcome r = road::startStep(fresh->order, fresh->step, notices);

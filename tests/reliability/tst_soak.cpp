@@ -11,11 +11,11 @@
 
 #include "dbrows.h"
 #include "gridtouch.h"
-#include "roadfixture.h"
 #include "modaldriver.h"
 #include "plantfixture.h"
-#include "screencase.h"
+#include "roadfixture.h"
 #include "runscreentouch.h"
+#include "screencase.h"
 
 #include "common/clock.h"
 #include "common/memorytuning.h"
@@ -41,15 +41,15 @@
 
 #include <unistd.h>
 
+using road::RunScreen;
 using vel::test::clickLabel;
 using vel::test::keypad;
 using vel::test::ModalDriver;
+using vel::test::press;
 using vel::test::rowWith;
 using vel::test::touch;
 using vel::test::touchRowWith;
-using vel::test::press;
 using vel::test::type;
-using road::RunScreen;
 
 // Qt's hook table for tools that track object lifetimes (stable ABI:
 // index 3 is called from every QObject constructor, 4 from every destructor).
@@ -113,13 +113,14 @@ struct Census {
     int topLevel = 0;
     int widgets = 0;
     int fds = 0;
-    int translations = 0;   // statement texts the T-SQL layer keeps translated
-    QStringList files;   // what the descriptors point at
+    int translations = 0; // statement texts the T-SQL layer keeps translated
+    QStringList files;    // what the descriptors point at
     QSet<QObject *> live;
     QString text() const
     {
-        return QStringLiteral("resident %1 kB, %2 objects, %3 timers, %4 top-level widgets (%5 widgets), %6 open files, "
-                              "%7 cached translations")
+        return QStringLiteral(
+                   "resident %1 kB, %2 objects, %3 timers, %4 top-level widgets (%5 widgets), %6 open files, "
+                   "%7 cached translations")
             .arg(residentKb)
             .arg(objects)
             .arg(timers)
@@ -178,14 +179,15 @@ int roundsToRun()
     const int forced = qEnvironmentVariableIntValue("VEL_SOAK_ROUNDS", &ok);
     if (ok && forced > 0)
         return forced;
-    return qEnvironmentVariableIsSet("VELMORAK_EXTENDED_TESTS") && qEnvironmentVariable("VELMORAK_EXTENDED_TESTS") != "0"
-               ? 3000
-               : 300;
+    return qEnvironmentVariableIsSet("VELMORAK_EXTENDED_TESTS")
+            && qEnvironmentVariable("VELMORAK_EXTENDED_TESTS") != "0"
+        ? 3000
+        : 300;
 }
 
 constexpr int kOrders = 6;
 constexpr int kSteps = 5;
-constexpr int kRoundsPerDay = 150;   // the clock moves on a day now and then
+constexpr int kRoundsPerDay = 150; // the clock moves on a day now and then
 
 } // namespace
 
@@ -195,7 +197,7 @@ public:
     tst_Soak() : ScreenCase(road::kNow) {}
 
 private:
-    QHash<QString, QString> m_records;   // step -> its record
+    QHash<QString, QString> m_records; // step -> its record
     int m_newToday = 0;
 
     QString value(const QString &sql) { return vel::test::queryValueOrNone(sql); }
@@ -216,7 +218,8 @@ private:
         at(round, 9, 5);
         auto *list = road::homeScreen();
         QTest::mouseClick(list->btnFind, Qt::LeftButton);
-        if (!touchRowWith(list->ss, QStringLiteral("작업지시번호"), road::orderName(order), QStringLiteral("작업지시번호")))
+        if (!touchRowWith(list->ss, QStringLiteral("작업지시번호"), road::orderName(order),
+                          QStringLiteral("작업지시번호")))
             return QStringLiteral("order %1 not listed").arg(road::orderName(order));
         if (!touchRowWith(list->ss2, QStringLiteral("작업지시세부번호"), road::stepName(order, step),
                           QStringLiteral("작업지시세부번호")))
@@ -229,10 +232,9 @@ private:
         // A step ended below its target is paused: starting it again goes on
         // with its record; the first start takes the day's next number.
         const QString stepName = road::stepName(order, step);
-        const QString due = m_records.contains(stepName)
-                                ? m_records.value(stepName)
-                                : m_clock.now().toString(QStringLiteral("yyyyMMdd"))
-                                      + QStringLiteral("%1").arg(++m_newToday, 3, 10, QLatin1Char('0'));
+        const QString due = m_records.contains(stepName) ? m_records.value(stepName)
+                                                         : m_clock.now().toString(QStringLiteral("yyyyMMdd"))
+                + QStringLiteral("%1").arg(++m_newToday, 3, 10, QLatin1Char('0'));
         m_records.insert(stepName, due);
         if (record != due)
             return QStringLiteral("record %1 where %2 was due").arg(record, due);
@@ -282,10 +284,11 @@ private:
         if (!m_plant->sink().texts().isEmpty())
             return QStringLiteral("messages: ") + m_plant->sink().texts().join('|');
 
-        const QString rec = value(QStringLiteral("SELECT CAST(CAST(Qty AS INT) AS VARCHAR(10)) + '|' + ISNULL(Etime,'') + '|' + "
-                                                 "CAST(employee_Su AS VARCHAR(10)) FROM P_SANGSAN_MASTER "
-                                                 "WHERE Op_Seq_sub = '%1'")
-                                  .arg(record));
+        const QString rec =
+            value(QStringLiteral("SELECT CAST(CAST(Qty AS INT) AS VARCHAR(10)) + '|' + ISNULL(Etime,'') + '|' + "
+                                 "CAST(employee_Su AS VARCHAR(10)) FROM P_SANGSAN_MASTER "
+                                 "WHERE Op_Seq_sub = '%1'")
+                      .arg(record));
         if (rec != QLatin1String("7|10:05|2"))
             return QStringLiteral("record %1 saved as %2").arg(record, rec);
         const QString status = value(QStringLiteral("SELECT END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = '%1'")
@@ -298,7 +301,7 @@ private:
 private slots:
     void initTestCase()
     {
-        vel::tuneMemoryForLongRuns();   // as the terminal's own start does
+        vel::tuneMemoryForLongRuns(); // as the terminal's own start does
         installObjectHooks();
         startCase();
     }
@@ -318,7 +321,8 @@ private slots:
             road::plantStatements(kOrders, kSteps)
                 + QStringList{"INSERT INTO B_DEPT (dept_code, dept_name) VALUES ('04', '생산')",
                               "UPDATE B_EMPLOYEE SET dept_code = '04'",
-                              "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES ('E02', '이영희', '04')",
+                              "INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES ('E02', '이영희', "
+                              "'04')",
                               "INSERT INTO B_BIGADONG (bigadong_code, bigadong_name) VALUES ('B01', '자재대기')",
                               "INSERT INTO B_BIGADONG (bigadong_code, bigadong_name) VALUES ('B02', '설비고장')"},
             true));
@@ -355,7 +359,8 @@ private slots:
         qInfo("end:           %s", qPrintable(end.text()));
 
         // Every record of every day is whole and the steps are back to "not started".
-        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER")).toInt(), qMin(rounds, kOrders * kSteps));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER")).toInt(),
+                 qMin(rounds, kOrders * kSteps));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_USER WHERE ISNULL(EDate,'') = ''")).toInt(), 0);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_USER")).toInt(), rounds);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE END_YN <> '1'")).toInt(), 0);
@@ -370,13 +375,14 @@ private slots:
         for (QObject *o : end.live)
             if (!warm.live.contains(o))
                 added << QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName()
-                             + QStringLiteral(" in ") + (o->thread() ? o->thread()->objectName() : QString());
+                        + QStringLiteral(" in ") + (o->thread() ? o->thread()->objectName() : QString());
         if (!added.isEmpty())
             qInfo("objects made since the warm-up and still alive: %s", qPrintable(added.join(QStringLiteral(", "))));
         QCOMPARE(end.topLevel, warm.topLevel);
         QCOMPARE(end.widgets, warm.widgets);
         QCOMPARE(end.timers, warm.timers);
-        QVERIFY2(end.fds == warm.fds, qPrintable(warm.files.join(' ') + QStringLiteral("\n -> ") + end.files.join(' ')));
+        QVERIFY2(end.fds == warm.fds,
+                 qPrintable(warm.files.join(' ') + QStringLiteral("\n -> ") + end.files.join(' ')));
         QVERIFY2(end.objects <= warm.objects + 10, qPrintable(warm.text() + QStringLiteral(" -> ") + end.text()));
         // Memory: the caches are bounded (translations of statement texts up
         // to 4096, prepared statements, SQLite's page cache), so the resident
@@ -389,17 +395,18 @@ private slots:
         // after the first start of every step, which makes the first
         // records and statement texts.
         const qint64 growth = end.residentKb - warm.residentKb;
-        QVERIFY2(growth <= 48 * 1024, qPrintable(QStringLiteral("resident size grew %1 kB over %2 rounds")
-                                                     .arg(growth)
-                                                     .arg(rounds - warmUp)));
+        QVERIFY2(
+            growth <= 48 * 1024,
+            qPrintable(QStringLiteral("resident size grew %1 kB over %2 rounds").arg(growth).arg(rounds - warmUp)));
         const int lastRounds = rounds - rounds * 2 / 3;
         const qint64 lastThird = end.residentKb - twoThirdsKb;
         const qint64 allowedKb = 1024 + 5 * qint64(lastRounds);
         qInfo("last third: %lld kB over %d rounds (%lld kB allowed)", lastThird, lastRounds, allowedKb);
         if (rounds * 2 / 3 >= kOrders * kSteps)
-            QVERIFY2(lastThird <= allowedKb, qPrintable(QStringLiteral("resident size grew %1 kB over the last %2 rounds")
-                                                            .arg(lastThird)
-                                                            .arg(lastRounds)));
+            QVERIFY2(
+                lastThird <= allowedKb,
+                qPrintable(
+                    QStringLiteral("resident size grew %1 kB over the last %2 rounds").arg(lastThird).arg(lastRounds)));
     }
 };
 

@@ -28,8 +28,8 @@
 // Default: 6 rounds. VELMORAK_EXTENDED_TESTS=1: 60 rounds.
 // VEL_TERMINALS_SHOW=1 prints every line each terminal gave.
 
-#include "roadfixture.h"
 #include "recordingmessagesink.h"
+#include "roadfixture.h"
 
 #include "common/clock.h"
 #include "common/programfolder.h"
@@ -51,7 +51,7 @@
 namespace {
 
 constexpr int kTerminals = 4;
-constexpr int kSharedStep = kTerminals + 1;   // every round's last step is everyone's
+constexpr int kSharedStep = kTerminals + 1; // every round's last step is everyone's
 
 bool extended() { return qEnvironmentVariableIntValue("VELMORAK_EXTENDED_TESTS") == 1; }
 
@@ -223,7 +223,7 @@ private slots:
         QMap<QString, int> completions;
         QSet<QString> numbers;
         int refusedEnds = 0;
-        int ownRefused = 0;   // own steps pressed again after "저장 실패"
+        int ownRefused = 0; // own steps pressed again after "저장 실패"
         for (int t = 0; t < kTerminals; ++t) {
             QVERIFY(terminals[t].waitForFinished(240000));
             QCOMPARE(terminals[t].exitStatus(), QProcess::NormalExit);
@@ -247,8 +247,8 @@ private slots:
                     if (rest == QLatin1String("DONE"))
                         ++completions[step.section(QLatin1Char('-'), 0, 0)];
                 } else if (kind == QLatin1String("MSG")) {
-                    QVERIFY2(rest == QStringLiteral("이미 진행중 작업입니다.") || rest == QStringLiteral("이미 완료된 작업입니다.")
-                                 || rest == kGoneFromList,
+                    QVERIFY2(rest == QStringLiteral("이미 진행중 작업입니다.")
+                                 || rest == QStringLiteral("이미 완료된 작업입니다.") || rest == kGoneFromList,
                              qPrintable(who + QLatin1Char(' ') + line));
                 } else if (kind == QLatin1String("ENDFAIL")) {
                     ++refusedEnds;

@@ -10,8 +10,8 @@
 #include "testfolder.h"
 
 #include "common/messagebox.h"
-#include "db/demodata.h"
 #include "db/dbhelpers.h"
+#include "db/demodata.h"
 #include "db/sqliteengine.h"
 #include "grid/spreadview.h"
 #include "screens/run/frm_s_dayreport_velmorak.h"
@@ -61,8 +61,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the PNG files."), QStringLiteral("DIR"),
                       QStringLiteral("screenshots")});
-    parser.addOption({QStringLiteral("display"), QStringLiteral("Display size, e.g. 1920x1080."),
-                      QStringLiteral("WxH"), QStringLiteral("1920x1080")});
+    parser.addOption({QStringLiteral("display"), QStringLiteral("Display size, e.g. 1920x1080."), QStringLiteral("WxH"),
+                      QStringLiteral("1920x1080")});
     parser.process(app);
     const QString out = parser.value(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -78,7 +78,8 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << err.description << "\n";
         return 1;
     }
-    vel::db::setEngineFactory([db](const vel::db::Connection &) { return std::make_unique<vel::db::SqliteEngine>(db); });
+    vel::db::setEngineFactory(
+        [db](const vel::db::Connection &) { return std::make_unique<vel::db::SqliteEngine>(db); });
     vel::db::connectSettings().DBNAME = QStringLiteral("VELMORAK");
     if (!gfDBConnect())
         return 1;

@@ -9,8 +9,8 @@
 
 #include "common/clock.h"
 #include "common/session.h"
-#include "screens/run/completion.h"
 #include "db/sqltext.h"
+#include "screens/run/completion.h"
 
 #include <QTest>
 
@@ -98,21 +98,47 @@ QStringList expectedStatements(const QString &p, const QString &qty, const QStri
     out << text({" Update S_PRODUCT_STORE", " Set Jego_Su = Jego_Su - " + qty,
                  " WHERE product_code = '" + p + "' And reg_date > '2026-12-12'"});
     QStringList removal = add;
-    const QStringList outColumns = {"    culgo_no,", "    culgo_no_sub,", "    PRODUCT_CODE,", "    culgo_su,",
-                                    "    CULGO_TYPE,", "    lot_no,", "    JEGO_SU,", "    REG_DATE,",
-                                    "    last_date,", "    last_time,", "    user_id"};
+    const QStringList outColumns = {"    culgo_no,",   "    culgo_no_sub,", "    PRODUCT_CODE,", "    culgo_su,",
+                                    "    CULGO_TYPE,", "    lot_no,",       "    JEGO_SU,",      "    REG_DATE,",
+                                    "    last_date,",  "    last_time,",    "    user_id"};
     for (int i = 0; i < outColumns.size(); ++i)
         setLine(removal, 3 + i, outColumns.at(i));
     setLine(removal, 20, " '제품투입',");
     setLine(removal, 21, "    '0',");
     setLine(removal, 22, "     isnull(C.jego_su -" + qty + ", " + qty + "), ");
     out << text(removal);
-    out << text({"Insert into P_PRODUCT_IPGO", "    (ipgo_no,", "    ipgo_no_sub,", "    ipgo_date,", "    product_code,",
-                 "    lot_no,", "    operation_no_sub,", "    ipgo_su,", "    palette_su,", "    ipgo_price,",
-                 "    ipgo_price_sum,", "    bigo,", "    employee_no,", "    last_date,", "    last_time,",
-                 "    user_id)", "Values", "    ('20261212001',", "    '20261212001',", "    '2026-12-12',",
-                 "    '" + p + "',", "    '0',", "    '20261212001',", "     " + qty + ",", "     0,", "     0,",
-                 "     0,", "    '',", "    '" + u + "',", "    '2026-12-12',", "    '103025',", "    '" + u + "')"});
+    out << text({"Insert into P_PRODUCT_IPGO",
+                 "    (ipgo_no,",
+                 "    ipgo_no_sub,",
+                 "    ipgo_date,",
+                 "    product_code,",
+                 "    lot_no,",
+                 "    operation_no_sub,",
+                 "    ipgo_su,",
+                 "    palette_su,",
+                 "    ipgo_price,",
+                 "    ipgo_price_sum,",
+                 "    bigo,",
+                 "    employee_no,",
+                 "    last_date,",
+                 "    last_time,",
+                 "    user_id)",
+                 "Values",
+                 "    ('20261212001',",
+                 "    '20261212001',",
+                 "    '2026-12-12',",
+                 "    '" + p + "',",
+                 "    '0',",
+                 "    '20261212001',",
+                 "     " + qty + ",",
+                 "     0,",
+                 "     0,",
+                 "     0,",
+                 "    '',",
+                 "    '" + u + "',",
+                 "    '2026-12-12',",
+                 "    '103025',",
+                 "    '" + u + "')"});
     out << text({" Update P_PRODUCT_STORE", " Set Jego_Su = Jego_Su + " + qty,
                  " WHERE product_code = '" + p + "' And reg_date > '2026-12-12'"});
     QStringList finished = add;
@@ -146,21 +172,20 @@ class TestCompletion : public fx::Case {
         gSqlArr = QStringList{QString()};
         lsAddCompletion(v);
         gSqlArr.removeLast();
-        return gfExecuteBatchRows(gSqlArr, gCon, QStringLiteral("frm_S_dayReport_Velmorak"),
-                                  completionExpectedRows());
+        return gfExecuteBatchRows(gSqlArr, gCon, QStringLiteral("frm_S_dayReport_Velmorak"), completionExpectedRows());
     }
 
     // The ledger rows of a product in idx order: type, in, out, balance, date.
     QStringList ledger(const QString &table, const QString &product)
     {
-        const auto rs = fx::select(m_db, QStringLiteral("SELECT CULGO_TYPE, IPGO_SU, culgo_su, JEGO_SU, REG_DATE FROM ")
-                                             + table + QStringLiteral(" WHERE PRODUCT_CODE = '") + product
-                                             + QStringLiteral("' ORDER BY idx"));
+        const auto rs =
+            fx::select(m_db,
+                       QStringLiteral("SELECT CULGO_TYPE, IPGO_SU, culgo_su, JEGO_SU, REG_DATE FROM ") + table
+                           + QStringLiteral(" WHERE PRODUCT_CODE = '") + product + QStringLiteral("' ORDER BY idx"));
         QStringList out;
         for (int r = 0; r < rs.rowCount(); ++r) {
             const auto num = [&](int c) {
-                return vel::db::isSqlNull(rs.at(r, c)) ? QStringLiteral("-")
-                                                       : QString::number(rs.at(r, c).toDouble());
+                return vel::db::isSqlNull(rs.at(r, c)) ? QStringLiteral("-") : QString::number(rs.at(r, c).toDouble());
             };
             out << QStringLiteral("%1 %2 %3 %4 %5")
                        .arg(rs.at(r, 0).toString(), num(1), num(2), num(3), rs.at(r, 4).toString());
@@ -185,10 +210,22 @@ private slots:
         QTest::addColumn<QString>("productInText");
         QTest::addColumn<QString>("quantityInText");
         QTest::addColumn<QString>("userInText");
-        QTest::newRow("whole quantity, no user") << "PA" << 120.0 << "" << "PA" << "120" << "";
-        QTest::newRow("decimal quantity") << "PA" << 12.5 << "kim" << "PA" << "12.5" << "kim";
-        QTest::newRow("quotes doubled") << "P'A" << 7.0 << "o'neil" << "P''A" << "7" << "o''neil";
-        QTest::newRow("large quantity, no exponent") << "PA" << 1234567.0 << "" << "PA" << "1234567" << "";
+        QTest::newRow("whole quantity, no user") << "PA" << 120.0 << ""
+                                                 << "PA"
+                                                 << "120"
+                                                 << "";
+        QTest::newRow("decimal quantity") << "PA" << 12.5 << "kim"
+                                          << "PA"
+                                          << "12.5"
+                                          << "kim";
+        QTest::newRow("quotes doubled") << "P'A" << 7.0 << "o'neil"
+                                        << "P''A"
+                                        << "7"
+                                        << "o''neil";
+        QTest::newRow("large quantity, no exponent") << "PA" << 1234567.0 << ""
+                                                     << "PA"
+                                                     << "1234567"
+                                                     << "";
     }
 
     void statementTexts()
@@ -240,18 +277,19 @@ private slots:
     {
         QTest::addColumn<QList<LedgerRow>>("existing");
         QTest::addColumn<double>("quantity");
-        QTest::addColumn<QStringList>("wip");        // PA's work-in-process rows after
-        QTest::addColumn<QStringList>("finished");   // PA's finished-product rows after
+        QTest::addColumn<QStringList>("wip");      // PA's work-in-process rows after
+        QTest::addColumn<QStringList>("finished"); // PA's finished-product rows after
 
         QTest::newRow("no ledger rows yet")
             << QList<LedgerRow>{} << 120.0
             << QStringList{"재공품추가 120 - 120 2026-12-12", "제품투입 - 120 0 2026-12-12"}
             << QStringList{"제품입고 120 - 120 2026-12-12"};
-        QTest::newRow("earlier rows")
-            << QList<LedgerRow>{{"S_PRODUCT_STORE", "PA", "2026-12-10", 30}, {"P_PRODUCT_STORE", "PA", "2026-12-11", 50}}
-            << 120.0
-            << QStringList{"x - - 30 2026-12-10", "재공품추가 120 - 150 2026-12-12", "제품투입 - 120 30 2026-12-12"}
-            << QStringList{"x - - 50 2026-12-11", "제품입고 120 - 170 2026-12-12"};
+        QTest::newRow("earlier rows") << QList<LedgerRow>{{"S_PRODUCT_STORE", "PA", "2026-12-10", 30},
+                                                          {"P_PRODUCT_STORE", "PA", "2026-12-11", 50}}
+                                      << 120.0
+                                      << QStringList{"x - - 30 2026-12-10", "재공품추가 120 - 150 2026-12-12",
+                                                     "제품투입 - 120 30 2026-12-12"}
+                                      << QStringList{"x - - 50 2026-12-11", "제품입고 120 - 170 2026-12-12"};
         QTest::newRow("two rows today: the higher idx counts")
             << QList<LedgerRow>{{"S_PRODUCT_STORE", "PA", "2026-12-12", 5},
                                 {"S_PRODUCT_STORE", "PA", "2026-12-12", 7},
@@ -280,13 +318,15 @@ private slots:
         QFETCH(QStringList, finished);
 
         // The other product's rows, earlier and later, must not move.
-        existing << LedgerRow{"S_PRODUCT_STORE", "PB", "2026-12-13", 11} << LedgerRow{"P_PRODUCT_STORE", "PB", "2026-12-13", 22}
+        existing << LedgerRow{"S_PRODUCT_STORE", "PB", "2026-12-13", 11}
+                 << LedgerRow{"P_PRODUCT_STORE", "PB", "2026-12-13", 22}
                  << LedgerRow{"P_PRODUCT_STORE", "PB", "2026-12-01", 3};
         for (const LedgerRow &r : existing)
-            QVERIFY(fx::raw(m_db, QStringLiteral("INSERT INTO %1 (PRODUCT_CODE, REG_DATE, CULGO_TYPE, JEGO_SU) "
-                                                 "VALUES ('%2', '%3', 'x', %4)")
-                                      .arg(r.table, r.product, r.date)
-                                      .arg(r.balance)));
+            QVERIFY(fx::raw(m_db,
+                            QStringLiteral("INSERT INTO %1 (PRODUCT_CODE, REG_DATE, CULGO_TYPE, JEGO_SU) "
+                                           "VALUES ('%2', '%3', 'x', %4)")
+                                .arg(r.table, r.product, r.date)
+                                .arg(r.balance)));
         const QStringList otherWip = ledger("S_PRODUCT_STORE", "PB");
         const QStringList otherFinished = ledger("P_PRODUCT_STORE", "PB");
 
@@ -325,35 +365,40 @@ private slots:
         const auto row = [&](int r) {
             QStringList out;
             for (int c = 0; c < rs.columnCount(); ++c)
-                out << (vel::db::isSqlNull(rs.at(r, c)) ? QStringLiteral("<null>")
-                        : rs.types.at(c).id() == QMetaType::QString
-                            ? rs.at(r, c).toString()
-                            : QString::number(rs.at(r, c).toDouble()));
+                out << (vel::db::isSqlNull(rs.at(r, c))                 ? QStringLiteral("<null>")
+                            : rs.types.at(c).id() == QMetaType::QString ? rs.at(r, c).toString()
+                                                                        : QString::number(rs.at(r, c).toDouble()));
             return out.join(QLatin1Char('|'));
         };
-        QCOMPARE(row(0), QStringLiteral("20261212001|20261212001|<null>|<null>|PA|120|<null>|재공품추가|0|120|"
-                                        "2026-12-12|2026-12-12|103025|admin"));
-        QCOMPARE(row(1), QStringLiteral("<null>|<null>|20261212001|20261212001|PA|<null>|120|제품투입|0|0|"
-                                        "2026-12-12|2026-12-12|103025|admin"));
+        QCOMPARE(row(0),
+                 QStringLiteral("20261212001|20261212001|<null>|<null>|PA|120|<null>|재공품추가|0|120|"
+                                "2026-12-12|2026-12-12|103025|admin"));
+        QCOMPARE(row(1),
+                 QStringLiteral("<null>|<null>|20261212001|20261212001|PA|<null>|120|제품투입|0|0|"
+                                "2026-12-12|2026-12-12|103025|admin"));
         rs = fx::select(m_db, cols + "P_PRODUCT_STORE ORDER BY idx");
         QCOMPARE(rs.rowCount(), 1);
-        QCOMPARE(row(0), QStringLiteral("20261212001|20261212001|<null>|<null>|PA|120|<null>|제품입고|0|120|"
-                                        "2026-12-12|2026-12-12|103025|admin"));
+        QCOMPARE(row(0),
+                 QStringLiteral("20261212001|20261212001|<null>|<null>|PA|120|<null>|제품입고|0|120|"
+                                "2026-12-12|2026-12-12|103025|admin"));
 
         // The receipt.
-        rs = fx::select(m_db, "SELECT ipgo_no, ipgo_no_sub, ipgo_date, product_code, lot_no, operation_no_sub, ipgo_su, "
-                              "palette_su, ipgo_price, ipgo_price_sum, bigo, employee_no, last_date, last_time, user_id "
-                              "FROM P_PRODUCT_IPGO");
+        rs = fx::select(m_db,
+                        "SELECT ipgo_no, ipgo_no_sub, ipgo_date, product_code, lot_no, operation_no_sub, ipgo_su, "
+                        "palette_su, ipgo_price, ipgo_price_sum, bigo, employee_no, last_date, last_time, user_id "
+                        "FROM P_PRODUCT_IPGO");
         QCOMPARE(rs.rowCount(), 1);
-        QCOMPARE(row(0), QStringLiteral("20261212001|20261212001|2026-12-12|PA|0|20261212001|120|0|0|0||admin|"
-                                        "2026-12-12|103025|admin"));
+        QCOMPARE(row(0),
+                 QStringLiteral("20261212001|20261212001|2026-12-12|PA|0|20261212001|120|0|0|0||admin|"
+                                "2026-12-12|103025|admin"));
     }
 
     void recordNumberLongerThanElevenCharacters()
     {
         // The ledgers' first number is the whole record number's first 11
         // characters, the second the record as it stands.
-        QVERIFY(fx::raw(m_db, "UPDATE P_SANGSAN_MASTER SET Op_Seq_sub = '20261212001X' WHERE Op_Seq_sub = '20261212001'"));
+        QVERIFY(
+            fx::raw(m_db, "UPDATE P_SANGSAN_MASTER SET Op_Seq_sub = '20261212001X' WHERE Op_Seq_sub = '20261212001'"));
         CompletionValues v = values("PA", "5", "");
         v.record = QStringLiteral("20261212001X");
         QVERIFY(post(v));
@@ -389,7 +434,8 @@ private slots:
         QVERIFY(m_plant->sink().shown().isEmpty());
         if (committed) {
             QCOMPARE(fx::scalar(m_db, "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE bigo = 'x'").toInt(), 5);
-            QCOMPARE(fx::scalar(m_db, "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE employee_No = 'E02'").toInt(), 1);
+            QCOMPARE(fx::scalar(m_db, "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE employee_No = 'E02'").toInt(),
+                     1);
         } else {
             QCOMPARE(fx::dumpAll(m_db), before);
             // The refusal leaves a location line in the month's log.
@@ -401,8 +447,10 @@ private slots:
     {
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("order");
-        QTest::newRow("no such record") << "20261212099" << "WO-1";
-        QTest::newRow("no such work order") << "20261212001" << "WO-9";
+        QTest::newRow("no such record") << "20261212099"
+                                        << "WO-1";
+        QTest::newRow("no such work order") << "20261212001"
+                                            << "WO-9";
     }
 
     void aMissingRecordOrHeaderPostsNothing()

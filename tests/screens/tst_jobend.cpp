@@ -85,10 +85,11 @@ private slots:
     void stintText()
     {
         gSql = sqlCloseStint(QStringLiteral("12"), QStringLiteral("S'1"), QStringLiteral("2026-12-12"),
-                      QStringLiteral("10:30"), -5);
-        QCOMPARE(gSql, text({" UPDATE P_SU", " SET", "    Edate = '2026-12-12',", "    ETime = '10:30',",
-                             "    TotalTime = '-5'", " FROM P_SANGSAN_USER P_SU",
-                             " WHERE P_SU.idx='12' AND P_SU.Seq_sub = 'S''1'", "    AND ISNULL(P_SU.Edate,'') = ''"}));
+                             QStringLiteral("10:30"), -5);
+        QCOMPARE(gSql,
+                 text({" UPDATE P_SU", " SET", "    Edate = '2026-12-12',", "    ETime = '10:30',",
+                       "    TotalTime = '-5'", " FROM P_SANGSAN_USER P_SU",
+                       " WHERE P_SU.idx='12' AND P_SU.Seq_sub = 'S''1'", "    AND ISNULL(P_SU.Edate,'') = ''"}));
     }
 
     void stepText_data()
@@ -118,12 +119,23 @@ private slots:
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("expected");
-        const QStringList head = {"UPDATE P_SM", "SET", "    Qty=13,", "    Bad_Qty=0,", "    EDATE='2026-12-12',",
-                                  "    jakup_Date='2026-12-12',", "    ETIME='09:45',"};
+        const QStringList head = {"UPDATE P_SM",
+                                  "SET",
+                                  "    Qty=13,",
+                                  "    Bad_Qty=0,",
+                                  "    EDATE='2026-12-12',",
+                                  "    jakup_Date='2026-12-12',",
+                                  "    ETIME='09:45',"};
         const QStringList pause = {"    Pause_Stime= GETDate(),", "    Pause_check='1',"};
-        const QStringList tail = {"    MIN='-3',", "    EMPLOYEE_SU ='4',", "    employee_no ='E''01',",
-                                  "    Last_date='2026-12-12',", "    Last_time='103025',", "    User_id='o''neil'",
-                                  "FROM P_SANGSAN_MASTER P_SM", "WHERE", "    P_SM.Op_seq_sub='20261212001'"};
+        const QStringList tail = {"    MIN='-3',",
+                                  "    EMPLOYEE_SU ='4',",
+                                  "    employee_no ='E''01',",
+                                  "    Last_date='2026-12-12',",
+                                  "    Last_time='103025',",
+                                  "    User_id='o''neil'",
+                                  "FROM P_SANGSAN_MASTER P_SM",
+                                  "WHERE",
+                                  "    P_SM.Op_seq_sub='20261212001'"};
         QTest::newRow("finished") << "3" << text(head + tail);
         QTest::newRow("below target, paused") << "1" << text(head + pause + tail);
     }
@@ -188,21 +200,40 @@ private slots:
         QTest::addColumn<bool>("readable");
         QTest::addColumn<qint64>("minutes");
         const QDateTime now(QDate(2026, 12, 12), QTime(10, 30, 59));
-        QTest::newRow("running: to now, seconds dropped") << "2026-12-12" << "08:00" << "" << now << true << qint64(150);
+        QTest::newRow("running: to now, seconds dropped") << "2026-12-12"
+                                                          << "08:00"
+                                                          << "" << now << true << qint64(150);
         QTest::newRow("minute boundary, not 60 seconds")
-            << "2026-12-12" << "10:29" << "" << QDateTime(QDate(2026, 12, 12), QTime(10, 30, 0)) << true << qint64(1);
-        QTest::newRow("end time given: to today at it") << "2026-12-12" << "08:00" << "09:15" << now << true
-                                                        << qint64(75);
-        QTest::newRow("end before start: negative") << "2026-12-12" << "09:00" << "08:30" << now << true
-                                                    << qint64(-30);
-        QTest::newRow("started yesterday") << "2026-12-11" << "22:50" << "" << now << true << qint64(700);
-        QTest::newRow("start time without leading zero") << "2026-12-12" << "8:05" << "" << now << true
-                                                         << qint64(145);
-        QTest::newRow("start date empty") << "" << "08:00" << "" << now << false << qint64(0);
-        QTest::newRow("start time empty") << "2026-12-12" << "" << "" << now << false << qint64(0);
-        QTest::newRow("start date in another form") << "12/12/2026" << "08:00" << "" << now << false << qint64(0);
-        QTest::newRow("end time unreadable") << "2026-12-12" << "08:00" << "25:00" << now << false << qint64(0);
-        QTest::newRow("end time text") << "2026-12-12" << "08:00" << "오후" << now << false << qint64(0);
+            << "2026-12-12"
+            << "10:29"
+            << "" << QDateTime(QDate(2026, 12, 12), QTime(10, 30, 0)) << true << qint64(1);
+        QTest::newRow("end time given: to today at it") << "2026-12-12"
+                                                        << "08:00"
+                                                        << "09:15" << now << true << qint64(75);
+        QTest::newRow("end before start: negative") << "2026-12-12"
+                                                    << "09:00"
+                                                    << "08:30" << now << true << qint64(-30);
+        QTest::newRow("started yesterday") << "2026-12-11"
+                                           << "22:50"
+                                           << "" << now << true << qint64(700);
+        QTest::newRow("start time without leading zero") << "2026-12-12"
+                                                         << "8:05"
+                                                         << "" << now << true << qint64(145);
+        QTest::newRow("start date empty") << ""
+                                          << "08:00"
+                                          << "" << now << false << qint64(0);
+        QTest::newRow("start time empty") << "2026-12-12"
+                                          << ""
+                                          << "" << now << false << qint64(0);
+        QTest::newRow("start date in another form") << "12/12/2026"
+                                                    << "08:00"
+                                                    << "" << now << false << qint64(0);
+        QTest::newRow("end time unreadable") << "2026-12-12"
+                                             << "08:00"
+                                             << "25:00" << now << false << qint64(0);
+        QTest::newRow("end time text") << "2026-12-12"
+                                       << "08:00"
+                                       << "오후" << now << false << qint64(0);
     }
 
     void elapsed()
@@ -229,27 +260,42 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         const int failed = int(JobEndOutcome::SaveFailed);
         const QStringList fail{kFailed};
-        QTest::newRow("no job loaded") << "unloaded" << "" << int(JobEndOutcome::NoJob) << QStringList{};
-        QTest::newRow("produced 0") << "lblJakup_Cnt" << "0" << int(JobEndOutcome::ZeroQuantity)
+        QTest::newRow("no job loaded") << "unloaded"
+                                       << "" << int(JobEndOutcome::NoJob) << QStringList{};
+        QTest::newRow("produced 0") << "lblJakup_Cnt"
+                                    << "0" << int(JobEndOutcome::ZeroQuantity)
                                     << QStringList{QStringLiteral("생산수량이 0입니다.")};
-        QTest::newRow("produced unreadable") << "lblJakup_Cnt" << "x" << failed << fail;
-        QTest::newRow("good quantity empty") << "lblOk_Cnt" << "" << failed << fail;
-        QTest::newRow("target empty") << "lblJisi_Cnt" << "" << failed << fail;
-        QTest::newRow("workers empty") << "lblJakupsu" << "" << failed << fail;
-        QTest::newRow("workers text") << "lblJakupsu" << "두명" << failed << fail;
-        QTest::newRow("workers beyond 16 bits") << "lblJakupsu" << "40000" << failed << fail;
-        QTest::newRow("start date empty") << "lblStDate" << "" << failed << fail;
-        QTest::newRow("start time unreadable") << "lblStTime" << "8시" << failed << fail;
-        QTest::newRow("end time unreadable") << "lblEdTime" << "24:10" << failed << fail;
+        QTest::newRow("produced unreadable") << "lblJakup_Cnt"
+                                             << "x" << failed << fail;
+        QTest::newRow("good quantity empty") << "lblOk_Cnt"
+                                             << "" << failed << fail;
+        QTest::newRow("target empty") << "lblJisi_Cnt"
+                                      << "" << failed << fail;
+        QTest::newRow("workers empty") << "lblJakupsu"
+                                       << "" << failed << fail;
+        QTest::newRow("workers text") << "lblJakupsu"
+                                      << "두명" << failed << fail;
+        QTest::newRow("workers beyond 16 bits") << "lblJakupsu"
+                                                << "40000" << failed << fail;
+        QTest::newRow("start date empty") << "lblStDate"
+                                          << "" << failed << fail;
+        QTest::newRow("start time unreadable") << "lblStTime"
+                                               << "8시" << failed << fail;
+        QTest::newRow("end time unreadable") << "lblEdTime"
+                                             << "24:10" << failed << fail;
         // Started at 08:00 today: an end at 07:30 would be -30 minutes.
-        QTest::newRow("end time before the start") << "lblEdTime" << "07:30" << int(JobEndOutcome::WrongEndTime)
-                                                    << QStringList{QStringLiteral("종료시간이 잘못 입력되었습니다.")};
-        QTest::newRow("end time one minute before the start") << "lblEdTime" << "07:59"
-                                                              << int(JobEndOutcome::WrongEndTime)
-                                                              << QStringList{QStringLiteral("종료시간이 잘못 입력되었습니다.")};
+        QTest::newRow("end time before the start") << "lblEdTime"
+                                                   << "07:30" << int(JobEndOutcome::WrongEndTime)
+                                                   << QStringList{QStringLiteral("종료시간이 잘못 입력되었습니다.")};
+        QTest::newRow("end time one minute before the start")
+            << "lblEdTime"
+            << "07:59" << int(JobEndOutcome::WrongEndTime)
+            << QStringList{QStringLiteral("종료시간이 잘못 입력되었습니다.")};
         // Only the last step of an order needs the requested quantity.
-        QTest::newRow("requested quantity empty") << "lblDemand_Su" << "" << failed << fail;
-        QTest::newRow("requested quantity negative") << "lblDemand_Su" << "-5" << failed << fail;
+        QTest::newRow("requested quantity empty") << "lblDemand_Su"
+                                                  << "" << failed << fail;
+        QTest::newRow("requested quantity negative") << "lblDemand_Su"
+                                                     << "-5" << failed << fail;
     }
 
     void nothingWritten()
@@ -308,23 +354,63 @@ private slots:
         QTest::addColumn<QString>("minutes");
         const int ended = int(JobEndOutcome::Ended);
         const int completed = int(JobEndOutcome::Completed);
-        QTest::newRow("below target: back to 1, paused")
-            << "S1-02" << "80" << "" << "1" << ended << "80" << "80" << "10:30" << "150";
-        QTest::newRow("below target, typed end time, half to even")
-            << "S1-02" << "99.5" << "10:00" << "1" << ended << "99.5" << "100" << "10:00" << "120";
-        QTest::newRow("end time at the start: zero minutes")
-            << "S1-02" << "80" << "08:00" << "1" << ended << "80" << "80" << "08:00" << "0";
+        QTest::newRow("below target: back to 1, paused") << "S1-02"
+                                                         << "80"
+                                                         << ""
+                                                         << "1" << ended << "80"
+                                                         << "80"
+                                                         << "10:30"
+                                                         << "150";
+        QTest::newRow("below target, typed end time, half to even") << "S1-02"
+                                                                    << "99.5"
+                                                                    << "10:00"
+                                                                    << "1" << ended << "99.5"
+                                                                    << "100"
+                                                                    << "10:00"
+                                                                    << "120";
+        QTest::newRow("end time at the start: zero minutes") << "S1-02"
+                                                             << "80"
+                                                             << "08:00"
+                                                             << "1" << ended << "80"
+                                                             << "80"
+                                                             << "08:00"
+                                                             << "0";
         // Started yesterday at 22:50: an end at 00:10 is today's, 80 minutes on.
-        QTest::newRow("past midnight, end time earlier in the day than the start")
-            << "S5-01" << "10" << "00:10" << "3" << completed << "10" << "10" << "00:10" << "80";
-        QTest::newRow("at target, another step still running")
-            << "S2-01" << "50" << "" << "3" << ended << "50" << "50" << "10:30" << "120";
-        QTest::newRow("above target, half to even down")
-            << "S2-01" << "52.5" << "" << "3" << ended << "52.5" << "52" << "10:30" << "120";
-        QTest::newRow("at target, last step: order completed")
-            << "S1-02" << "100" << "" << "3" << completed << "100" << "100" << "10:30" << "150";
-        QTest::newRow("started yesterday, only step")
-            << "S5-01" << "10" << "" << "3" << completed << "10" << "10" << "10:30" << "700";
+        QTest::newRow("past midnight, end time earlier in the day than the start") << "S5-01"
+                                                                                   << "10"
+                                                                                   << "00:10"
+                                                                                   << "3" << completed << "10"
+                                                                                   << "10"
+                                                                                   << "00:10"
+                                                                                   << "80";
+        QTest::newRow("at target, another step still running") << "S2-01"
+                                                               << "50"
+                                                               << ""
+                                                               << "3" << ended << "50"
+                                                               << "50"
+                                                               << "10:30"
+                                                               << "120";
+        QTest::newRow("above target, half to even down") << "S2-01"
+                                                         << "52.5"
+                                                         << ""
+                                                         << "3" << ended << "52.5"
+                                                         << "52"
+                                                         << "10:30"
+                                                         << "120";
+        QTest::newRow("at target, last step: order completed") << "S1-02"
+                                                               << "100"
+                                                               << ""
+                                                               << "3" << completed << "100"
+                                                               << "100"
+                                                               << "10:30"
+                                                               << "150";
+        QTest::newRow("started yesterday, only step") << "S5-01"
+                                                      << "10"
+                                                      << ""
+                                                      << "3" << completed << "10"
+                                                      << "10"
+                                                      << "10:30"
+                                                      << "700";
     }
 
     void statuses()
@@ -341,25 +427,30 @@ private slots:
 
         gUserID = QStringLiteral("kim");
         const fx::Job j = fx::job(step);
-        const QString pauseBefore = text1("SELECT Pause_check FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '" + j.record + "'");
+        const QString pauseBefore =
+            text1("SELECT Pause_check FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '" + j.record + "'");
         const JobEndResult r = end(step, good, endTime);
         QCOMPARE(int(r.outcome), outcome);
         QCOMPARE(r.status, status);
         QVERIFY(r.backToList());
-        QCOMPARE(r.messages, (outcome == int(JobEndOutcome::Completed) ? QStringList{kSaved, kFinal} : QStringList{kSaved}));
+        QCOMPARE(r.messages,
+                 (outcome == int(JobEndOutcome::Completed) ? QStringList{kSaved, kFinal} : QStringList{kSaved}));
         QVERIFY(m_plant->sink().shown().isEmpty());
 
         // The step.
-        const auto s = fx::select(m_db, "SELECT qty, end_date, END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = '" + step + "'");
+        const auto s =
+            fx::select(m_db, "SELECT qty, end_date, END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = '" + step + "'");
         QCOMPARE(QString::number(s.at(0, 0).toDouble()), stepQty);
         QCOMPARE(vel::db::isSqlNull(s.at(0, 1)) ? QStringLiteral("<null>") : s.at(0, 1).toString(),
                  status == QLatin1String("3") ? fx::kToday : QStringLiteral("<null>"));
         QCOMPARE(s.at(0, 2).toString(), status);
 
         // The record.
-        const auto m = fx::select(
-            m_db, "SELECT Qty, Bad_Qty, EDATE, jakup_Date, ETIME, Pause_Stime, Pause_check, MIN, EMPLOYEE_SU, "
-                  "employee_no, Last_date, Last_time, User_id FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '" + j.record + "'");
+        const auto m =
+            fx::select(m_db,
+                       "SELECT Qty, Bad_Qty, EDATE, jakup_Date, ETIME, Pause_Stime, Pause_check, MIN, EMPLOYEE_SU, "
+                       "employee_no, Last_date, Last_time, User_id FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '"
+                           + j.record + "'");
         QCOMPARE(QString::number(m.at(0, 0).toDouble()), recordQty);
         QCOMPARE(m.at(0, 1).toDouble(), 0.0);
         QCOMPARE(m.at(0, 2).toString(), fx::kToday);
@@ -368,7 +459,7 @@ private slots:
         if (status == QLatin1String("1")) {
             // The server's clock marks when the pause began.
             QCOMPARE(m.at(0, 5).toDateTime(), fx::kNow);
-            QCOMPARE(m.at(0, 6).toBool(), true);   // a bit column
+            QCOMPARE(m.at(0, 6).toBool(), true); // a bit column
         } else {
             QVERIFY(vel::db::isSqlNull(m.at(0, 5)));
             QCOMPARE(vel::db::isSqlNull(m.at(0, 6)) ? QStringLiteral("<null>") : m.at(0, 6).toString(), pauseBefore);
@@ -398,7 +489,7 @@ private slots:
         const JobEndResult r = end("S1-02", "80");
         QCOMPARE(r.outcome, JobEndOutcome::Ended);
         QCOMPARE(stint("S1-02", 1), QStringLiteral("2026-12-12|10:30|150"));
-        QCOMPARE(stint("S1-02", 2), ended);   // ended before: left alone
+        QCOMPARE(stint("S1-02", 2), ended); // ended before: left alone
         QCOMPARE(stint("S1-02", 3), QStringLiteral("2026-12-12|10:30|75"));
         // Another step's stint with the same Idx is not touched.
         QCOMPARE(stint("S2-01", 1), QStringLiteral("<null>|<null>|<null>"));
@@ -418,8 +509,9 @@ private slots:
         const JobEndPlan plan = planJobEnd(fx::input(fx::job("S1-02"), "80"));
         QVERIFY(plan.ready);
         // The worker of stint 3 ends on another terminal before the batch runs.
-        QVERIFY(fx::raw(m_db, "UPDATE P_SANGSAN_USER SET EDate = '2026-12-12', ETime = '10:00', TotalTime = 45 "
-                              "WHERE Seq_sub = 'S1-02' AND Idx = 3"));
+        QVERIFY(fx::raw(m_db,
+                        "UPDATE P_SANGSAN_USER SET EDate = '2026-12-12', ETime = '10:00', TotalTime = 45 "
+                        "WHERE Seq_sub = 'S1-02' AND Idx = 3"));
         QCOMPARE(runJobEnd(plan).outcome, JobEndOutcome::Ended);
         QCOMPARE(stint("S1-02", 3), QStringLiteral("2026-12-12|10:00|45"));
         QCOMPARE(stint("S1-02", 1), QStringLiteral("2026-12-12|10:30|150"));
@@ -430,7 +522,7 @@ private slots:
         QVERIFY(fx::raw(m_db, "UPDATE P_SANGSAN_USER SET EDate = '2026-12-12', ETime = '10:00', TotalTime = 1"));
         const JobEndPlan plan = planJobEnd(fx::input(fx::job("S2-01"), "50"));
         QVERIFY(plan.ready);
-        QCOMPARE(plan.statements.size(), 3);   // guard, step, record
+        QCOMPARE(plan.statements.size(), 3); // guard, step, record
         QCOMPARE(runJobEnd(plan).outcome, JobEndOutcome::Ended);
     }
 
@@ -510,10 +602,11 @@ private slots:
         QFETCH(QString, good);
         QFETCH(bool, laterRows);
         if (laterRows) {
-            QVERIFY(fx::raw(m_db, "INSERT INTO S_PRODUCT_STORE (PRODUCT_CODE, REG_DATE, CULGO_TYPE, JEGO_SU) VALUES "
-                                  "('PA', '2026-12-11', 'x', 30), ('PA', '2026-12-14', 'x', 35);"
-                                  "INSERT INTO P_PRODUCT_STORE (PRODUCT_CODE, REG_DATE, CULGO_TYPE, JEGO_SU) VALUES "
-                                  "('PA', '2026-12-11', 'x', 50), ('PA', '2026-12-13', 'x', 55);"));
+            QVERIFY(fx::raw(m_db,
+                            "INSERT INTO S_PRODUCT_STORE (PRODUCT_CODE, REG_DATE, CULGO_TYPE, JEGO_SU) VALUES "
+                            "('PA', '2026-12-11', 'x', 30), ('PA', '2026-12-14', 'x', 35);"
+                            "INSERT INTO P_PRODUCT_STORE (PRODUCT_CODE, REG_DATE, CULGO_TYPE, JEGO_SU) VALUES "
+                            "('PA', '2026-12-11', 'x', 50), ('PA', '2026-12-13', 'x', 55);"));
         }
         const JobEndResult r = end("S1-02", good);
         QCOMPARE(r.outcome, JobEndOutcome::Completed);
@@ -524,7 +617,8 @@ private slots:
         QCOMPARE(value("SELECT ipgo_su FROM P_PRODUCT_IPGO").toDouble(), 120.0);
         const double wipBefore = laterRows ? 30 : 0;
         const double finishedBefore = laterRows ? 50 : 0;
-        QCOMPARE(value("SELECT JEGO_SU FROM S_PRODUCT_STORE WHERE CULGO_TYPE = '재공품추가'").toDouble(), wipBefore + 120);
+        QCOMPARE(value("SELECT JEGO_SU FROM S_PRODUCT_STORE WHERE CULGO_TYPE = '재공품추가'").toDouble(),
+                 wipBefore + 120);
         QCOMPARE(value("SELECT JEGO_SU FROM S_PRODUCT_STORE WHERE CULGO_TYPE = '제품투입'").toDouble(), wipBefore);
         QCOMPARE(value("SELECT JEGO_SU FROM P_PRODUCT_STORE WHERE CULGO_TYPE = '제품입고'").toDouble(),
                  finishedBefore + 120);
@@ -539,8 +633,9 @@ private slots:
     void failingCompletionSavesNothing()
     {
         // The warehouse refuses the receipt: the whole job end goes back.
-        QVERIFY(fx::raw(m_db, "CREATE TRIGGER refuse_receipt BEFORE INSERT ON P_PRODUCT_IPGO "
-                              "BEGIN SELECT RAISE(ABORT, '입고 마감'); END;"));
+        QVERIFY(fx::raw(m_db,
+                        "CREATE TRIGGER refuse_receipt BEFORE INSERT ON P_PRODUCT_IPGO "
+                        "BEGIN SELECT RAISE(ABORT, '입고 마감'); END;"));
         const QStringList before = fx::dumpAll(m_db);
         const JobEndResult r = end("S1-02", "100");
         QCOMPARE(r.outcome, JobEndOutcome::SaveFailed);
@@ -548,7 +643,8 @@ private slots:
         QVERIFY(!r.backToList());
         // The error handler showed the database's message once.
         QCOMPARE(m_plant->sink().shown().size(), 1);
-        QVERIFY2(m_plant->sink().texts().first().contains(QStringLiteral("입고 마감")), qPrintable(m_plant->sink().texts().first()));
+        QVERIFY2(m_plant->sink().texts().first().contains(QStringLiteral("입고 마감")),
+                 qPrintable(m_plant->sink().texts().first()));
         verifyUnchanged(before);
         QCOMPARE(text1("SELECT END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = 'S1-02'"), QStringLiteral("2"));
         QCOMPARE(stint("S1-02", 1), QStringLiteral("<null>|<null>|<null>"));
@@ -612,7 +708,7 @@ private slots:
 
     void secondTerminal_data()
     {
-        QTest::addColumn<bool>("planTogether");   // both read before either writes
+        QTest::addColumn<bool>("planTogether"); // both read before either writes
         QTest::newRow("presses at the same instant") << true;
         QTest::newRow("presses after the first saved") << false;
     }
@@ -719,10 +815,14 @@ private slots:
     {
         QTest::addColumn<QString>("record");
         QTest::addColumn<QString>("order");
-        QTest::newRow("another step's record") << "20261212002" << "WO-1";
-        QTest::newRow("no such record") << "20261212099" << "WO-1";
-        QTest::newRow("record number empty") << "" << "WO-1";
-        QTest::newRow("another work order") << "20261212001" << "WO-2";
+        QTest::newRow("another step's record") << "20261212002"
+                                               << "WO-1";
+        QTest::newRow("no such record") << "20261212099"
+                                        << "WO-1";
+        QTest::newRow("record number empty") << ""
+                                             << "WO-1";
+        QTest::newRow("another work order") << "20261212001"
+                                            << "WO-2";
     }
 
     void staleOrWrongKeys()
@@ -750,8 +850,9 @@ private slots:
     void stepNotInProgress()
     {
         QFETCH(QString, status);
-        QVERIFY(fx::raw(m_db, QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = %1 WHERE SEQ_SUB = 'S1-02'")
-                                  .arg(status.isEmpty() ? QStringLiteral("NULL") : "'" + status + "'")));
+        QVERIFY(fx::raw(m_db,
+                        QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = %1 WHERE SEQ_SUB = 'S1-02'")
+                            .arg(status.isEmpty() ? QStringLiteral("NULL") : "'" + status + "'")));
         const QStringList before = fx::dumpAll(m_db);
         QCOMPARE(end("S1-02", "80").outcome, JobEndOutcome::SaveFailed);
         QCOMPARE(end("S1-02", "100").outcome, JobEndOutcome::SaveFailed);
@@ -785,13 +886,15 @@ private slots:
     JobEndInput loadedAtTarget(const QString &db, const QString &step)
     {
         const auto rs = fx::select(
-            db, "SELECT B_JAK.seq, B_JAK.jisi_date, P_SAN.op_seq_sub, B_JAK.PRODUCT_CODE, B_PM.PRODUCT_NAME, "
-                "ISNULL(B_JAK.Progress,0), P_SAN.EMPLOYEE_Su, P_SAN.sdate, P_SAN.stime, P_SAN.employee_no, P_PS.Demand_su "
-                "FROM B_JAKUPJISI_MASTER_SUB B_JAK JOIN B_JAKUPJISI_MASTER B_JM ON B_JAK.Seq = B_JM.Seq "
-                "JOIN P_SANGSAN_MASTER P_SAN ON B_JAK.seq_SUB = P_SAN.Seq_SUB "
-                "LEFT JOIN B_PRODUCT_MASTER B_PM ON B_JAK.product_code = B_PM.product_code "
-                "JOIN P_PRODUCT_SUJU P_PS ON P_PS.Manage_No = B_JM.Manage_No "
-                "WHERE B_JAK.END_YN = '2' AND B_JAK.SEQ_SUB = '" + step + "'");
+            db,
+            "SELECT B_JAK.seq, B_JAK.jisi_date, P_SAN.op_seq_sub, B_JAK.PRODUCT_CODE, B_PM.PRODUCT_NAME, "
+            "ISNULL(B_JAK.Progress,0), P_SAN.EMPLOYEE_Su, P_SAN.sdate, P_SAN.stime, P_SAN.employee_no, P_PS.Demand_su "
+            "FROM B_JAKUPJISI_MASTER_SUB B_JAK JOIN B_JAKUPJISI_MASTER B_JM ON B_JAK.Seq = B_JM.Seq "
+            "JOIN P_SANGSAN_MASTER P_SAN ON B_JAK.seq_SUB = P_SAN.Seq_SUB "
+            "LEFT JOIN B_PRODUCT_MASTER B_PM ON B_JAK.product_code = B_PM.product_code "
+            "JOIN P_PRODUCT_SUJU P_PS ON P_PS.Manage_No = B_JM.Manage_No "
+            "WHERE B_JAK.END_YN = '2' AND B_JAK.SEQ_SUB = '"
+                + step + "'");
         JobEndInput in;
         if (rs.rowCount() != 1)
             return in;
@@ -819,8 +922,9 @@ private slots:
     // highest idx on the latest date not after it.
     double balanceAt(const QString &db, const QString &table, const QString &product, const QString &date)
     {
-        return fx::scalar(db, "SELECT TOP 1 JEGO_SU FROM " + table + " WHERE PRODUCT_CODE = '" + product
-                                  + "' AND REG_DATE <= '" + date + "' ORDER BY REG_DATE DESC, idx DESC")
+        return fx::scalar(db,
+                          "SELECT TOP 1 JEGO_SU FROM " + table + " WHERE PRODUCT_CODE = '" + product
+                              + "' AND REG_DATE <= '" + date + "' ORDER BY REG_DATE DESC, idx DESC")
             .toDouble();
     }
 
@@ -835,7 +939,8 @@ private slots:
 
         // Every running step of the demo ends at its target; none of them
         // is the last of its order.
-        const auto running = fx::select(db, "SELECT SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB WHERE END_YN = '2' ORDER BY SEQ_SUB");
+        const auto running =
+            fx::select(db, "SELECT SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB WHERE END_YN = '2' ORDER BY SEQ_SUB");
         QVERIFY(running.rowCount() >= 3);
         for (int r = 0; r < running.rowCount(); ++r) {
             const QString step = running.at(r, 0).toString();
@@ -843,8 +948,9 @@ private slots:
             QVERIFY2(!in.lblOp_seq_sub.isEmpty(), qPrintable(step));
             const JobEndResult res = lsJobEnd(in);
             QVERIFY2(res.outcome == JobEndOutcome::Ended, qPrintable(step + ": " + res.messages.join(',')));
-            QCOMPARE(fx::scalar(db, "SELECT COUNT(*) FROM P_SANGSAN_USER WHERE Seq_sub = '" + step
-                                        + "' AND ISNULL(EDate,'') = ''")
+            QCOMPARE(fx::scalar(db,
+                                "SELECT COUNT(*) FROM P_SANGSAN_USER WHERE Seq_sub = '" + step
+                                    + "' AND ISNULL(EDate,'') = ''")
                          .toInt(),
                      0);
         }
@@ -852,15 +958,20 @@ private slots:
 
         // The first of them goes on: its remaining steps are started (as the
         // job start writes a record) and ended one after the other.
-        const QString order = fx::scalar(db, "SELECT SEQ FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = '"
-                                                 + running.at(0, 0).toString() + "'")
-                                  .toString();
-        const auto remaining = fx::select(db, "SELECT SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ = '" + order
-                                                  + "' AND END_YN <> '3' ORDER BY SEQ_SUB");
+        const QString order =
+            fx::scalar(db,
+                       "SELECT SEQ FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = '" + running.at(0, 0).toString() + "'")
+                .toString();
+        const auto remaining = fx::select(db,
+                                          "SELECT SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ = '" + order
+                                              + "' AND END_YN <> '3' ORDER BY SEQ_SUB");
         QVERIFY(remaining.rowCount() >= 2);
-        const QString product = fx::scalar(db, "SELECT product_code FROM B_JAKUPJISI_MASTER WHERE SEQ = '" + order + "'").toString();
-        const double demand = fx::scalar(db, "SELECT P_PS.Demand_su FROM B_JAKUPJISI_MASTER B_JM JOIN P_PRODUCT_SUJU P_PS "
-                                             "ON P_PS.Manage_No = B_JM.Manage_No WHERE B_JM.SEQ = '" + order + "'")
+        const QString product =
+            fx::scalar(db, "SELECT product_code FROM B_JAKUPJISI_MASTER WHERE SEQ = '" + order + "'").toString();
+        const double demand = fx::scalar(db,
+                                         "SELECT P_PS.Demand_su FROM B_JAKUPJISI_MASTER B_JM JOIN P_PRODUCT_SUJU P_PS "
+                                         "ON P_PS.Manage_No = B_JM.Manage_No WHERE B_JM.SEQ = '"
+                                             + order + "'")
                                   .toDouble();
         const double wipBefore = balanceAt(db, "S_PRODUCT_STORE", product, fx::kToday);
         const double finishedBefore = balanceAt(db, "P_PRODUCT_STORE", product, fx::kToday);
@@ -869,11 +980,15 @@ private slots:
         for (int r = 0; r < remaining.rowCount(); ++r) {
             const QString step = remaining.at(r, 0).toString();
             const QString number = QStringLiteral("20261212%1").arg(900 + r);
-            QVERIFY(fx::raw(db, "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Product_Code, Qty, "
-                                "Bad_Qty, Sdate, Edate, Stime, Etime, Min, Pause_check, employee_Su, employee_No) "
-                                "VALUES ('" + order + "', '" + order + "', '" + step + "', '" + number + "', '" + number
-                                    + "', '" + product + "', 0, 0, '2026-12-12', '', '10:00', '', 0, 0, 2, 'E2001');"
-                                      "UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = '2' WHERE SEQ_SUB = '" + step + "';"));
+            QVERIFY(fx::raw(
+                db,
+                "INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Product_Code, Qty, "
+                "Bad_Qty, Sdate, Edate, Stime, Etime, Min, Pause_check, employee_Su, employee_No) "
+                "VALUES ('"
+                    + order + "', '" + order + "', '" + step + "', '" + number + "', '" + number + "', '" + product
+                    + "', 0, 0, '2026-12-12', '', '10:00', '', 0, 0, 2, 'E2001');"
+                      "UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = '2' WHERE SEQ_SUB = '"
+                    + step + "';"));
             const JobEndResult res = lsJobEnd(loadedAtTarget(db, step));
             const bool last = r == remaining.rowCount() - 1;
             QCOMPARE(res.outcome, last ? JobEndOutcome::Completed : JobEndOutcome::Ended);
@@ -885,8 +1000,10 @@ private slots:
         QCOMPARE(fx::scalar(db, "SELECT COUNT(*) FROM P_PRODUCT_IPGO").toInt(), receiptsBefore + 1);
         QCOMPARE(balanceAt(db, "P_PRODUCT_STORE", product, fx::kToday), finishedBefore + demand);
         QCOMPARE(balanceAt(db, "S_PRODUCT_STORE", product, fx::kToday), wipBefore);
-        QCOMPARE(fx::scalar(db, "SELECT JEGO_SU FROM S_PRODUCT_STORE WHERE CULGO_TYPE = '재공품추가' AND IPGO_NO_SUB = '"
-                                    "20261212" + QString::number(900 + remaining.rowCount() - 1) + "'")
+        QCOMPARE(fx::scalar(db,
+                            "SELECT JEGO_SU FROM S_PRODUCT_STORE WHERE CULGO_TYPE = '재공품추가' AND IPGO_NO_SUB = '"
+                            "20261212"
+                                + QString::number(900 + remaining.rowCount() - 1) + "'")
                      .toDouble(),
                  wipBefore + demand);
         QVERIFY(m_plant->sink().shown().isEmpty());

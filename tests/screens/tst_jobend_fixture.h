@@ -56,32 +56,84 @@ inline QStringList statements()
     s << row(Order{.seq = "WO-1", .manageNo = "M1", .jisiDate = "2026-12-10", .orderQty = 100, .qty = 0, .endYn = "2"})
       << row(Order{.seq = "WO-2", .manageNo = "M2", .jisiDate = "2026-12-10", .orderQty = 60, .qty = 0, .endYn = "2"})
       << row(Order{.seq = "WO-3", .manageNo = "M2", .jisiDate = "2026-12-10", .orderQty = 60, .qty = 0, .endYn = "2"})
-      << row(Order{.seq = "WO-4", .manageNo = "M2", .jisiDate = "2026-12-10", .orderQty = 60, .qty = 60, .endYn = "3",
+      << row(Order{.seq = "WO-4",
+                   .manageNo = "M2",
+                   .jisiDate = "2026-12-10",
+                   .orderQty = 60,
+                   .qty = 60,
+                   .endYn = "3",
                    .endDate = "2026-12-11"})
-      << row(Order{.seq = "WO-5", .manageNo = "M2", .product = "PB", .jisiDate = "2026-12-10", .orderQty = 40, .qty = 0,
+      << row(Order{.seq = "WO-5",
+                   .manageNo = "M2",
+                   .product = "PB",
+                   .jisiDate = "2026-12-10",
+                   .orderQty = 40,
+                   .qty = 0,
                    .endYn = "2"});
     // Steps.
     const auto step = [](const QString &sub, const QString &order, int sun, const QString &product,
                          const QString &process, double target, double good, int workers, const Text &status) {
-        return row(Step{.seqSub = sub, .seq = order, .jakupSun = sun, .product = product, .process = process,
-                        .progress = target, .qty = good, .workers = workers, .employeeNo = "E01", .endYn = status});
+        return row(Step{.seqSub = sub,
+                        .seq = order,
+                        .jakupSun = sun,
+                        .product = product,
+                        .process = process,
+                        .progress = target,
+                        .qty = good,
+                        .workers = workers,
+                        .employeeNo = "E01",
+                        .endYn = status});
     };
-    s << row(Step{.seqSub = "S1-01", .seq = "WO-1", .jakupSun = 1, .process = "P10", .progress = 100, .qty = 100,
-                  .workers = 1, .employeeNo = "E01", .endYn = "3", .endDate = "2026-12-11"})
+    s << row(Step{.seqSub = "S1-01",
+                  .seq = "WO-1",
+                  .jakupSun = 1,
+                  .process = "P10",
+                  .progress = 100,
+                  .qty = 100,
+                  .workers = 1,
+                  .employeeNo = "E01",
+                  .endYn = "3",
+                  .endDate = "2026-12-11"})
       << step("S1-02", "WO-1", 2, "PA", "P20", 100, 0, 2, "2") << step("S2-01", "WO-2", 1, "PA", "P10", 50, 0, 1, "2")
       << step("S2-02", "WO-2", 2, "PA", "P20", 50, 0, 1, "2") << step("S3-01", "WO-3", 1, "PA", "P10", 50, 0, 1, "2")
       << step("S3-02", "WO-3", 2, "PA", "P20", 50, 0, 1, std::nullopt)
       << step("S4-01", "WO-4", 1, "PA", "P10", 50, 0, 1, "2") << step("S5-01", "WO-5", 1, "PB", "P10", 10, 0, 1, "2");
     // Production records, as the job start writes them.
-    s << row(Record{.prodNo = "WO-1", .seq = "WO-1", .seqSub = "S1-02", .opSeq = "20261212001", .processCode = "P20",
-                    .productCode = "PA", .jisiQty = "100", .qty = "0", .badQty = "0", .sdate = "2026-12-12", .edate = "",
-                    .stime = "08:00", .etime = "", .min = "0", .pauseCheck = "0", .jisiDate = "2026-12-10",
-                    .jakupDate = "2026-12-12", .employeeSu = "2", .employeeNo = "E01", .lastDate = "2026-12-12",
-                    .lastTime = "080000", .userId = ""});
+    s << row(Record{.prodNo = "WO-1",
+                    .seq = "WO-1",
+                    .seqSub = "S1-02",
+                    .opSeq = "20261212001",
+                    .processCode = "P20",
+                    .productCode = "PA",
+                    .jisiQty = "100",
+                    .qty = "0",
+                    .badQty = "0",
+                    .sdate = "2026-12-12",
+                    .edate = "",
+                    .stime = "08:00",
+                    .etime = "",
+                    .min = "0",
+                    .pauseCheck = "0",
+                    .jisiDate = "2026-12-10",
+                    .jakupDate = "2026-12-12",
+                    .employeeSu = "2",
+                    .employeeNo = "E01",
+                    .lastDate = "2026-12-12",
+                    .lastTime = "080000",
+                    .userId = ""});
     const auto record = [](const QString &order, const QString &step, const QString &number, const QString &product,
                            const QString &date, const QString &time) {
-        return row(Record{.prodNo = order, .seq = order, .seqSub = step, .opSeq = number, .productCode = product,
-                          .qty = "0", .sdate = date, .edate = "", .stime = time, .etime = "", .min = "0",
+        return row(Record{.prodNo = order,
+                          .seq = order,
+                          .seqSub = step,
+                          .opSeq = number,
+                          .productCode = product,
+                          .qty = "0",
+                          .sdate = date,
+                          .edate = "",
+                          .stime = time,
+                          .etime = "",
+                          .min = "0",
                           .pauseCheck = "0"});
     };
     s << record("WO-2", "S2-01", "20261212002", "PA", "2026-12-12", "08:30")
@@ -90,11 +142,29 @@ inline QStringList statements()
       << record("WO-4", "S4-01", "20261212005", "PA", "2026-12-12", "09:00")
       << record("WO-5", "S5-01", "20261211001", "PB", "2026-12-11", "22:50");
     // Worker stints.
-    s << row(Stint{.idx = "1", .seq = "WO-1", .seqSub = "S1-02", .employeeNo = "E01", .sdate = "2026-12-12", .stime = "08:00"})
-      << row(Stint{.idx = "2", .seq = "WO-1", .seqSub = "S1-02", .employeeNo = "E02", .sdate = "2026-12-12", .stime = "08:10",
-                   .edate = "2026-12-12", .etime = "08:20", .totalTime = "10"})
-      << row(Stint{.idx = "3", .seq = "WO-1", .seqSub = "S1-02", .employeeNo = "E03", .sdate = "2026-12-12", .stime = "09:15"})
-      << row(Stint{.idx = "1", .seq = "WO-2", .seqSub = "S2-01", .employeeNo = "E01", .sdate = "2026-12-12", .stime = "08:30"});
+    s << row(Stint{
+        .idx = "1", .seq = "WO-1", .seqSub = "S1-02", .employeeNo = "E01", .sdate = "2026-12-12", .stime = "08:00"})
+      << row(Stint{.idx = "2",
+                   .seq = "WO-1",
+                   .seqSub = "S1-02",
+                   .employeeNo = "E02",
+                   .sdate = "2026-12-12",
+                   .stime = "08:10",
+                   .edate = "2026-12-12",
+                   .etime = "08:20",
+                   .totalTime = "10"})
+      << row(Stint{.idx = "3",
+                   .seq = "WO-1",
+                   .seqSub = "S1-02",
+                   .employeeNo = "E03",
+                   .sdate = "2026-12-12",
+                   .stime = "09:15"})
+      << row(Stint{.idx = "1",
+                   .seq = "WO-2",
+                   .seqSub = "S2-01",
+                   .employeeNo = "E01",
+                   .sdate = "2026-12-12",
+                   .stime = "08:30"});
     return s;
 }
 
@@ -125,8 +195,7 @@ public:
     bool rollbackTransaction(vel::db::DbError &err) override { return m_inner.rollbackTransaction(err); }
     bool inTransaction() const override { return m_inner.inTransaction(); }
     bool useDatabase(const QString &name, vel::db::DbError &err) override { return m_inner.useDatabase(name, err); }
-    bool execute(const QString &sql, vel::db::ResultSet *result, qint64 *rowsAffected,
-                 vel::db::DbError &err) override
+    bool execute(const QString &sql, vel::db::ResultSet *result, qint64 *rowsAffected, vel::db::DbError &err) override
     {
         Probe::executed().append(sql);
         if (!Probe::failOn().isEmpty() && sql.contains(Probe::failOn())) {
@@ -171,7 +240,7 @@ protected:
     vel::FixedClock m_clock{kNow};
     std::unique_ptr<vel::ScopedClock> m_scopedClock;
     std::unique_ptr<vel::test::PlantFixture> m_plant;
-    QString m_db;   // the plant's file
+    QString m_db; // the plant's file
 
     void startCase() { m_scopedClock = std::make_unique<vel::ScopedClock>(m_clock); }
 
@@ -250,7 +319,7 @@ inline QStringList dump(const QString &path, const QString &table)
 inline QStringList writtenTables()
 {
     return {"B_JAKUPJISI_MASTER", "B_JAKUPJISI_MASTER_SUB", "P_SANGSAN_MASTER", "P_SANGSAN_USER",
-            "S_PRODUCT_STORE", "P_PRODUCT_STORE", "P_PRODUCT_IPGO"};
+            "S_PRODUCT_STORE",    "P_PRODUCT_STORE",        "P_PRODUCT_IPGO"};
 }
 
 // Every table the job end and the completion write, dumped.

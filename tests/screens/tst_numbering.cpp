@@ -16,8 +16,8 @@
 #include "db/dbhelpers.h"
 #include "db/sqliteengine.h"
 #include "db/tsql/translator.h"
-#include "screens/workorder/workorderstatements.h"
 #include "screens/workorder/jobstart.h"
+#include "screens/workorder/workorderstatements.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -244,8 +244,8 @@ private slots:
         const char *kinds[2] = {"home", "continue"};
         for (int t = 0; t < 2; ++t) {
             starters[t].setProgram(QCoreApplication::applicationFilePath());
-            starters[t].setArguments({QStringLiteral("--starter"), db, go, QString::fromLatin1(kinds[t]),
-                                      QString::number(kStepsPerOrder)});
+            starters[t].setArguments(
+                {QStringLiteral("--starter"), db, go, QString::fromLatin1(kinds[t]), QString::number(kStepsPerOrder)});
             starters[t].setProcessChannelMode(QProcess::ForwardedErrorChannel);
             starters[t].start();
             QVERIFY(starters[t].waitForStarted());

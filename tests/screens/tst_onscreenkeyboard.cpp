@@ -117,7 +117,8 @@ private slots:
         QVERIFY(s->txtJobOrder->hasFocus());
 
         // Korean first: the Hangul layout's keys, settled in place.
-        QTRY_VERIFY(keyTyping(QStringLiteral("ㄱ")) && keyTyping(QStringLiteral("ㅏ")) && keyTyping(QStringLiteral("ㅇ")));
+        QTRY_VERIFY(keyTyping(QStringLiteral("ㄱ")) && keyTyping(QStringLiteral("ㅏ"))
+                    && keyTyping(QStringLiteral("ㅇ")));
         const QRect keys = keyboardOnScreen();
         QVERIFY(!keys.isEmpty());
         const QRect box(s->txtJobOrder->mapToGlobal(QPoint(0, 0)), s->txtJobOrder->size());

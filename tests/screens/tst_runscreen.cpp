@@ -5,13 +5,13 @@
 // list (stints by Idx), the way back to the list, the job end from the
 // screen, and the whole road of one job through the real screens.
 
-#include "gridtouch.h"
 #include "dbrows.h"
+#include "gridtouch.h"
 #include "modaldriver.h"
 #include "notices.h"
 #include "plantfixture.h"
-#include "screencase.h"
 #include "runscreentouch.h"
+#include "screencase.h"
 #include "workorderfixture.h"
 
 #include "common/clock.h"
@@ -25,10 +25,10 @@
 #include "dialogs/timeentryform.h"
 #include "grid/spreadmodel.h"
 #include "grid/spreadview.h"
+#include "screens/navigation.h"
 #include "screens/run/frm_s_dayreport_velmorak.h"
 #include "screens/run/runscreensql.h"
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
-#include "screens/navigation.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
 #include "ui/touchbutton.h"
@@ -42,14 +42,14 @@
 
 using vel::test::addWorker;
 using vel::test::clickLabel;
+using vel::test::column;
 using vel::test::keypad;
 using vel::test::ModalDriver;
 using vel::test::noticeOf;
+using vel::test::press;
 using vel::test::rowWith;
 using vel::test::touch;
 using vel::test::touchRowWith;
-using vel::test::column;
-using vel::test::press;
 using vel::test::type;
 using vel::test::typeTime;
 using RunScreen = frm_S_dayReport_Velmorak;
@@ -57,7 +57,7 @@ using ListScreen = frm_S_jakupjisi_list_Velmorak;
 
 namespace {
 
-const QString kRecord = QStringLiteral("20261211004");   // WO-A-02, running since 08:00 today
+const QString kRecord = QStringLiteral("20261211004"); // WO-A-02, running since 08:00 today
 
 // The home screen's plant, with a running job on WO-A-02 that started at
 // 08:00 today, three production workers and two downtime reasons.
@@ -84,7 +84,6 @@ public:
     tst_RunScreen() : ScreenCase(workorderfixture::kNow) {}
 
 private:
-
     void exec(const QString &sql) { vel::test::execSql(sql); }
 
     QList<QVariantList> rows(const QString &sql) { return vel::test::queryRows(sql); }
@@ -147,7 +146,7 @@ private slots:
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<qint64>("max");
-        QTest::addColumn<qint64>("expected");   // -1: refused
+        QTest::addColumn<qint64>("expected"); // -1: refused
         QTest::newRow("zero") << "0" << qint64(999) << qint64(0);
         QTest::newRow("leading zeros") << "007" << qint64(999) << qint64(7);
         QTest::newRow("at max") << "999" << qint64(999) << qint64(999);
@@ -170,9 +169,8 @@ private slots:
     {
         using namespace vel::screens::run;
         // A quote in a value can never end the string it stands in.
-        const QString sql = sqlStintInsert(3, QStringLiteral("WO'A"), QStringLiteral("S'1"),
-                                           QStringLiteral("E'1"), QStringLiteral("2026-12-12"),
-                                           QStringLiteral("09:05"));
+        const QString sql = sqlStintInsert(3, QStringLiteral("WO'A"), QStringLiteral("S'1"), QStringLiteral("E'1"),
+                                           QStringLiteral("2026-12-12"), QStringLiteral("09:05"));
         QVERIFY(sql.startsWith(QChar(10)));
         QVERIFY(!sql.endsWith(QChar(10)));
         QVERIFY(sql.contains(QStringLiteral("\n    ('3',\n    'WO''A',\n    'S''1',\n    'E''1',")));
@@ -272,10 +270,14 @@ private slots:
         QTest::addColumn<QString>("pauseStart");
         QTest::addColumn<QString>("expectedTotal");
         // Now is 2026-12-12 09:05:07; 15 minutes were paused before.
-        QTest::newRow("overnight") << "2026-12-11 17:30:59" << "950";      // 935 boundaries
-        QTest::newRow("same minute") << "2026-12-12 09:05:00" << "15";
-        QTest::newRow("one boundary") << "2026-12-12 09:04:59" << "16";
-        QTest::newRow("ahead of this clock") << "2026-12-12 09:30:00" << "15";
+        QTest::newRow("overnight") << "2026-12-11 17:30:59"
+                                   << "950"; // 935 boundaries
+        QTest::newRow("same minute") << "2026-12-12 09:05:00"
+                                     << "15";
+        QTest::newRow("one boundary") << "2026-12-12 09:04:59"
+                                      << "16";
+        QTest::newRow("ahead of this clock") << "2026-12-12 09:30:00"
+                                             << "15";
     }
     void pauseClosedOnce()
     {
@@ -313,16 +315,24 @@ private slots:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QString>("expected");
         const QDate today(2026, 12, 12);
-        QTest::newRow("running") << "2026-12-12" << "08:00" << "" << QDateTime(today, QTime(9, 5, 7)) << "65분";
-        QTest::newRow("just before a boundary")
-            << "2026-12-12" << "08:00" << "" << QDateTime(today, QTime(8, 0, 59)) << "0분";
-        QTest::newRow("on a boundary") << "2026-12-12" << "08:00" << "" << QDateTime(today, QTime(8, 1, 0)) << "1분";
-        QTest::newRow("over midnight")
-            << "2026-12-11" << "23:50" << "" << QDateTime(today, QTime(0, 10, 30)) << "20분";
-        QTest::newRow("end time given") << "2026-12-12" << "08:00" << "10:30" << QDateTime(today, QTime(9, 5))
-                                        << "150분";
-        QTest::newRow("end before start") << "2026-12-12" << "08:00" << "07:30" << QDateTime(today, QTime(9, 5))
-                                          << "-30분";
+        QTest::newRow("running") << "2026-12-12"
+                                 << "08:00"
+                                 << "" << QDateTime(today, QTime(9, 5, 7)) << "65분";
+        QTest::newRow("just before a boundary") << "2026-12-12"
+                                                << "08:00"
+                                                << "" << QDateTime(today, QTime(8, 0, 59)) << "0분";
+        QTest::newRow("on a boundary") << "2026-12-12"
+                                       << "08:00"
+                                       << "" << QDateTime(today, QTime(8, 1, 0)) << "1분";
+        QTest::newRow("over midnight") << "2026-12-11"
+                                       << "23:50"
+                                       << "" << QDateTime(today, QTime(0, 10, 30)) << "20분";
+        QTest::newRow("end time given") << "2026-12-12"
+                                        << "08:00"
+                                        << "10:30" << QDateTime(today, QTime(9, 5)) << "150분";
+        QTest::newRow("end before start") << "2026-12-12"
+                                          << "08:00"
+                                          << "07:30" << QDateTime(today, QTime(9, 5)) << "-30분";
     }
     void elapsedMinutes()
     {
@@ -385,18 +395,39 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("message");   // empty: accepted
+        QTest::addColumn<QString>("message"); // empty: accepted
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("saved");     // employee_su after the entry
-        QTest::newRow("workers 3") << "workers" << "3" << "" << "3" << "3";
-        QTest::newRow("workers 0") << "workers" << "0" << "" << "0" << "0";
-        QTest::newRow("workers 1000") << "workers" << "1000" << "작업 인원은 0부터 999까지 입력할 수 있습니다."
-                                      << "2" << "2";
-        QTest::newRow("workers 20 digits") << "workers" << "99999999999999999999"
-                                           << "작업 인원은 0부터 999까지 입력할 수 있습니다." << "2" << "2";
-        QTest::newRow("quantity 9999999") << "quantity" << "9999999" << "" << "9999999" << "2";
-        QTest::newRow("quantity 10000000") << "quantity" << "10000000"
-                                           << "수량은 0부터 9999999까지 입력할 수 있습니다." << "0" << "2";
+        QTest::addColumn<QString>("saved"); // employee_su after the entry
+        QTest::newRow("workers 3") << "workers"
+                                   << "3"
+                                   << ""
+                                   << "3"
+                                   << "3";
+        QTest::newRow("workers 0") << "workers"
+                                   << "0"
+                                   << ""
+                                   << "0"
+                                   << "0";
+        QTest::newRow("workers 1000") << "workers"
+                                      << "1000"
+                                      << "작업 인원은 0부터 999까지 입력할 수 있습니다."
+                                      << "2"
+                                      << "2";
+        QTest::newRow("workers 20 digits") << "workers"
+                                           << "99999999999999999999"
+                                           << "작업 인원은 0부터 999까지 입력할 수 있습니다."
+                                           << "2"
+                                           << "2";
+        QTest::newRow("quantity 9999999") << "quantity"
+                                          << "9999999"
+                                          << ""
+                                          << "9999999"
+                                          << "2";
+        QTest::newRow("quantity 10000000") << "quantity"
+                                           << "10000000"
+                                           << "수량은 0부터 9999999까지 입력할 수 있습니다."
+                                           << "0"
+                                           << "2";
     }
     void keypadEntriesRangeChecked()
     {
@@ -416,8 +447,7 @@ private slots:
             QCOMPARE(noticeOf([label] { clickLabel(label); }), message);
         }
         QCOMPARE(label->text(), shown);
-        QCOMPARE(value(QStringLiteral("SELECT employee_su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
-                           .arg(kRecord)),
+        QCOMPARE(value(QStringLiteral("SELECT employee_su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(kRecord)),
                  saved);
     }
 
@@ -429,8 +459,7 @@ private slots:
         keypad(QStringLiteral("5"));
         QCOMPARE(noticeOf([run] { clickLabel(run->lblJakupsu); }), QStringLiteral("저장 실패"));
         QCOMPARE(run->lblJakupsu->text(), QStringLiteral("5"));
-        QCOMPARE(value(QStringLiteral("SELECT employee_su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
-                           .arg(kRecord)),
+        QCOMPARE(value(QStringLiteral("SELECT employee_su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(kRecord)),
                  QStringLiteral("2"));
     }
 
@@ -470,11 +499,15 @@ private slots:
     {
         QTest::addColumn<bool>("end");
         QTest::addColumn<QString>("digits");
-        QTest::addColumn<QString>("expected");   // the label after save
-        QTest::newRow("start 07:30") << false << "0730" << "07:30";
-        QTest::newRow("end 10:15") << true << "1015" << "10:15";
-        QTest::newRow("end 25:00 refused") << true << "2500" << "";
-        QTest::newRow("start 07:61 refused") << false << "0761" << "08:00";
+        QTest::addColumn<QString>("expected"); // the label after save
+        QTest::newRow("start 07:30") << false << "0730"
+                                     << "07:30";
+        QTest::newRow("end 10:15") << true << "1015"
+                                   << "10:15";
+        QTest::newRow("end 25:00 refused") << true << "2500"
+                                           << "";
+        QTest::newRow("start 07:61 refused") << false << "0761"
+                                             << "08:00";
     }
     void timeDialogsFromTheScreen()
     {
@@ -572,7 +605,8 @@ private slots:
         m_clock.advanceSecs(600);
         selectWorkerRow(run, QStringLiteral("1"));
         QTest::mouseClick(run->btnEndUser, Qt::LeftButton);
-        QCOMPARE(stints(QStringLiteral("WO-A-02")).first(), QStringLiteral("1|E02|2026-12-12|09:05|2026-12-12|10:35|90"));
+        QCOMPARE(stints(QStringLiteral("WO-A-02")).first(),
+                 QStringLiteral("1|E02|2026-12-12|09:05|2026-12-12|10:35|90"));
 
         // The ended worker comes back as a new stint with the next Idx.
         addWorker(run, QStringLiteral("E02"));
@@ -582,7 +616,7 @@ private slots:
     void typedEndTime()
     {
         RunScreen *run = openJob(kRecord);
-        addWorker(run, QStringLiteral("E02"));   // 09:05
+        addWorker(run, QStringLiteral("E02")); // 09:05
         const int col = run->ss->colFromId(QStringLiteral("종료시간"));
 
         // A cancelled dialog leaves the cell as it was.
@@ -628,8 +662,9 @@ private slots:
         // Ten stints, the first nine ended; the list keeps 1..10 in order
         // and ending the row of stint 10 closes stint 10, also after a sort.
         for (int i = 1; i <= 10; ++i)
-            exec(QStringLiteral("INSERT INTO P_SANGSAN_USER (Idx, Seq, Seq_sub, employee_no, SDate, Stime, EDate, ETime, "
-                                "TotalTime) VALUES ('%1', 'WO-A', 'WO-A-02', 'E0%2', '2026-12-12', '08:0%3', %4, %5, %6)")
+            exec(QStringLiteral(
+                     "INSERT INTO P_SANGSAN_USER (Idx, Seq, Seq_sub, employee_no, SDate, Stime, EDate, ETime, "
+                     "TotalTime) VALUES ('%1', 'WO-A', 'WO-A-02', 'E0%2', '2026-12-12', '08:0%3', %4, %5, %6)")
                      .arg(i)
                      .arg(i == 10 ? 3 : 2)
                      .arg(i % 10)
@@ -646,8 +681,10 @@ private slots:
         QCOMPARE(rowWith(run->ss, QStringLiteral("순서"), QStringLiteral("10")), 1);
         selectWorkerRow(run, QStringLiteral("10"));
         QTest::mouseClick(run->btnEndUser, Qt::LeftButton);
-        QCOMPARE(stints(QStringLiteral("WO-A-02")).last(), QStringLiteral("10|E03|2026-12-12|08:00|2026-12-12|09:05|65"));
-        QCOMPARE(stints(QStringLiteral("WO-A-02")).first(), QStringLiteral("1|E02|2026-12-12|08:01|2026-12-12|08:30|25"));
+        QCOMPARE(stints(QStringLiteral("WO-A-02")).last(),
+                 QStringLiteral("10|E03|2026-12-12|08:00|2026-12-12|09:05|65"));
+        QCOMPARE(stints(QStringLiteral("WO-A-02")).first(),
+                 QStringLiteral("1|E02|2026-12-12|08:01|2026-12-12|08:30|25"));
 
         // A new stint takes its Idx from the database: 11, whatever the grid shows.
         run->ss->setMaxRows(3);
@@ -695,7 +732,7 @@ private slots:
         QTest::mouseClick(run->topBar->btnJakupJisi, Qt::LeftButton);
         QVERIFY(list->isVisible());
         QVERIFY(!run->isVisible());
-        QVERIFY(vel::ui::isLoaded<RunScreen>());   // hidden, kept
+        QVERIFY(vel::ui::isLoaded<RunScreen>()); // hidden, kept
         const int row = list->ss->activeRow();
         QCOMPARE(list->spreadOrders().TextWithColID(QStringLiteral("작업지시번호"), row), QStringLiteral("WO-A"));
         QCOMPARE(run->lblOp_seq_sub->text(), kRecord);
@@ -722,8 +759,7 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("below target") << "80" << false << "1" << QStringList{"저장이 완료되었습니다."};
         QTest::newRow("at target") << "100" << false << "3" << QStringList{"저장이 완료되었습니다."};
-        QTest::newRow("last step") << "100" << true << "3"
-                                   << QStringList{"저장이 완료되었습니다.", "최종작업완료."};
+        QTest::newRow("last step") << "100" << true << "3" << QStringList{"저장이 완료되었습니다.", "최종작업완료."};
     }
     void jobEndFromTheScreen()
     {
@@ -759,7 +795,8 @@ private slots:
         QCOMPARE(step.size(), 1);
         QCOMPARE(step.first().at(0).toString(), stepStatus);
         QCOMPARE(step.first().at(1).toString(), quantity);
-        QCOMPARE(step.first().at(2).toString(), stepStatus == QLatin1String("3") ? QStringLiteral("2026-12-12") : QString());
+        QCOMPARE(step.first().at(2).toString(),
+                 stepStatus == QLatin1String("3") ? QStringLiteral("2026-12-12") : QString());
         const auto rec = rows(QStringLiteral("SELECT Qty, Etime, Min, CAST(ISNULL(Pause_check,0) AS INT), employee_Su "
                                              "FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
                                   .arg(kRecord));
@@ -845,7 +882,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(list));
 
         // Start step A-03 (target 12.5) of WO-A on the home screen.
-        QVERIFY(touchRowWith(list->ss, QStringLiteral("작업지시번호"), QStringLiteral("WO-A"), QStringLiteral("작업지시번호")));
+        QVERIFY(touchRowWith(list->ss, QStringLiteral("작업지시번호"), QStringLiteral("WO-A"),
+                             QStringLiteral("작업지시번호")));
         QVERIFY(touchRowWith(list->ss2, QStringLiteral("작업지시세부번호"), QStringLiteral("WO-A-03"),
                              QStringLiteral("작업지시세부번호")));
         QTest::mouseClick(list->btnStart, Qt::LeftButton);
@@ -896,20 +934,24 @@ private slots:
 
         QCOMPARE(value(QStringLiteral("SELECT END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = 'WO-A-03'")),
                  QStringLiteral("3"));
-        QCOMPARE(stints(QStringLiteral("WO-A-03")),
-                 (QStringList{"1|E02|2026-12-12|09:05|2026-12-12|09:45|40", "2|E03|2026-12-12|09:05|2026-12-12|10:05|60"}));
-        const auto rec = rows(QStringLiteral("SELECT Qty, Min, employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'")
-                                  .arg(record));
+        QCOMPARE(
+            stints(QStringLiteral("WO-A-03")),
+            (QStringList{"1|E02|2026-12-12|09:05|2026-12-12|09:45|40", "2|E03|2026-12-12|09:05|2026-12-12|10:05|60"}));
+        const auto rec = rows(
+            QStringLiteral("SELECT Qty, Min, employee_Su FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(record));
         QCOMPARE(rec.size(), 1);
         QCOMPARE(rec.first().at(0).toString(), QStringLiteral("13"));
         QCOMPARE(rec.first().at(1).toInt(), 60);
         QCOMPARE(rec.first().at(2).toInt(), 2);
-        QCOMPARE(value(QStringLiteral("SELECT Min FROM P_BIGADONG WHERE Op_seq_sub = 'WO-A-03'")), QStringLiteral("10"));
-        QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'WO-A'")), QStringLiteral("2"));
+        QCOMPARE(value(QStringLiteral("SELECT Min FROM P_BIGADONG WHERE Op_seq_sub = 'WO-A-03'")),
+                 QStringLiteral("10"));
+        QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'WO-A'")),
+                 QStringLiteral("2"));
 
         // Reopen the running step A-02 through "생산작업현황" and end it at its
         // target: the last step, so the order completes and posts.
-        QVERIFY(touchRowWith(list->ss, QStringLiteral("작업지시번호"), QStringLiteral("WO-A"), QStringLiteral("작업지시번호")));
+        QVERIFY(touchRowWith(list->ss, QStringLiteral("작업지시번호"), QStringLiteral("WO-A"),
+                             QStringLiteral("작업지시번호")));
         QVERIFY(touchRowWith(list->ss2, QStringLiteral("작업지시세부번호"), QStringLiteral("WO-A-02"),
                              QStringLiteral("작업지시세부번호")));
         QTest::mouseClick(list->topBar->btnDayReport, Qt::LeftButton);
@@ -929,7 +971,8 @@ private slots:
         QVERIFY(ModalDriver::finish());
         QCOMPARE(notices, (QStringList{"저장이 완료되었습니다.", "최종작업완료."}));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'WO-A'")), QStringLiteral("3"));
+        QCOMPARE(value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'WO-A'")),
+                 QStringLiteral("3"));
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_IPGO")).toInt(), 1);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_PRODUCT_STORE")).toInt(), 1);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM S_PRODUCT_STORE")).toInt(), 2);

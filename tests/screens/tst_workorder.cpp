@@ -8,8 +8,8 @@
 // opens the screen on the given file, touches the given order and step,
 // waits for the go signal and presses "작업시작", then prints what happened.
 
-#include "gridtouch.h"
 #include "dbrows.h"
+#include "gridtouch.h"
 #include "modaldriver.h"
 #include "notices.h"
 #include "plantfixture.h"
@@ -24,9 +24,9 @@
 #include "dialogs/frmkey2.h"
 #include "grid/spreadmodel.h"
 #include "grid/spreadview.h"
+#include "screens/navigation.h"
 #include "screens/run/frm_s_dayreport_velmorak.h"
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
-#include "screens/navigation.h"
 #include "screens/workorder/workorderstatements.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
@@ -40,19 +40,19 @@
 #include <QProcess>
 #include <QTest>
 #include <QThread>
-#include <QWindow>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstring>
 
+using vel::test::column;
 using vel::test::ModalDriver;
 using vel::test::NoticeCatcher;
 using vel::test::noticeOf;
+using vel::test::press;
 using vel::test::rowWith;
 using vel::test::touch;
-using vel::test::column;
-using vel::test::press;
 using Screen = frm_S_jakupjisi_list_Velmorak;
 using RunScreen = frm_S_dayReport_Velmorak;
 
@@ -353,7 +353,8 @@ private slots:
 
         // The record, as written.
         const auto recs = rows(QStringLiteral(
-            "SELECT Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Process_Code, Product_Code, JisiQty, Qty, Bad_Qty, Sdate,"
+            "SELECT Prod_no, Seq, Seq_Sub, Op_Seq, Op_Seq_sub, Process_Code, Product_Code, JisiQty, Qty, Bad_Qty, "
+            "Sdate,"
             " Edate, Stime, Etime, Min, Pause_check, JISI_DATE, jakup_Date, employee_Su, employee_No, Last_date,"
             " Last_time, User_id FROM P_SANGSAN_MASTER WHERE Seq_Sub = 'WO-A-03'"));
         QCOMPARE(recs.size(), 1);
@@ -434,7 +435,7 @@ private slots:
         Screen *s = screen();
         QVERIFY(touchOrder(s, QStringLiteral("WO-A")));
         QVERIFY(touchStep(s, QStringLiteral("WO-A-03")));
-        QTest::qWait(vel::ui::kTouchGuardMs + 50);   // the list has stood long enough
+        QTest::qWait(vel::ui::kTouchGuardMs + 50); // the list has stood long enough
         const int before = recordCount();
         const int dropped = vel::ui::droppedTouches();
         QWindow *home = s->windowHandle();
@@ -570,10 +571,22 @@ private slots:
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no work orders") << "NOTHING" << "" << "" << "작업지시가 없습니다.";
-        QTest::newRow("no step touched") << "" << "" << "" << "작업지시가 없습니다.";
-        QTest::newRow("completed") << "" << "WO-A" << "WO-A-01" << "이미 완료된 작업입니다.";
-        QTest::newRow("in progress") << "" << "WO-A" << "WO-A-02" << "이미 진행중 작업입니다.";
+        QTest::newRow("no work orders") << "NOTHING"
+                                        << ""
+                                        << ""
+                                        << "작업지시가 없습니다.";
+        QTest::newRow("no step touched") << ""
+                                         << ""
+                                         << ""
+                                         << "작업지시가 없습니다.";
+        QTest::newRow("completed") << ""
+                                   << "WO-A"
+                                   << "WO-A-01"
+                                   << "이미 완료된 작업입니다.";
+        QTest::newRow("in progress") << ""
+                                     << "WO-A"
+                                     << "WO-A-02"
+                                     << "이미 진행중 작업입니다.";
     }
     void checkMessages()
     {
@@ -600,8 +613,10 @@ private slots:
     {
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("started meanwhile") << "2" << "이미 진행중 작업입니다.";
-        QTest::newRow("completed meanwhile") << "3" << "이미 완료된 작업입니다.";
+        QTest::newRow("started meanwhile") << "2"
+                                           << "이미 진행중 작업입니다.";
+        QTest::newRow("completed meanwhile") << "3"
+                                             << "이미 완료된 작업입니다.";
     }
     void aStaleGridCannotStartATakenStep()
     {
@@ -671,7 +686,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         s->btnStart_Click();
-        QCOMPARE(m_plant->sink().shown().size(), 1);   // the error handler's box, nothing more
+        QCOMPARE(m_plant->sink().shown().size(), 1); // the error handler's box, nothing more
         QVERIFY(m_plant->sink().shown().first().text != QStringLiteral("저장실패"));
         QCOMPARE(stepStatus(QStringLiteral("WO-F-01")), QStringLiteral("1"));
         QCOMPARE(orderStatus(QStringLiteral("WO-F")), QStringLiteral("1"));
@@ -715,9 +730,15 @@ private slots:
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing selected") << "" << "" << "진행중인 작업을 선택하세요.";
-        QTest::newRow("not started") << "WO-A" << "WO-A-03" << "미완료인 품번은 작업시작을 눌러주세요.";
-        QTest::newRow("completed") << "WO-A" << "WO-A-01" << "완료된 품번입니다.";
+        QTest::newRow("nothing selected") << ""
+                                          << ""
+                                          << "진행중인 작업을 선택하세요.";
+        QTest::newRow("not started") << "WO-A"
+                                     << "WO-A-03"
+                                     << "미완료인 품번은 작업시작을 눌러주세요.";
+        QTest::newRow("completed") << "WO-A"
+                                   << "WO-A-01"
+                                   << "완료된 품번입니다.";
     }
     void productionStatusRoutesByStatus()
     {
@@ -750,7 +771,7 @@ private slots:
         QCOMPARE(run->lblProcess_code->text(), QStringLiteral("P20"));
         QCOMPARE(run->lblTotal_OK->text(), QStringLiteral("40"));
         QCOMPARE(run->lblTotal_Bad->text(), QStringLiteral("0"));
-        QCOMPARE(run->lblOp_seq_sub->text(), QStringLiteral("20261211004"));   // the step's latest record
+        QCOMPARE(run->lblOp_seq_sub->text(), QStringLiteral("20261211004")); // the step's latest record
         QCOMPARE(recordCount(), 4);
 
         // Back, with a work order that is no longer listed: nothing selected,
@@ -800,7 +821,8 @@ private slots:
         // Declined: the list stays empty, nothing else is shown.
         m_plant->sink().queueAnswer(vel::MsgAnswer::Cancel);
         QTest::mouseClick(s->btnFind, Qt::LeftButton);
-        QCOMPARE(m_plant->sink().texts(), QStringList{QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?")});
+        QCOMPARE(m_plant->sink().texts(),
+                 QStringList{QStringLiteral("데이터베이스와의 접속이 끊여졌습니다.\n재시도 하시겠습니까?")});
         QCOMPARE(s->ss->maxRows(), 0);
 
         // Accepted: connected again and the same orders are listed.
@@ -855,20 +877,22 @@ private slots:
     {
         using namespace vel::screens::workorder;
         gSql = sqlStepInProgress(QStringLiteral("S'1"));
-        QCOMPARE(gSql, QStringLiteral("\nUPDATE B_JAKUPJISI_MASTER_SUB \nSET\n    end_yn = '2'\nWhere seq_SUB = 'S''1'"
-                                      "\n    AND ISNULL(end_yn,'') NOT IN ('2','3')"));
+        QCOMPARE(gSql,
+                 QStringLiteral("\nUPDATE B_JAKUPJISI_MASTER_SUB \nSET\n    end_yn = '2'\nWhere seq_SUB = 'S''1'"
+                                "\n    AND ISNULL(end_yn,'') NOT IN ('2','3')"));
         gSql = sqlWorkOrderInProgress(QStringLiteral("WO-1"));
         QCOMPARE(gSql, QStringLiteral("\nUPDATE B_JAKUPJISI_MASTER \nSET\n    end_yn = '2'\nWhere seq = 'WO-1'"));
         gSql = sqlExistingRecord(QStringLiteral("S1"));
-        QCOMPARE(gSql, QStringLiteral("\nSELECT Op_Seq,\n    Op_Seq_Sub\nFrom\n    P_SANGSAN_MASTER P_SM\nWHERE"
-                                      "\n    P_SM.Seq_Sub = 'S1'"));
+        QCOMPARE(gSql,
+                 QStringLiteral("\nSELECT Op_Seq,\n    Op_Seq_Sub\nFrom\n    P_SANGSAN_MASTER P_SM\nWHERE"
+                                "\n    P_SM.Seq_Sub = 'S1'"));
         gSql = sqlRunningRecord(QStringLiteral("S1"));
         QCOMPARE(gSql, QStringLiteral("\nselect MAX(op_seq_Sub) from p_sangsan_master\nwhere seq_sub = 'S1'"));
         gSql = sqlWorkOrderList(QStringLiteral("2026-12-12"), QStringLiteral("1'2"));
         QVERIFY(gSql.startsWith(QStringLiteral("\nSELECT\n        ISNULL(B_JAK.SEQ,'') as [작업지시번호],")));
         QVERIFY(gSql.contains(QStringLiteral("\n        ISNULL(B_JAK.Jisi_Date,'2026-12-12') as [지시일자],\n")));
-        QVERIFY(gSql.contains(
-            QStringLiteral("\nWHERE (B_JAK.end_yn <> '3' or (B_JAK.end_yn = '3' And B_JAK.end_date = '2026-12-12'))\n")));
+        QVERIFY(gSql.contains(QStringLiteral(
+            "\nWHERE (B_JAK.end_yn <> '3' or (B_JAK.end_yn = '3' And B_JAK.end_date = '2026-12-12'))\n")));
         QVERIFY(gSql.contains(QStringLiteral("\nand b_jak.order_qty <> '0' and "
                                              "(B_JAK.QTY/NULLIF(ISNULL(B_JAK.order_qty,P_PS.Demand_su),0)) <>'1'\n")));
         QVERIFY(gSql.endsWith(QStringLiteral("\nAND P_PS.Job_Order_No LIKE '%1''2%'\n ORDER BY [작업지시번호]")));
@@ -901,8 +925,14 @@ private slots:
         QTest::addColumn<QString>("order2");
         QTest::addColumn<QString>("step2");
         for (int round = 1; round <= 3; ++round) {
-            QTest::addRow("different steps %d", round) << "WO-F" << "WO-F-01" << "WO-A" << "WO-A-03";
-            QTest::addRow("the same step %d", round) << "WO-F" << "WO-F-01" << "WO-F" << "WO-F-01";
+            QTest::addRow("different steps %d", round) << "WO-F"
+                                                       << "WO-F-01"
+                                                       << "WO-A"
+                                                       << "WO-A-03";
+            QTest::addRow("the same step %d", round) << "WO-F"
+                                                     << "WO-F-01"
+                                                     << "WO-F"
+                                                     << "WO-F-01";
         }
     }
     void twoTerminalsStartingAtTheSameInstant()

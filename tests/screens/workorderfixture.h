@@ -37,39 +37,141 @@ inline QStringList statements()
       << row(customerLine("MG", "PO-G", "JO-5123", 60)) << row(customerLine("MH", "PO-H", "JO-0006", 0))
       << row(customerLine("MI", "PO-I", "JO-0007", 40));
     // Work orders.
-    s << row(Order{.seq = "WO-A", .manageNo = "MA", .jisiDate = "2026-12-10", .orderQty = 100, .qty = 0, .bigo = "긴급",
+    s << row(Order{.seq = "WO-A",
+                   .manageNo = "MA",
+                   .jisiDate = "2026-12-10",
+                   .orderQty = 100,
+                   .qty = 0,
+                   .bigo = "긴급",
                    .endYn = "1"})
-      << row(Order{.seq = "WO-B", .manageNo = "MB", .jisiDate = "2026-12-08", .orderQty = 100, .qty = 50, .bigo = "",
-                   .endYn = "3", .endDate = "2026-12-12"})
-      << row(Order{.seq = "WO-C", .manageNo = "MC", .jisiDate = "2026-12-08", .orderQty = 100, .qty = 50, .bigo = "",
-                   .endYn = "3", .endDate = "2026-12-11"})
-      << row(Order{.seq = "WO-D", .manageNo = "MD", .jisiDate = "2026-12-09", .orderQty = 0, .qty = 0, .bigo = "",
+      << row(Order{.seq = "WO-B",
+                   .manageNo = "MB",
+                   .jisiDate = "2026-12-08",
+                   .orderQty = 100,
+                   .qty = 50,
+                   .bigo = "",
+                   .endYn = "3",
+                   .endDate = "2026-12-12"})
+      << row(Order{.seq = "WO-C",
+                   .manageNo = "MC",
+                   .jisiDate = "2026-12-08",
+                   .orderQty = 100,
+                   .qty = 50,
+                   .bigo = "",
+                   .endYn = "3",
+                   .endDate = "2026-12-11"})
+      << row(Order{.seq = "WO-D",
+                   .manageNo = "MD",
+                   .jisiDate = "2026-12-09",
+                   .orderQty = 0,
+                   .qty = 0,
+                   .bigo = "",
                    .endYn = "1"})
-      << row(Order{.seq = "WO-E", .manageNo = "ME", .jisiDate = "2026-12-09", .orderQty = 100, .qty = 100, .bigo = "",
+      << row(Order{.seq = "WO-E",
+                   .manageNo = "ME",
+                   .jisiDate = "2026-12-09",
+                   .orderQty = 100,
+                   .qty = 100,
+                   .bigo = "",
                    .endYn = "2"})
       << row(Order{.seq = "WO-F", .manageNo = "MF", .orderQty = 80, .qty = 0, .bigo = "", .endYn = "1"})
-      << row(Order{.seq = "WO-G", .manageNo = "MG", .jisiDate = "2026-12-09", .orderQty = 60, .qty = 10, .bigo = "",
+      << row(Order{.seq = "WO-G",
+                   .manageNo = "MG",
+                   .jisiDate = "2026-12-09",
+                   .orderQty = 60,
+                   .qty = 10,
+                   .bigo = "",
                    .endYn = "2"})
       << row(Order{.seq = "WO-H", .manageNo = "MH", .jisiDate = "2026-12-09", .qty = 0, .bigo = "", .endYn = "1"})
-      << row(Order{.seq = "WO-I", .manageNo = "MI", .jisiDate = "2026-12-11", .orderQty = 40, .qty = 0, .bigo = "",
+      << row(Order{.seq = "WO-I",
+                   .manageNo = "MI",
+                   .jisiDate = "2026-12-11",
+                   .orderQty = 40,
+                   .qty = 0,
+                   .bigo = "",
                    .endYn = "1"});
     // Steps.
-    s << row(Step{.seqSub = "WO-A-01", .seq = "WO-A", .jakupSun = 1, .process = "P10", .wanDate = "2026-12-15",
-                  .progress = 100, .qty = 100, .workers = 2, .employeeNo = "E01", .endYn = "3", .endDate = "2026-12-11"})
-      << row(Step{.seqSub = "WO-A-02", .seq = "WO-A", .jakupSun = 2, .process = "P20", .wanDate = "2026-12-15",
-                  .progress = 100, .qty = 40, .workers = 2, .employeeNo = "E01", .endYn = "2"})
-      << row(Step{.seqSub = "WO-A-03", .seq = "WO-A", .jakupSun = 3, .process = "P30", .wanDate = "2026-12-15",
-                  .progress = 12.5, .qty = 0, .workers = 3, .employeeNo = "E01", .endYn = "1"})
-      << row(Step{.seqSub = "WO-B-01", .seq = "WO-B", .jakupSun = 1, .process = "P10", .wanDate = "2026-12-12",
-                  .progress = 100, .qty = 50, .workers = 1, .employeeNo = "E01", .endYn = "3", .endDate = "2026-12-12"})
-      << row(Step{.seqSub = "WO-F-01", .seq = "WO-F", .jakupSun = 1, .process = "P10", .wanDate = "2026-12-20",
-                  .progress = 80, .qty = 0, .workers = 1, .employeeNo = "E01", .endYn = "1"})
-      << row(Step{.seqSub = "WO-F-02", .seq = "WO-F", .jakupSun = 2, .process = "P30", .wanDate = "2026-12-20",
-                  .progress = 80, .qty = 0, .workers = 2, .employeeNo = "E01", .endYn = "1"})
-      << row(Step{.seqSub = "WO-G-01", .seq = "WO-G", .jakupSun = 1, .process = "P10", .wanDate = "2026-12-20",
-                  .progress = 60, .qty = 10, .workers = 1, .employeeNo = "E01", .endYn = "1"})
-      << row(Step{.seqSub = "WO-I-01", .seq = "WO-I", .jakupSun = 1, .process = "P10", .wanDate = "2026-12-20",
-                  .progress = 40, .qty = 0, .workers = 1, .employeeNo = "E01"});
+    s << row(Step{.seqSub = "WO-A-01",
+                  .seq = "WO-A",
+                  .jakupSun = 1,
+                  .process = "P10",
+                  .wanDate = "2026-12-15",
+                  .progress = 100,
+                  .qty = 100,
+                  .workers = 2,
+                  .employeeNo = "E01",
+                  .endYn = "3",
+                  .endDate = "2026-12-11"})
+      << row(Step{.seqSub = "WO-A-02",
+                  .seq = "WO-A",
+                  .jakupSun = 2,
+                  .process = "P20",
+                  .wanDate = "2026-12-15",
+                  .progress = 100,
+                  .qty = 40,
+                  .workers = 2,
+                  .employeeNo = "E01",
+                  .endYn = "2"})
+      << row(Step{.seqSub = "WO-A-03",
+                  .seq = "WO-A",
+                  .jakupSun = 3,
+                  .process = "P30",
+                  .wanDate = "2026-12-15",
+                  .progress = 12.5,
+                  .qty = 0,
+                  .workers = 3,
+                  .employeeNo = "E01",
+                  .endYn = "1"})
+      << row(Step{.seqSub = "WO-B-01",
+                  .seq = "WO-B",
+                  .jakupSun = 1,
+                  .process = "P10",
+                  .wanDate = "2026-12-12",
+                  .progress = 100,
+                  .qty = 50,
+                  .workers = 1,
+                  .employeeNo = "E01",
+                  .endYn = "3",
+                  .endDate = "2026-12-12"})
+      << row(Step{.seqSub = "WO-F-01",
+                  .seq = "WO-F",
+                  .jakupSun = 1,
+                  .process = "P10",
+                  .wanDate = "2026-12-20",
+                  .progress = 80,
+                  .qty = 0,
+                  .workers = 1,
+                  .employeeNo = "E01",
+                  .endYn = "1"})
+      << row(Step{.seqSub = "WO-F-02",
+                  .seq = "WO-F",
+                  .jakupSun = 2,
+                  .process = "P30",
+                  .wanDate = "2026-12-20",
+                  .progress = 80,
+                  .qty = 0,
+                  .workers = 2,
+                  .employeeNo = "E01",
+                  .endYn = "1"})
+      << row(Step{.seqSub = "WO-G-01",
+                  .seq = "WO-G",
+                  .jakupSun = 1,
+                  .process = "P10",
+                  .wanDate = "2026-12-20",
+                  .progress = 60,
+                  .qty = 10,
+                  .workers = 1,
+                  .employeeNo = "E01",
+                  .endYn = "1"})
+      << row(Step{.seqSub = "WO-I-01",
+                  .seq = "WO-I",
+                  .jakupSun = 1,
+                  .process = "P10",
+                  .wanDate = "2026-12-20",
+                  .progress = 40,
+                  .qty = 0,
+                  .workers = 1,
+                  .employeeNo = "E01"});
     // Yesterday's records.
     const auto record = [](const QString &order, const QString &step, const QString &number) {
         return row(Record{.prodNo = order, .seq = order, .seqSub = step, .opSeq = number, .sdate = "2026-12-11"});
@@ -80,9 +182,6 @@ inline QStringList statements()
 }
 
 // The orders the list shows, in order.
-inline QStringList listedOrders()
-{
-    return {"WO-A", "WO-B", "WO-F", "WO-G", "WO-I"};
-}
+inline QStringList listedOrders() { return {"WO-A", "WO-B", "WO-F", "WO-G", "WO-I"}; }
 
 } // namespace workorderfixture

@@ -82,33 +82,71 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
         const QString def = QStringLiteral("DEF");
-        QTest::newRow("plain") << QByteArray("[S]\r\nK=v\r\n") << "S" << "K" << "v";
-        QTest::newRow("section case") << QByteArray("[db_setting]\r\nK=v\r\n") << "DB_SETTING" << "K" << "v";
-        QTest::newRow("key case") << QByteArray("[S]\r\ndbname=v\r\n") << "S" << "DBNAME" << "v";
-        QTest::newRow("blanks around key, = and value")
-            << QByteArray("[S]\r\n   K \t =   v w  \t\r\n") << "S" << "K" << "v w";
-        QTest::newRow("blanks around the header") << QByteArray("  [S]  \r\nK=v\r\n") << "S" << "K" << "v";
-        QTest::newRow("blanks in the request") << QByteArray("[S]\r\nK=v\r\n") << " S " << " K " << "v";
-        QTest::newRow("commas stay one text") << QByteArray("[S]\r\nIMIP=10.0.0.5,1433\r\n") << "S" << "IMIP"
+        QTest::newRow("plain") << QByteArray("[S]\r\nK=v\r\n") << "S"
+                               << "K"
+                               << "v";
+        QTest::newRow("section case") << QByteArray("[db_setting]\r\nK=v\r\n") << "DB_SETTING"
+                                      << "K"
+                                      << "v";
+        QTest::newRow("key case") << QByteArray("[S]\r\ndbname=v\r\n") << "S"
+                                  << "DBNAME"
+                                  << "v";
+        QTest::newRow("blanks around key, = and value") << QByteArray("[S]\r\n   K \t =   v w  \t\r\n") << "S"
+                                                        << "K"
+                                                        << "v w";
+        QTest::newRow("blanks around the header") << QByteArray("  [S]  \r\nK=v\r\n") << "S"
+                                                  << "K"
+                                                  << "v";
+        QTest::newRow("blanks in the request") << QByteArray("[S]\r\nK=v\r\n") << " S "
+                                               << " K "
+                                               << "v";
+        QTest::newRow("commas stay one text") << QByteArray("[S]\r\nIMIP=10.0.0.5,1433\r\n") << "S"
+                                              << "IMIP"
                                               << "10.0.0.5,1433";
-        QTest::newRow("double quotes removed") << QByteArray("[S]\r\nK=\"a b\"\r\n") << "S" << "K" << "a b";
-        QTest::newRow("single quotes removed") << QByteArray("[S]\r\nK='x'\r\n") << "S" << "K" << "x";
-        QTest::newRow("one quote stays") << QByteArray("[S]\r\nK=\"x\r\n") << "S" << "K" << "\"x";
-        QTest::newRow("empty value") << QByteArray("[S]\r\nK=\r\n") << "S" << "K" << "";
-        QTest::newRow("key without = gives default") << QByteArray("[S]\r\nK\r\n") << "S" << "K" << def;
-        QTest::newRow("missing key") << QByteArray("[S]\r\nX=1\r\n") << "S" << "K" << def;
-        QTest::newRow("missing section") << QByteArray("[T]\r\nK=1\r\n") << "S" << "K" << def;
-        QTest::newRow("key of another section") << QByteArray("[S]\r\nX=1\r\n[T]\r\nK=2\r\n") << "S" << "K" << def;
-        QTest::newRow("key before any section") << QByteArray("K=0\r\n[S]\r\nX=1\r\n") << "S" << "K" << def;
-        QTest::newRow("first section wins") << QByteArray("[S]\r\nX=1\r\n[T]\r\n[s]\r\nK=2\r\n") << "S" << "K" << def;
-        QTest::newRow("first key wins") << QByteArray("[S]\r\nK=1\r\nk=2\r\n") << "S" << "K" << "1";
-        QTest::newRow("LF line ends") << QByteArray("[S]\nA=1\nK=v\n") << "S" << "K" << "v";
-        QTest::newRow("no final line end") << QByteArray("[S]\r\nK=v") << "S" << "K" << "v";
-        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[S]\r\nK=v\r\n") << "S" << "K" << "v";
-        QTest::newRow("Korean value") << QByteArray("[S]\r\nK=작업지시\r\n") << "S" << "K"
-                                      << QStringLiteral("작업지시");
-        QTest::newRow("comment line is no key") << QByteArray("[S]\r\n;K=1\r\nK=2\r\n") << "S" << "K" << "2";
-        QTest::newRow("= in the value") << QByteArray("[S]\r\nK=a=b\r\n") << "S" << "K" << "a=b";
+        QTest::newRow("double quotes removed") << QByteArray("[S]\r\nK=\"a b\"\r\n") << "S"
+                                               << "K"
+                                               << "a b";
+        QTest::newRow("single quotes removed") << QByteArray("[S]\r\nK='x'\r\n") << "S"
+                                               << "K"
+                                               << "x";
+        QTest::newRow("one quote stays") << QByteArray("[S]\r\nK=\"x\r\n") << "S"
+                                         << "K"
+                                         << "\"x";
+        QTest::newRow("empty value") << QByteArray("[S]\r\nK=\r\n") << "S"
+                                     << "K"
+                                     << "";
+        QTest::newRow("key without = gives default") << QByteArray("[S]\r\nK\r\n") << "S"
+                                                     << "K" << def;
+        QTest::newRow("missing key") << QByteArray("[S]\r\nX=1\r\n") << "S"
+                                     << "K" << def;
+        QTest::newRow("missing section") << QByteArray("[T]\r\nK=1\r\n") << "S"
+                                         << "K" << def;
+        QTest::newRow("key of another section") << QByteArray("[S]\r\nX=1\r\n[T]\r\nK=2\r\n") << "S"
+                                                << "K" << def;
+        QTest::newRow("key before any section") << QByteArray("K=0\r\n[S]\r\nX=1\r\n") << "S"
+                                                << "K" << def;
+        QTest::newRow("first section wins") << QByteArray("[S]\r\nX=1\r\n[T]\r\n[s]\r\nK=2\r\n") << "S"
+                                            << "K" << def;
+        QTest::newRow("first key wins") << QByteArray("[S]\r\nK=1\r\nk=2\r\n") << "S"
+                                        << "K"
+                                        << "1";
+        QTest::newRow("LF line ends") << QByteArray("[S]\nA=1\nK=v\n") << "S"
+                                      << "K"
+                                      << "v";
+        QTest::newRow("no final line end") << QByteArray("[S]\r\nK=v") << "S"
+                                           << "K"
+                                           << "v";
+        QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF[S]\r\nK=v\r\n") << "S"
+                                         << "K"
+                                         << "v";
+        QTest::newRow("Korean value") << QByteArray("[S]\r\nK=작업지시\r\n") << "S"
+                                      << "K" << QStringLiteral("작업지시");
+        QTest::newRow("comment line is no key") << QByteArray("[S]\r\n;K=1\r\nK=2\r\n") << "S"
+                                                << "K"
+                                                << "2";
+        QTest::newRow("= in the value") << QByteArray("[S]\r\nK=a=b\r\n") << "S"
+                                        << "K"
+                                        << "a=b";
     }
     void readRules()
     {
@@ -137,8 +175,7 @@ private Q_SLOTS:
         QTest::newRow("255 cut") << QString(255, 'x') << QString(254, 'x');
         QTest::newRow("300 cut") << a300 << a300.left(254);
         QTest::newRow("Korean cut by characters") << QString(300, QChar(0xD55C)) << QString(254, QChar(0xD55C));
-        QTest::newRow("blanks at the cut are trimmed") << (QString(250, 'x') + "    yyy")
-                                                       << QString(250, 'x');
+        QTest::newRow("blanks at the cut are trimmed") << (QString(250, 'x') + "    yyy") << QString(250, 'x');
         QTest::newRow("NUL removed") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << "ab";
     }
     void bufferRule()
@@ -159,32 +196,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("section added at the end")
-            << QByteArray("[A]\r\nX=1\r\n") << "S" << "K" << "v" << QByteArray("[A]\r\nX=1\r\n[S]\r\nK=v\r\n");
-        QTest::newRow("missing final line end is closed first")
-            << QByteArray("[A]\r\nX=1") << "S" << "K" << "v" << QByteArray("[A]\r\nX=1\r\n[S]\r\nK=v\r\n");
+        QTest::newRow("section added at the end") << QByteArray("[A]\r\nX=1\r\n") << "S"
+                                                  << "K"
+                                                  << "v" << QByteArray("[A]\r\nX=1\r\n[S]\r\nK=v\r\n");
+        QTest::newRow("missing final line end is closed first") << QByteArray("[A]\r\nX=1") << "S"
+                                                                << "K"
+                                                                << "v" << QByteArray("[A]\r\nX=1\r\n[S]\r\nK=v\r\n");
         QTest::newRow("key replaced in place, spelling kept, other lines as they were")
             << QByteArray("; site notes\r\n[DB_SETTING]\r\nFOO = 1\r\n  dbname =  old \r\nBAR=2\r\n\r\n[X]\r\nY=3\r\n")
-            << "DB_SETTING" << "DBNAME" << "MES_VELMORAK"
-            << QByteArray("; site notes\r\n[DB_SETTING]\r\nFOO = 1\r\ndbname=MES_VELMORAK\r\nBAR=2\r\n\r\n[X]\r\nY=3\r\n");
+            << "DB_SETTING"
+            << "DBNAME"
+            << "MES_VELMORAK"
+            << QByteArray(
+                   "; site notes\r\n[DB_SETTING]\r\nFOO = 1\r\ndbname=MES_VELMORAK\r\nBAR=2\r\n\r\n[X]\r\nY=3\r\n");
         QTest::newRow("key added after the section's last line, before blank lines")
-            << QByteArray("[A]\r\nX=1\r\n\r\n[B]\r\nY=2\r\n") << "a" << "Z" << "9"
-            << QByteArray("[A]\r\nX=1\r\nZ=9\r\n\r\n[B]\r\nY=2\r\n");
-        QTest::newRow("key added to an empty section")
-            << QByteArray("[A]\r\n[B]\r\nY=2\r\n") << "A" << "K" << "v" << QByteArray("[A]\r\nK=v\r\n[B]\r\nY=2\r\n");
+            << QByteArray("[A]\r\nX=1\r\n\r\n[B]\r\nY=2\r\n") << "a"
+            << "Z"
+            << "9" << QByteArray("[A]\r\nX=1\r\nZ=9\r\n\r\n[B]\r\nY=2\r\n");
+        QTest::newRow("key added to an empty section") << QByteArray("[A]\r\n[B]\r\nY=2\r\n") << "A"
+                                                       << "K"
+                                                       << "v" << QByteArray("[A]\r\nK=v\r\n[B]\r\nY=2\r\n");
         QTest::newRow("LF lines keep their ends, new lines get CR LF")
-            << QByteArray("[A]\nX=1\n[B]\nY=2\n") << "A" << "Z" << "9" << QByteArray("[A]\nX=1\nZ=9\r\n[B]\nY=2\n");
-        QTest::newRow("replaced LF line keeps its end")
-            << QByteArray("[A]\nX=1\n") << "A" << "X" << "2" << QByteArray("[A]\nX=2\n");
-        QTest::newRow("value with a comma")
-            << QByteArray() << "DB_SETTING" << "IMIP" << "host,1433" << QByteArray("[DB_SETTING]\r\nIMIP=host,1433\r\n");
-        QTest::newRow("byte-order mark kept")
-            << QByteArray("\xEF\xBB\xBF[A]\r\nX=1\r\n") << "A" << "X" << "2" << QByteArray("\xEF\xBB\xBF[A]\r\nX=2\r\n");
-        QTest::newRow("key without value gets one")
-            << QByteArray("[A]\r\nX\r\n") << "A" << "X" << "5" << QByteArray("[A]\r\nX=5\r\n");
-        QTest::newRow("bytes of other lines untouched")
-            << QByteArray("[A]\r\nN=\xB0\xA1\r\nX=1\r\n") << "A" << "X" << "2"
-            << QByteArray("[A]\r\nN=\xB0\xA1\r\nX=2\r\n");
+            << QByteArray("[A]\nX=1\n[B]\nY=2\n") << "A"
+            << "Z"
+            << "9" << QByteArray("[A]\nX=1\nZ=9\r\n[B]\nY=2\n");
+        QTest::newRow("replaced LF line keeps its end") << QByteArray("[A]\nX=1\n") << "A"
+                                                        << "X"
+                                                        << "2" << QByteArray("[A]\nX=2\n");
+        QTest::newRow("value with a comma") << QByteArray() << "DB_SETTING"
+                                            << "IMIP"
+                                            << "host,1433" << QByteArray("[DB_SETTING]\r\nIMIP=host,1433\r\n");
+        QTest::newRow("byte-order mark kept") << QByteArray("\xEF\xBB\xBF[A]\r\nX=1\r\n") << "A"
+                                              << "X"
+                                              << "2" << QByteArray("\xEF\xBB\xBF[A]\r\nX=2\r\n");
+        QTest::newRow("key without value gets one") << QByteArray("[A]\r\nX\r\n") << "A"
+                                                    << "X"
+                                                    << "5" << QByteArray("[A]\r\nX=5\r\n");
+        QTest::newRow("bytes of other lines untouched") << QByteArray("[A]\r\nN=\xB0\xA1\r\nX=1\r\n") << "A"
+                                                        << "X"
+                                                        << "2" << QByteArray("[A]\r\nN=\xB0\xA1\r\nX=2\r\n");
     }
     void writeRules()
     {
@@ -388,39 +438,73 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refused");
         const int embedded = int(EngineKind::Embedded);
         QTest::newRow("odbc, any case") << QByteArray("DBENGINE=odbc\r\n") << int(EngineKind::Odbc) << "velmorak.db"
-                                        << "velmorak-db" << "" << "";
+                                        << "velmorak-db"
+                                        << ""
+                                        << "";
         QTest::newRow("embedded spelled out") << QByteArray("DBENGINE= Embedded \r\n") << embedded << "velmorak.db"
-                                              << "velmorak-db" << "" << "";
+                                              << "velmorak-db"
+                                              << ""
+                                              << "";
         QTest::newRow("unknown engine falls back") << QByteArray("DBENGINE=ORACLE\r\n") << embedded << "velmorak.db"
-                                                   << "velmorak-db" << "" << "DBENGINE=ORACLE";
+                                                   << "velmorak-db"
+                                                   << ""
+                                                   << "DBENGINE=ORACLE";
         QTest::newRow("unknown engine, lower case") << QByteArray("dbengine = foo\r\n") << embedded << "velmorak.db"
-                                                    << "velmorak-db" << "" << "DBENGINE=foo";
+                                                    << "velmorak-db"
+                                                    << ""
+                                                    << "DBENGINE=foo";
         QTest::newRow("relative file") << QByteArray("DBFILE=data/plant.db\r\n") << embedded << "data/plant.db"
-                                       << "velmorak-db" << "" << "";
+                                       << "velmorak-db"
+                                       << ""
+                                       << "";
         QTest::newRow("absolute file") << QByteArray("DBFILE=/var/lib/velmorak/plant.db\r\n") << embedded
-                                       << "/var/lib/velmorak/plant.db" << "velmorak-db" << "" << "";
-        QTest::newRow("update server") << QByteArray("UPDATESERVER=updates.plant:8080\r\n") << embedded
-                                       << "velmorak.db" << "updates.plant:8080" << "" << "";
+                                       << "/var/lib/velmorak/plant.db"
+                                       << "velmorak-db"
+                                       << ""
+                                       << "";
+        QTest::newRow("update server") << QByteArray("UPDATESERVER=updates.plant:8080\r\n") << embedded << "velmorak.db"
+                                       << "updates.plant:8080"
+                                       << ""
+                                       << "";
         QTest::newRow("terminal address") << QByteArray("TERMINALIP=192.168.10.7\r\n") << embedded << "velmorak.db"
-                                          << "velmorak-db" << "192.168.10.7" << "";
-        QTest::newRow("terminal address in quotes") << QByteArray("terminalip = \"10.0.0.5\"\r\n") << embedded
-                                                    << "velmorak.db" << "velmorak-db" << "10.0.0.5" << "";
-        QTest::newRow("host name is no address") << QByteArray("TERMINALIP=panel-07\r\n") << embedded
-                                                 << "velmorak.db" << "velmorak-db" << "" << "TERMINALIP=panel-07";
-        QTest::newRow("address out of range") << QByteArray("TERMINALIP=192.168.0.300\r\n") << embedded
-                                              << "velmorak.db" << "velmorak-db" << "" << "TERMINALIP=192.168.0.300";
-        QTest::newRow("address with a leading zero") << QByteArray("TERMINALIP=192.168.010.7\r\n") << embedded
-                                                     << "velmorak.db" << "velmorak-db" << ""
-                                                     << "TERMINALIP=192.168.010.7";
+                                          << "velmorak-db"
+                                          << "192.168.10.7"
+                                          << "";
+        QTest::newRow("terminal address in quotes")
+            << QByteArray("terminalip = \"10.0.0.5\"\r\n") << embedded << "velmorak.db"
+            << "velmorak-db"
+            << "10.0.0.5"
+            << "";
+        QTest::newRow("host name is no address") << QByteArray("TERMINALIP=panel-07\r\n") << embedded << "velmorak.db"
+                                                 << "velmorak-db"
+                                                 << ""
+                                                 << "TERMINALIP=panel-07";
+        QTest::newRow("address out of range") << QByteArray("TERMINALIP=192.168.0.300\r\n") << embedded << "velmorak.db"
+                                              << "velmorak-db"
+                                              << ""
+                                              << "TERMINALIP=192.168.0.300";
+        QTest::newRow("address with a leading zero")
+            << QByteArray("TERMINALIP=192.168.010.7\r\n") << embedded << "velmorak.db"
+            << "velmorak-db"
+            << ""
+            << "TERMINALIP=192.168.010.7";
         QTest::newRow("empty values take the defaults silently")
             << QByteArray("DBENGINE=\r\nDBFILE=\r\nUPDATESERVER=\r\nTERMINALIP=\r\n") << embedded << "velmorak.db"
-            << "velmorak-db" << "" << "";
-        QTest::newRow("every key")
-            << QByteArray("DBENGINE=ODBC\r\nDBFILE=plant.db\r\nUPDATESERVER=10.0.0.9:81\r\nTERMINALIP=10.0.0.21\r\n")
-            << int(EngineKind::Odbc) << "plant.db" << "10.0.0.9:81" << "10.0.0.21" << "";
+            << "velmorak-db"
+            << ""
+            << "";
+        QTest::newRow("every key") << QByteArray(
+            "DBENGINE=ODBC\r\nDBFILE=plant.db\r\nUPDATESERVER=10.0.0.9:81\r\nTERMINALIP=10.0.0.21\r\n")
+                                   << int(EngineKind::Odbc) << "plant.db"
+                                   << "10.0.0.9:81"
+                                   << "10.0.0.21"
+                                   << "";
         QTest::newRow("one value refused, the others taken")
             << QByteArray("DBENGINE=SQLITE\r\nDBFILE=data/plant.db\r\nTERMINALIP=10.1.1.1\r\n") << embedded
-            << "data/plant.db" << "velmorak-db" << "10.1.1.1" << "DBENGINE=SQLITE";
+            << "data/plant.db"
+            << "velmorak-db"
+            << "10.1.1.1"
+            << "DBENGINE=SQLITE";
     }
     void terminalSection()
     {
@@ -434,7 +518,7 @@ private Q_SLOTS:
         ScopedClock pinned(clock);
         test::RecordingMessageSink sink;
         put("[TERMINAL]\r\n" + section);
-        gsWriteConfig();   // a start: the terminal's settings survive it
+        gsWriteConfig(); // a start: the terminal's settings survive it
         gsReadConfig();
         gsReadTerminalSettings();
         const TerminalSettings &t = vel::startup::terminalSettings();
@@ -458,9 +542,10 @@ private Q_SLOTS:
         const QString value = refused.section(QLatin1Char('='), 1);
         const QString fallback = key == QLatin1String("DBENGINE") ? QStringLiteral("EMBEDDED") : QString();
         QCOMPARE(log.count(QStringLiteral("ERR LOCATION")), 1);
-        QCOMPARE(log, QStringLiteral("ERR LOCATION : conf.ini [TERMINAL] %1 / unknown value \"%2\", default \"%3\" "
-                                     "used\r\n\r\n\r\n")
-                          .arg(key, value, fallback));
+        QCOMPARE(log,
+                 QStringLiteral("ERR LOCATION : conf.ini [TERMINAL] %1 / unknown value \"%2\", default \"%3\" "
+                                "used\r\n\r\n\r\n")
+                     .arg(key, value, fallback));
     }
 
     // A start (writing and reading conf.ini, choosing the engine) never writes
@@ -493,12 +578,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("host");
-        QTest::newRow("host and port") << "velmorak-db,1433" << "velmorak-db";
-        QTest::newRow("address and port") << "10.1.2.3,1433" << "10.1.2.3";
-        QTest::newRow("no port") << "dbhost" << "dbhost";
-        QTest::newRow("tcp prefix and instance") << "tcp:dbhost\\SQLEXPRESS,1433" << "dbhost";
-        QTest::newRow("blanks") << "  dbhost , 1433" << "dbhost";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("host and port") << "velmorak-db,1433"
+                                       << "velmorak-db";
+        QTest::newRow("address and port") << "10.1.2.3,1433"
+                                          << "10.1.2.3";
+        QTest::newRow("no port") << "dbhost"
+                                 << "dbhost";
+        QTest::newRow("tcp prefix and instance") << "tcp:dbhost\\SQLEXPRESS,1433"
+                                                 << "dbhost";
+        QTest::newRow("blanks") << "  dbhost , 1433"
+                                << "dbhost";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void hostPartOf()
     {

@@ -63,22 +63,33 @@ void TstProgramFolder::forms_data()
     // environment column is empty when the variable is not set.
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("environment");
-    QTest::addColumn<QString>("chosen");   // "A", "B", or empty: the executable's folder
+    QTest::addColumn<QString>("chosen"); // "A", "B", or empty: the executable's folder
 
-    QTest::newRow("none") << QStringList() << "" << "";
-    QTest::newRow("--program-folder DIR") << QStringList{"--program-folder", "@A"} << "" << "A";
-    QTest::newRow("--program-folder=DIR") << QStringList{"--program-folder=@A"} << "" << "A";
-    QTest::newRow("environment") << QStringList() << "@B" << "B";
-    QTest::newRow("DIR over the environment") << QStringList{"--program-folder", "@A"} << "@B" << "A";
-    QTest::newRow("=DIR over the environment") << QStringList{"--program-folder=@A"} << "@B" << "A";
+    QTest::newRow("none") << QStringList() << ""
+                          << "";
+    QTest::newRow("--program-folder DIR") << QStringList{"--program-folder", "@A"} << ""
+                                          << "A";
+    QTest::newRow("--program-folder=DIR") << QStringList{"--program-folder=@A"} << ""
+                                          << "A";
+    QTest::newRow("environment") << QStringList() << "@B"
+                                 << "B";
+    QTest::newRow("DIR over the environment") << QStringList{"--program-folder", "@A"} << "@B"
+                                              << "A";
+    QTest::newRow("=DIR over the environment") << QStringList{"--program-folder=@A"} << "@B"
+                                               << "A";
     QTest::newRow("among other arguments")
-        << QStringList{"--screenshot", "home.png", "--program-folder", "@A", "--other"} << "" << "A";
+        << QStringList{"--screenshot", "home.png", "--program-folder", "@A", "--other"} << ""
+        << "A";
     QTest::newRow("the last of two counts") << QStringList{"--program-folder=@B", "--program-folder", "@A"} << ""
                                             << "A";
-    QTest::newRow("no folder after the option") << QStringList{"--program-folder"} << "@B" << "B";
-    QTest::newRow("empty after =") << QStringList{"--program-folder="} << "@B" << "B";
-    QTest::newRow("no folder anywhere") << QStringList{"--program-folder"} << "" << "";
-    QTest::newRow("another option") << QStringList{"--program-folders", "@A"} << "" << "";
+    QTest::newRow("no folder after the option") << QStringList{"--program-folder"} << "@B"
+                                                << "B";
+    QTest::newRow("empty after =") << QStringList{"--program-folder="} << "@B"
+                                   << "B";
+    QTest::newRow("no folder anywhere") << QStringList{"--program-folder"} << ""
+                                        << "";
+    QTest::newRow("another option") << QStringList{"--program-folders", "@A"} << ""
+                                    << "";
 }
 
 void TstProgramFolder::forms()

@@ -54,10 +54,12 @@ public:
     SmallDisk(const QString &dir, const QString &size) : m_dir(dir)
     {
         QProcess p;
-        p.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                          QStringLiteral("size=") + size, QStringLiteral("tmpfs"), dir});
+        p.start(QStringLiteral("mount"),
+                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"), QStringLiteral("size=") + size,
+                 QStringLiteral("tmpfs"), dir});
         if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            m_why = QStringLiteral("cannot mount a tmpfs here (needs root): ") + QString::fromLocal8Bit(p.readAllStandardError());
+            m_why = QStringLiteral("cannot mount a tmpfs here (needs root): ")
+                + QString::fromLocal8Bit(p.readAllStandardError());
         else
             m_mounted = true;
     }
@@ -105,8 +107,9 @@ QString damageIndexPage(const QString &path, const char *index)
     sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     sqlite3_stmt *st = nullptr;
     qint64 root = 0, pageSize = 0;
-    const QByteArray q = QByteArray("SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master WHERE name = '")
-                         + index + "'";
+    const QByteArray q =
+        QByteArray("SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master WHERE name = '")
+        + index + "'";
     if (sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
         root = sqlite3_column_int64(st, 0);
         pageSize = sqlite3_column_int64(st, 1);
@@ -165,7 +168,7 @@ void TstStartFiles::cleanup()
 void TstStartFiles::unreadableConf_data()
 {
     QTest::addColumn<QByteArray>("contents");
-    QTest::addColumn<int>("line");   // 0: the file is fine
+    QTest::addColumn<int>("line"); // 0: the file is fine
     QTest::addColumn<QString>("reason");
 
     const QString good = QStringLiteral("[DB_SETTING]\r\nCOMGB=01\r\n[TERMINAL]\r\nDBENGINE=EMBEDDED\r\n");
@@ -204,10 +207,11 @@ void TstStartFiles::unreadableConf()
     QCOMPARE(d, StartupDecision::End);
     QCOMPARE(sink.shown().size(), 1);
     const vel::MessageRequest &box = sink.shown().first();
-    QCOMPARE(box.text, QStringLiteral("설정 파일을 읽을 수 없습니다.\r\n%1 %2번째 줄: %3\r\n시스템을 종료합니다.")
-                           .arg(QDir::toNativeSeparators(conf))
-                           .arg(line)
-                           .arg(reason));
+    QCOMPARE(box.text,
+             QStringLiteral("설정 파일을 읽을 수 없습니다.\r\n%1 %2번째 줄: %3\r\n시스템을 종료합니다.")
+                 .arg(QDir::toNativeSeparators(conf))
+                 .arg(line)
+                 .arg(reason));
     QCOMPARE(box.caption, QStringLiteral("에러"));
     QCOMPARE(readFile(conf), contents);
 }
@@ -264,7 +268,7 @@ void TstStartFiles::fullDiskKeepsConf()
 void TstStartFiles::missingDatabaseFile_data()
 {
     QTest::addColumn<QByteArray>("terminal");
-    QTest::addColumn<QString>("expected");   // relative to the program folder
+    QTest::addColumn<QString>("expected"); // relative to the program folder
     QTest::newRow("default file removed") << QByteArray() << "velmorak.db";
     QTest::newRow("typo in DBFILE") << QByteArray("DBFILE=velmorka.db\r\n") << "velmorka.db";
     QTest::newRow("folder missing") << QByteArray("DBFILE=data/velmorak.db\r\n") << "data/velmorak.db";
@@ -359,7 +363,8 @@ void TstStartFiles::damagedDatabaseFile()
     const qint64 before = countRows(db, "B_JAKUPJISI_MASTER");
     for (int round = 0; round < 2; ++round) {
         sink.clear();
-        QVERIFY(!gfExecute(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (SEQ) VALUES (1)"), gCon, QStringLiteral("test")));
+        QVERIFY(!gfExecute(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (SEQ) VALUES (1)"), gCon,
+                           QStringLiteral("test")));
         QVERIFY2(sink.texts().join(QLatin1Char('|')).contains(vel::startup::damagedWriteText()),
                  qPrintable(sink.texts().join(QLatin1Char('|'))));
         // Reading still works.

@@ -35,7 +35,8 @@ using vel::startup::SingleInstanceGuard;
 using vel::startup::StartupDecision;
 
 namespace {
-const QString kServerFailure = QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\r\n시스템을 종료합니다.");
+const QString kServerFailure =
+    QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\r\n시스템을 종료합니다.");
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -49,7 +50,10 @@ void writeFile(const QString &path, const QByteArray &bytes)
 class RecordingEngine : public vel::db::Engine {
 public:
     RecordingEngine(std::unique_ptr<vel::db::Engine> inner, QStringList *log, QString failOn)
-        : m_inner(std::move(inner)), m_log(log), m_failOn(std::move(failOn)) {}
+        : m_inner(std::move(inner))
+        , m_log(log)
+        , m_failOn(std::move(failOn))
+    {}
     vel::db::Engine *inner() const { return m_inner.get(); }
     QString kind() const override { return m_inner->kind(); }
     bool open(vel::db::DbError &err) override { return m_inner->open(err); }
@@ -85,13 +89,14 @@ public:
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
         if (python.isEmpty())
             return false;
-        m_process.start(python, {QStringLiteral("-c"),
-                                 QStringLiteral("import fcntl,sys,time\n"
-                                                "f=open(sys.argv[1],'a')\n"
-                                                "fcntl.flock(f,fcntl.LOCK_EX)\n"
-                                                "print('locked',flush=True)\n"
-                                                "time.sleep(300)\n"),
-                                 SingleInstanceGuard::lockPathFor(folder)});
+        m_process.start(python,
+                        {QStringLiteral("-c"),
+                         QStringLiteral("import fcntl,sys,time\n"
+                                        "f=open(sys.argv[1],'a')\n"
+                                        "fcntl.flock(f,fcntl.LOCK_EX)\n"
+                                        "print('locked',flush=True)\n"
+                                        "time.sleep(300)\n"),
+                         SingleInstanceGuard::lockPathFor(folder)});
         if (!m_process.waitForStarted(10000))
             return false;
         while (!m_process.canReadLine()) {
@@ -243,7 +248,7 @@ void TstStartup::crashedCopyLeavesNoLock()
     QVERIFY(holder.start(folder.path()));
     SingleInstanceGuard guard;
     QCOMPARE(guard.tryAcquire(), SingleInstanceGuard::Result::HeldByAnother);
-    holder.kill();   // SIGKILL: the holder gets no chance to clean up
+    holder.kill(); // SIGKILL: the holder gets no chance to clean up
     // The lock file is still there, but nobody holds it any more.
     QVERIFY(QFile::exists(guard.lockPath()));
 
@@ -345,7 +350,7 @@ void TstStartup::startsAndOpensHomeScreen()
     // The configuration was refreshed: built-in values written, read back.
     const QByteArray conf = folder.read(QStringLiteral("conf.ini"));
     QVERIFY(conf.contains("DBNAME=MES_VELMORAK"));
-    QVERIFY(conf.contains("UPDATESERVER=127.0.0.1:"));   // the terminal's own section survives
+    QVERIFY(conf.contains("UPDATESERVER=127.0.0.1:")); // the terminal's own section survives
     QCOMPARE(vel::db::connectSettings().DBNAME, QStringLiteral("MES_VELMORAK"));
     // Waiting for the one-second timer; nothing connected yet.
     QVERIFY(splash.Timer1->isActive());
@@ -373,8 +378,8 @@ void TstStartup::startsAndOpensHomeScreen()
     QVERIFY(embedded);
     QCOMPARE(QFileInfo(embedded->path()).canonicalFilePath(),
              QFileInfo(folder.file(QStringLiteral("velmorak.db"))).canonicalFilePath());
-    QVERIFY(m_sent.contains(QStringLiteral(
-        "\nselect convert(char(10),getdate(),120) As SDATE,\nconvert(char(8),getdate(),114) as STIME")));
+    QVERIFY(m_sent.contains(
+        QStringLiteral("\nselect convert(char(10),getdate(),120) As SDATE,\nconvert(char(8),getdate(),114) as STIME")));
     QVERIFY(gRs);
     QCOMPARE(gRs->State(), int(vel::db::Recordset::adStateClosed));
 
@@ -433,7 +438,8 @@ void TstStartup::databaseCannotBeOpened()
 
     QCOMPARE(sink.shown().size(), 2);
     const vel::MessageRequest &open = sink.shown().at(0);
-    QVERIFY2(open.text.startsWith(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ")), qPrintable(open.text));
+    QVERIFY2(open.text.startsWith(QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ")),
+             qPrintable(open.text));
     QVERIFY(open.text.size() > QStringLiteral("데이타베이스를 OPEN 할수 없습니다.\nCAUSE - ").size());
     QCOMPARE(open.icon, vel::MsgIcon::Exclamation);
     QCOMPARE(open.caption, vel::appTitle());

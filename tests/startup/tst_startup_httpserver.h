@@ -65,9 +65,9 @@ private:
             sendEndless(s);
             return;
         }
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(m_status)
-            + (m_status == 200 ? " OK" : " Not Found") + "\r\nContent-Type: text/plain\r\nContent-Length: "
-            + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(m_status) + (m_status == 200 ? " OK" : " Not Found")
+            + "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(m_body.size())
+            + "\r\nConnection: close\r\n\r\n" + m_body;
         s->write(reply);
         s->disconnectFromHost();
     }
@@ -75,8 +75,9 @@ private:
     void sendEndless(QTcpSocket *s)
     {
         const bool chunked = m_endless == Endless::Chunked;
-        s->write(chunked ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n")
-                         : QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 104857600\r\n\r\n"));
+        s->write(chunked
+                     ? QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n")
+                     : QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 104857600\r\n\r\n"));
         const QByteArray piece(16384, '9');
         const QByteArray chunk = chunked ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n" : piece;
         QPointer<QTcpSocket> socket(s);

@@ -25,7 +25,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 struct Run {
     int exitCode = -1;
-    QByteArray output;   // stdout and stderr
+    QByteArray output; // stdout and stderr
 };
 } // namespace
 
@@ -64,7 +64,7 @@ Run TstStartupProgram::runProgram(const QStringList &arguments, const QProcessEn
         return r;
     QEventLoop loop;
     connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);   // never hang the suite
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit); // never hang the suite
     if (p.state() != QProcess::NotRunning)
         loop.exec();
     if (p.state() != QProcess::NotRunning) {
@@ -123,8 +123,8 @@ void TstStartupProgram::endings()
     // A session without a runtime folder, as under a service manager.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    const Run r = runProgram({QStringLiteral("--program-folder"), m_folder.path(), QStringLiteral("--screenshot"), shot},
-                             env);
+    const Run r =
+        runProgram({QStringLiteral("--program-folder"), m_folder.path(), QStringLiteral("--screenshot"), shot}, env);
     QVERIFY2(r.exitCode == exitCode, r.output.constData());
     if (!message.isEmpty())
         QVERIFY2(r.output.contains(message), r.output.constData());
@@ -149,7 +149,7 @@ void TstStartupProgram::endings()
     QVERIFY(conf.open(QIODevice::ReadOnly));
     const QByteArray confAfter = conf.readAll();
     if (situation == QLatin1String("locked"))
-        QCOMPARE(confAfter, terminal);   // ended before the configuration step
+        QCOMPARE(confAfter, terminal); // ended before the configuration step
     else
         QVERIFY(confAfter.contains("DBNAME=MES_VELMORAK"));
 }
@@ -178,8 +178,8 @@ void TstStartupProgram::programFolderForms()
     QTemporaryDir a;
     QTemporaryDir b;
     QVERIFY(a.isValid() && b.isValid());
-    const QByteArray conf = "[TERMINAL]\r\nUPDATESERVER=127.0.0.1:" + QByteArray::number(TinyHttpServer::closedPort())
-                            + "\r\n";
+    const QByteArray conf =
+        "[TERMINAL]\r\nUPDATESERVER=127.0.0.1:" + QByteArray::number(TinyHttpServer::closedPort()) + "\r\n";
     for (const QTemporaryDir *d : {&a, &b}) {
         writeFile(d->filePath(QStringLiteral("conf.ini")), conf);
         writeFile(d->filePath(QStringLiteral("Velmorak_pnversion.txt")), "3\r\n");
@@ -194,15 +194,15 @@ void TstStartupProgram::programFolderForms()
     if (!environment.isEmpty())
         env.insert(QStringLiteral("VELMORAK_PROGRAM_FOLDER"), place(environment));
 
-    const Run r = runProgram(arguments + QStringList{QStringLiteral("--screenshot"), a.filePath(QStringLiteral("home.png"))},
-                             env);
+    const Run r = runProgram(
+        arguments + QStringList{QStringLiteral("--screenshot"), a.filePath(QStringLiteral("home.png"))}, env);
     QVERIFY2(r.exitCode == 1, r.output.constData());
     QVERIFY2(r.output.contains("에러 : 서버에 접속할 수 없습니다."), r.output.constData());
     QFile inA(a.filePath(QStringLiteral("conf.ini")));
     QVERIFY(inA.open(QIODevice::ReadOnly));
     const QByteArray afterA = inA.readAll();
     QVERIFY2(afterA.contains("DBNAME=MES_VELMORAK"), afterA.constData());
-    QVERIFY(afterA.contains(conf));   // the terminal's own section is kept
+    QVERIFY(afterA.contains(conf)); // the terminal's own section is kept
     QFile inB(b.filePath(QStringLiteral("conf.ini")));
     QVERIFY(inB.open(QIODevice::ReadOnly));
     QCOMPARE(inB.readAll(), conf);

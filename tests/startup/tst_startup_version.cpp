@@ -18,7 +18,8 @@ using vel::startup::StartupDecision;
 using namespace vel::startup;
 
 namespace {
-const QString kServerFailure = QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\r\n시스템을 종료합니다.");
+const QString kServerFailure =
+    QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\r\n시스템을 종료합니다.");
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -32,8 +33,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
 void installUpdater(const vel::test::TestFolder &folder)
 {
     const QString path = folder.file(QStringLiteral("update.exe"));
-    writeFile(path, "#!/bin/sh\nprintf 'args=%s\\ncwd=%s\\n' \"$#\" \"$PWD\" > \"$(dirname \"$0\")/updater.tmp\"\n"
-                    "mv \"$(dirname \"$0\")/updater.tmp\" \"$(dirname \"$0\")/updater-ran\"\n");
+    writeFile(path,
+              "#!/bin/sh\nprintf 'args=%s\\ncwd=%s\\n' \"$#\" \"$PWD\" > \"$(dirname \"$0\")/updater.tmp\"\n"
+              "mv \"$(dirname \"$0\")/updater.tmp\" \"$(dirname \"$0\")/updater-ran\"\n");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
@@ -45,8 +47,9 @@ void verifyServerFailureBox(const vel::test::RecordingMessageSink &sink, const Q
     if (detail.isEmpty())
         QCOMPARE(r.text, kServerFailure);
     else
-        QCOMPARE(r.text, QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\r\n") + detail
-                             + QStringLiteral("\r\n시스템을 종료합니다."));
+        QCOMPARE(r.text,
+                 QStringLiteral("서버에 접속할 수 없습니다. 확인하여 주시기 바랍니다.\r\n") + detail
+                     + QStringLiteral("\r\n시스템을 종료합니다."));
     QCOMPARE(r.caption, QStringLiteral("에러"));
     QCOMPARE(r.icon, vel::MsgIcon::Critical);
     QCOMPARE(r.buttons, vel::MsgButtons::Ok);
@@ -118,7 +121,9 @@ void TstStartupVersion::firstField_data()
     QTest::newRow("first line only") << QByteArray("4\r\n5\r\n") << "4";
     QTest::newRow("empty first line") << QByteArray("\r\n7\r\n") << "";
     QTest::newRow("empty first field") << QByteArray(",3") << "";
-    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" "8\n") << "8";
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "8\n")
+                                     << "8";
 }
 
 void TstStartupVersion::firstField()
@@ -161,15 +166,25 @@ void TstStartupVersion::updateNeeded_data()
     QTest::addColumn<QString>("local");
     QTest::addColumn<QString>("remote");
     QTest::addColumn<bool>("update");
-    QTest::newRow("no local version") << "" << "1" << true;
-    QTest::newRow("no local version, remote not a number") << "" << "<html>" << true;
-    QTest::newRow("older") << "1.0" << "1.1" << true;
-    QTest::newRow("1.2 against 1.10") << "1.2" << "1.10" << false;
-    QTest::newRow("equal") << "3" << "3" << false;
-    QTest::newRow("equal with line end") << "3" << "3\r\n" << false;
-    QTest::newRow("newer installed") << "4" << "3" << false;
-    QTest::newRow("remote not a number") << "3" << "<html>error</html>" << false;
-    QTest::newRow("local not a number, remote higher") << "abc" << "1" << true;
+    QTest::newRow("no local version") << ""
+                                      << "1" << true;
+    QTest::newRow("no local version, remote not a number") << ""
+                                                           << "<html>" << true;
+    QTest::newRow("older") << "1.0"
+                           << "1.1" << true;
+    QTest::newRow("1.2 against 1.10") << "1.2"
+                                      << "1.10" << false;
+    QTest::newRow("equal") << "3"
+                           << "3" << false;
+    QTest::newRow("equal with line end") << "3"
+                                         << "3\r\n"
+                                         << false;
+    QTest::newRow("newer installed") << "4"
+                                     << "3" << false;
+    QTest::newRow("remote not a number") << "3"
+                                         << "<html>error</html>" << false;
+    QTest::newRow("local not a number, remote higher") << "abc"
+                                                       << "1" << true;
 }
 
 void TstStartupVersion::updateNeeded()
@@ -185,12 +200,24 @@ void TstStartupVersion::updateServerBase_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("imip");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("database host on port 80") << "" << "10.1.2.3,1433" << "http://10.1.2.3";
-    QTest::newRow("named instance") << "" << "dbhost\\SQLEXPRESS,1433" << "http://dbhost";
-    QTest::newRow("host and port") << "127.0.0.1:8080" << "10.1.2.3,1433" << "http://127.0.0.1:8080";
-    QTest::newRow("host only") << " update.plant " << "" << "http://update.plant";
-    QTest::newRow("full address") << "http://u.plant:81/" << "" << "http://u.plant:81";
-    QTest::newRow("nothing known") << "" << "" << "";
+    QTest::newRow("database host on port 80") << ""
+                                              << "10.1.2.3,1433"
+                                              << "http://10.1.2.3";
+    QTest::newRow("named instance") << ""
+                                    << "dbhost\\SQLEXPRESS,1433"
+                                    << "http://dbhost";
+    QTest::newRow("host and port") << "127.0.0.1:8080"
+                                   << "10.1.2.3,1433"
+                                   << "http://127.0.0.1:8080";
+    QTest::newRow("host only") << " update.plant "
+                               << ""
+                               << "http://update.plant";
+    QTest::newRow("full address") << "http://u.plant:81/"
+                                  << ""
+                                  << "http://u.plant:81";
+    QTest::newRow("nothing known") << ""
+                                   << ""
+                                   << "";
 }
 
 void TstStartupVersion::updateServerBase()
@@ -217,22 +244,37 @@ void TstStartupVersion::versionCheck_data()
     const int end = int(StartupDecision::End);
     const int upd = int(StartupDecision::EndAfterUpdater);
     // name                                  local?  local bytes        status remote           updater decision box  runs requests
-    QTest::newRow("local file missing")      << false << QByteArray()    << 200 << QByteArray("3") << true << upd << false << true << 1;
-    QTest::newRow("local first field empty") << true << QByteArray("\r\n") << 200 << QByteArray("3") << true << upd << false << true << 1;
-    QTest::newRow("zero-length local file")  << true << QByteArray()     << 200 << QByteArray("3") << true << end << true << false << 0;
-    QTest::newRow("remote higher")           << true << QByteArray("1.0") << 200 << QByteArray("1.1") << true << upd << false << true << 1;
-    QTest::newRow("local 1.2, remote 1.10")  << true << QByteArray("1.2") << 200 << QByteArray("1.10") << true << cont << false << false << 1;
-    QTest::newRow("equal")                   << true << QByteArray("3\r\n") << 200 << QByteArray("3\r\n") << true << cont << false << false << 1;
-    QTest::newRow("local newer")             << true << QByteArray("4") << 200 << QByteArray("3") << true << cont << false << false << 1;
-    QTest::newRow("remote body not a number")<< true << QByteArray("3") << 200 << QByteArray("<html>oops</html>") << true << cont << false << false << 1;
+    QTest::newRow("local file missing") << false << QByteArray() << 200 << QByteArray("3") << true << upd << false
+                                        << true << 1;
+    QTest::newRow("local first field empty")
+        << true << QByteArray("\r\n") << 200 << QByteArray("3") << true << upd << false << true << 1;
+    QTest::newRow("zero-length local file")
+        << true << QByteArray() << 200 << QByteArray("3") << true << end << true << false << 0;
+    QTest::newRow("remote higher") << true << QByteArray("1.0") << 200 << QByteArray("1.1") << true << upd << false
+                                   << true << 1;
+    QTest::newRow("local 1.2, remote 1.10")
+        << true << QByteArray("1.2") << 200 << QByteArray("1.10") << true << cont << false << false << 1;
+    QTest::newRow("equal") << true << QByteArray("3\r\n") << 200 << QByteArray("3\r\n") << true << cont << false
+                           << false << 1;
+    QTest::newRow("local newer") << true << QByteArray("4") << 200 << QByteArray("3") << true << cont << false << false
+                                 << 1;
+    QTest::newRow("remote body not a number")
+        << true << QByteArray("3") << 200 << QByteArray("<html>oops</html>") << true << cont << false << false << 1;
     // Any status but 200 fails the check: the page is not the version file.
-    QTest::newRow("error page, local set")   << true << QByteArray("3") << 404 << QByteArray("<html>404</html>") << true << end << true << false << 1;
-    QTest::newRow("404 read as a version")   << true << QByteArray("3") << 404 << QByteArray("404 page not found") << true << end << true << false << 1;
-    QTest::newRow("404, local missing")      << false << QByteArray()    << 404 << QByteArray("404 page not found") << true << end << true << false << 1;
-    QTest::newRow("server error")            << true << QByteArray("3") << 500 << QByteArray("9") << true << end << true << false << 1;
-    QTest::newRow("quoted local field")      << true << QByteArray("\"2.5\",x") << 200 << QByteArray("2.5") << true << cont << false << false << 1;
-    QTest::newRow("updater missing")         << false << QByteArray()    << 200 << QByteArray("3") << false << end << true << false << 1;
-    QTest::newRow("older, updater missing")  << true << QByteArray("1") << 200 << QByteArray("2") << false << end << true << false << 1;
+    QTest::newRow("error page, local set")
+        << true << QByteArray("3") << 404 << QByteArray("<html>404</html>") << true << end << true << false << 1;
+    QTest::newRow("404 read as a version")
+        << true << QByteArray("3") << 404 << QByteArray("404 page not found") << true << end << true << false << 1;
+    QTest::newRow("404, local missing") << false << QByteArray() << 404 << QByteArray("404 page not found") << true
+                                        << end << true << false << 1;
+    QTest::newRow("server error") << true << QByteArray("3") << 500 << QByteArray("9") << true << end << true << false
+                                  << 1;
+    QTest::newRow("quoted local field") << true << QByteArray("\"2.5\",x") << 200 << QByteArray("2.5") << true << cont
+                                        << false << false << 1;
+    QTest::newRow("updater missing") << false << QByteArray() << 200 << QByteArray("3") << false << end << true << false
+                                     << 1;
+    QTest::newRow("older, updater missing")
+        << true << QByteArray("1") << 200 << QByteArray("2") << false << end << true << false << 1;
 }
 
 void TstStartupVersion::versionCheck()
@@ -266,9 +308,10 @@ void TstStartupVersion::versionCheck()
     if (requests > 0)
         QCOMPARE(server.requestLines().first(), QByteArray("GET /Velmorak/Velmorak_pnversion.txt HTTP/1.1"));
     if (box && status != 200)
-        verifyServerFailureBox(sink, QStringLiteral("업데이트 서버 응답 오류: %1/Velmorak/Velmorak_pnversion.txt: HTTP %2")
-                                         .arg(server.base())
-                                         .arg(status));
+        verifyServerFailureBox(sink,
+                               QStringLiteral("업데이트 서버 응답 오류: %1/Velmorak/Velmorak_pnversion.txt: HTTP %2")
+                                   .arg(server.base())
+                                   .arg(status));
     else if (box)
         verifyServerFailureBox(sink);
     else
@@ -353,7 +396,7 @@ void TstStartupVersion::noServerAddressEnds()
     vel::test::TestFolder folder;
     vel::test::RecordingMessageSink sink;
     writeFile(folder.file(QStringLiteral("Velmorak_pnversion.txt")), "3");
-    VersionCheckSettings settings;   // no address
+    VersionCheckSettings settings; // no address
     QCOMPARE(lsVersionCheck(settings), StartupDecision::End);
     verifyServerFailureBox(sink);
 }

@@ -56,8 +56,7 @@ inline QString queryValue(const QString &sql, const std::source_location &where 
 
 // The first cell as text; "<none> " and the error when there is no row or
 // the query fails, so that a failure never reads as a value either.
-inline QString queryValueOrNone(const QString &sql,
-                                const std::source_location &where = std::source_location::current())
+inline QString queryValueOrNone(const QString &sql, const std::source_location &where = std::source_location::current())
 {
     vel::db::ResultSet rs;
     vel::db::DbError err;

@@ -20,7 +20,7 @@ struct Expectation {
     std::function<QWidget *(QWidget *)> match;
     std::function<void(QWidget *)> action;
     int timeoutMs = ModalDriver::kDefaultTimeoutMs;
-    QElapsedTimer waiting;   // runs from the moment it is first in line
+    QElapsedTimer waiting; // runs from the moment it is first in line
 };
 
 struct Watched {
@@ -32,11 +32,11 @@ struct Watched {
 
 struct State {
     QQueue<Expectation> queue;
-    QList<Watched> driven;      // dialogs whose action ran
-    Watched stray;              // an open dialog nobody expected
+    QList<Watched> driven; // dialogs whose action ran
+    Watched stray;         // an open dialog nobody expected
     QStringList errors;
     QTimer *poller = nullptr;
-    int running = 0;            // actions started, not yet returned
+    int running = 0; // actions started, not yet returned
     bool report = true;
     int strayTimeoutMs = ModalDriver::kDefaultTimeoutMs;
 };
@@ -111,7 +111,8 @@ void poll()
             continue;
         }
         if (d.since.elapsed() > d.timeoutMs && modal == d.dialog) {
-            fail(QStringLiteral("%1 is still open %2 ms after its action ran").arg(describe(d.dialog)).arg(d.timeoutMs));
+            fail(
+                QStringLiteral("%1 is still open %2 ms after its action ran").arg(describe(d.dialog)).arg(d.timeoutMs));
             QPointer<QWidget> w = d.dialog;
             s.driven.removeAt(i);
             forceClose(w);

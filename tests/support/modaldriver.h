@@ -35,8 +35,7 @@ public:
     static void onNext(std::function<void(T *)> action, int timeoutMs = kDefaultTimeoutMs)
     {
         schedule(
-            typeName<T>(),
-            [](QWidget *w) -> QWidget * { return dynamic_cast<T *>(w) ? w : nullptr; },
+            typeName<T>(), [](QWidget *w) -> QWidget * { return dynamic_cast<T *>(w) ? w : nullptr; },
             [action](QWidget *w) { action(dynamic_cast<T *>(w)); }, timeoutMs);
     }
 

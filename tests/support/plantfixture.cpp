@@ -77,11 +77,10 @@ void execRaw(const QString &script)
 }
 
 PlantFixture::PlantFixture()
-    : m_folder(std::make_unique<TestFolder>()),
-      m_sink(std::make_unique<RecordingMessageSink>()),
-      m_db(m_folder->file(QStringLiteral("velmorak.db")))
-{
-}
+    : m_folder(std::make_unique<TestFolder>())
+    , m_sink(std::make_unique<RecordingMessageSink>())
+    , m_db(m_folder->file(QStringLiteral("velmorak.db")))
+{}
 
 std::unique_ptr<PlantFixture> PlantFixture::open(const QStringList &statements, bool oneTransaction)
 {

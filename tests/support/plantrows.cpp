@@ -96,11 +96,13 @@ const typename Table::mapped_type *known(const Table &table, const QString &code
 
 } // namespace
 
-QStringList masterRows(const QStringList &productCodes, const QStringList &processCodes,
-                       const QStringList &employeeNos)
+QStringList masterRows(const QStringList &productCodes, const QStringList &processCodes, const QStringList &employeeNos)
 {
     QStringList out = {
-        Insert("B_CUSTOMER").text("customer_code", QStringLiteral("C01")).text("customer_Name", QStringLiteral("대성오토텍(주)")).sql(),
+        Insert("B_CUSTOMER")
+            .text("customer_code", QStringLiteral("C01"))
+            .text("customer_Name", QStringLiteral("대성오토텍(주)"))
+            .sql(),
         Insert("B_CAR").text("car_code", QStringLiteral("K1")).text("car_name", QStringLiteral("HV300")).sql(),
     };
     for (const QString &code : productCodes)

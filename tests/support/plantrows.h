@@ -67,8 +67,8 @@ struct Step {
     Text product = QStringLiteral("PA");
     Text process{};
     Text wanDate{};
-    Number progress{};   // target
-    Number qty{};        // good quantity so far
+    Number progress{}; // target
+    Number qty{};      // good quantity so far
     Number workers{};
     Text employeeNo{};
     Text endYn{};
@@ -81,7 +81,7 @@ struct Record {
     Text prodNo{};
     Text seq{};
     Text seqSub{};
-    Text opSeq{};      // also Op_Seq_sub unless opSeqSub is set
+    Text opSeq{}; // also Op_Seq_sub unless opSeqSub is set
     Text opSeqSub{};
     Text processCode{};
     Text productCode{};

@@ -34,9 +34,9 @@ inline bool registerPrivateOdbc(const QString &dir, const QList<QPair<QString, Q
     for (const auto &d : drivers)
         text += "[" + d.first.toUtf8() + "]\nDriver=" + d.second.toUtf8() + "\n\n";
     const QDir folder(dir);
-    for (const auto &[name, content] : {qMakePair(QStringLiteral("odbcinst.ini"), text),
-                                        qMakePair(QStringLiteral("odbc.ini"), QByteArray()),
-                                        qMakePair(QStringLiteral("freetds.conf"), QByteArray())}) {
+    for (const auto &[name, content] :
+         {qMakePair(QStringLiteral("odbcinst.ini"), text), qMakePair(QStringLiteral("odbc.ini"), QByteArray()),
+          qMakePair(QStringLiteral("freetds.conf"), QByteArray())}) {
         QFile f(folder.filePath(name));
         if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
             return false;

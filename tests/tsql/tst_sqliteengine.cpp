@@ -53,13 +53,19 @@ private slots:
         SqliteEngine e(path);
         QVERIFY(e.open(err));
         qint64 n = 0;
-        QVERIFY2(e.execute(QStringLiteral("\nINSERT INTO T_ITEM (CODE, QTY, CNT, DONE, PRICE, STAMP)\nVALUES ('A1', 12, 3, 1, 2.5, '2026-12-12 09:00:00.000')"),
-                           nullptr, &n, err), qPrintable(err.description));
+        QVERIFY2(e.execute(QStringLiteral("\nINSERT INTO T_ITEM (CODE, QTY, CNT, DONE, PRICE, STAMP)\nVALUES ('A1', "
+                                          "12, 3, 1, 2.5, '2026-12-12 09:00:00.000')"),
+                           nullptr, &n, err),
+                 qPrintable(err.description));
         QCOMPARE(n, qint64(1));
         QVERIFY(e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE) VALUES ('B2')"), nullptr, &n, err));
         ResultSet rs;
-        QVERIFY2(e.execute(QStringLiteral("SELECT CODE, QTY, CNT, DONE, PRICE, STAMP, 7 AS SEVEN, NULL AS NONE_HERE FROM T_ITEM ORDER BY ID"),
-                          &rs, &n, err), qPrintable(err.description));
+        QVERIFY2(
+            e.execute(
+                QStringLiteral(
+                    "SELECT CODE, QTY, CNT, DONE, PRICE, STAMP, 7 AS SEVEN, NULL AS NONE_HERE FROM T_ITEM ORDER BY ID"),
+                &rs, &n, err),
+            qPrintable(err.description));
         QCOMPARE(n, qint64(-1));
         QCOMPARE(rs.rowCount(), 2);
         QCOMPARE(rs.names, (QStringList{"CODE", "QTY", "CNT", "DONE", "PRICE", "STAMP", "SEVEN", "NONE_HERE"}));
@@ -91,8 +97,10 @@ private slots:
         SqliteEngine e(path);
         QVERIFY(e.open(err));
         qint64 n = 0;
-        QVERIFY(e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE) VALUES ('A');INSERT INTO T_ITEM (CODE) VALUES ('B');"
-                                         "INSERT INTO T_ITEM (CODE) VALUES ('C')"), nullptr, &n, err));
+        QVERIFY(
+            e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE) VALUES ('A');INSERT INTO T_ITEM (CODE) VALUES ('B');"
+                                     "INSERT INTO T_ITEM (CODE) VALUES ('C')"),
+                      nullptr, &n, err));
         QCOMPARE(n, qint64(1));
         QVERIFY(e.execute(QStringLiteral("UPDATE T_ITEM SET CNT = 1 WHERE CODE <> 'A'"), nullptr, &n, err));
         QCOMPARE(n, qint64(2));
@@ -100,7 +108,8 @@ private slots:
         QCOMPARE(n, qint64(0));
         // The first result set comes back even when a write follows it.
         ResultSet rs;
-        QVERIFY(e.execute(QStringLiteral("SELECT COUNT(*) FROM T_ITEM; DELETE FROM T_ITEM WHERE CODE = 'c'"), &rs, &n, err));
+        QVERIFY(e.execute(QStringLiteral("SELECT COUNT(*) FROM T_ITEM; DELETE FROM T_ITEM WHERE CODE = 'c'"), &rs, &n,
+                          err));
         QCOMPARE(rs.at(0, 0).toLongLong(), 3);
         QCOMPARE(n, qint64(1));
     }

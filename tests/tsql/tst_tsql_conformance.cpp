@@ -47,8 +47,10 @@ private slots:
     void initTestCase()
     {
         m_db = std::make_unique<vel::test::TsqlFixture>(m_folder.file(QStringLiteral("conformance.db")));
-        m_db->run(QStringLiteral("INSERT INTO B_CAR (car_code, car_name) VALUES ('CAR01', 'first'), ('CAR02', 'second')"));
-        m_db->run(QStringLiteral("INSERT INTO T_VAL (txt, num, i, b, f, dt) VALUES ('abc', 12, 7, 1, 2.5, '2026-12-12 08:00:00')"));
+        m_db->run(
+            QStringLiteral("INSERT INTO B_CAR (car_code, car_name) VALUES ('CAR01', 'first'), ('CAR02', 'second')"));
+        m_db->run(QStringLiteral(
+            "INSERT INTO T_VAL (txt, num, i, b, f, dt) VALUES ('abc', 12, 7, 1, 2.5, '2026-12-12 08:00:00')"));
     }
     void cleanupTestCase() { m_db.reset(); }
 
@@ -70,33 +72,47 @@ private slots:
 
         // deep and long expressions: SQL Server's limits, no crash, and flat
         // chains of any length
-        refused("11 nested CASE", repeated("SELECT ", "CASE WHEN 1=1 THEN ", 11, "1") + QStringLiteral(" END").repeated(11), 125,
+        refused("11 nested CASE",
+                repeated("SELECT ", "CASE WHEN 1=1 THEN ", 11, "1") + QStringLiteral(" END").repeated(11), 125,
                 QStringLiteral("Case expressions may only be nested to level 10."));
-        ok("10 nested CASE", repeated("SELECT ", "CASE WHEN 1=1 THEN ", 10, "1") + QStringLiteral(" END").repeated(10), "1");
-        refused("10000 nested CASE", repeated("SELECT ", "CASE WHEN 1=1 THEN ", 10000, "1") + QStringLiteral(" END").repeated(10000), 125,
+        ok("10 nested CASE", repeated("SELECT ", "CASE WHEN 1=1 THEN ", 10, "1") + QStringLiteral(" END").repeated(10),
+           "1");
+        refused("10000 nested CASE",
+                repeated("SELECT ", "CASE WHEN 1=1 THEN ", 10000, "1") + QStringLiteral(" END").repeated(10000), 125,
                 QStringLiteral("Case expressions may only be nested to level 10."));
         refused("10000 nested NOT", repeated("SELECT 1 WHERE ", "NOT ", 10000, "1=1"), 191, tooDeep);
         refused("10000 unary minus", repeated("SELECT ", "- ", 10000, "i FROM T_VAL"), 191, tooDeep);
-        refused("10000 nested ISNULL", repeated("SELECT ", "ISNULL(", 10000, "1") + QStringLiteral(",0)").repeated(10000), 191, tooDeep);
-        refused("10000 nested CONVERT", repeated("SELECT ", "CONVERT(INT, ", 10000, "1") + QStringLiteral(")").repeated(10000), 191, tooDeep);
-        refused("10000 nested subqueries", repeated("SELECT ", "(SELECT ", 10000, "1") + QStringLiteral(")").repeated(10000), 191, tooDeep);
-        refused("10000 nested derived tables", repeated("SELECT * FROM ", "(SELECT * FROM ", 10000, "B_CAR") + QStringLiteral(") t").repeated(10000), 191, tooDeep);
-        refused("10000 nested parentheses", repeated("SELECT ", "(", 10000, "1") + QStringLiteral(")").repeated(10000), 191, tooDeep);
+        refused("10000 nested ISNULL",
+                repeated("SELECT ", "ISNULL(", 10000, "1") + QStringLiteral(",0)").repeated(10000), 191, tooDeep);
+        refused("10000 nested CONVERT",
+                repeated("SELECT ", "CONVERT(INT, ", 10000, "1") + QStringLiteral(")").repeated(10000), 191, tooDeep);
+        refused("10000 nested subqueries",
+                repeated("SELECT ", "(SELECT ", 10000, "1") + QStringLiteral(")").repeated(10000), 191, tooDeep);
+        refused("10000 nested derived tables",
+                repeated("SELECT * FROM ", "(SELECT * FROM ", 10000, "B_CAR") + QStringLiteral(") t").repeated(10000),
+                191, tooDeep);
+        refused("10000 nested parentheses", repeated("SELECT ", "(", 10000, "1") + QStringLiteral(")").repeated(10000),
+                191, tooDeep);
         refused("10000 nested IF", repeated("", "IF 1=1 ", 10000, "SELECT 1"), 191, tooDeep);
         ok("200 nested parentheses", repeated("SELECT ", "(", 200, "1") + QStringLiteral(")").repeated(200), "1");
         ok("30 nested ISNULL", repeated("SELECT ", "ISNULL(", 30, "1") + QStringLiteral(",0)").repeated(30), "1");
-        refused("40 nested ISNULL", repeated("SELECT ", "ISNULL(", 40, "1") + QStringLiteral(",0)").repeated(40), 191, tooDeep);
+        refused("40 nested ISNULL", repeated("SELECT ", "ISNULL(", 40, "1") + QStringLiteral(",0)").repeated(40), 191,
+                tooDeep);
         ok("15 nested subqueries", repeated("SELECT ", "(SELECT ", 15, "1") + QStringLiteral(")").repeated(15), "1");
         ok("30 nested NOT", repeated("SELECT 1 WHERE ", "NOT ", 30, "1=1"), "1");
         ok("30 unary minus", repeated("SELECT ", "- ", 30, "i FROM T_VAL"), "7");
         ok("95 + terms", repeated("SELECT 1", "+1", 94, ""), "95");
         ok("5000 + terms", repeated("SELECT 1", "+1", 4999, ""), "5000");
         ok("95 + terms on a column", repeated("SELECT i", "+i", 94, " FROM T_VAL"), "665");
-        ok("90 OR terms", repeated("SELECT COUNT(*) FROM B_CAR WHERE car_code = 'x'", " OR car_code = 'CAR01'", 89, ""), "1");
+        ok("90 OR terms", repeated("SELECT COUNT(*) FROM B_CAR WHERE car_code = 'x'", " OR car_code = 'CAR01'", 89, ""),
+           "1");
         ok("200 AND terms", repeated("SELECT COUNT(*) FROM B_CAR WHERE 1=1", " AND car_code <> 'x'", 199, ""), "2");
         ok("5000 AND terms", repeated("SELECT COUNT(*) FROM B_CAR WHERE 1=1", " AND car_code <> 'x'", 4999, ""), "2");
-        ok("100 text parts", repeated("SELECT txt", " + 'a'", 99, " FROM T_VAL"), QByteArray("abc").append(QByteArray(99, 'a')).constData());
-        ok("5000 text parts", QStringLiteral("SELECT LEN(txt") + QStringLiteral(" + 'a'").repeated(4999) + QStringLiteral(") FROM T_VAL"), "5002");
+        ok("100 text parts", repeated("SELECT txt", " + 'a'", 99, " FROM T_VAL"),
+           QByteArray("abc").append(QByteArray(99, 'a')).constData());
+        ok("5000 text parts",
+           QStringLiteral("SELECT LEN(txt") + QStringLiteral(" + 'a'").repeated(4999) + QStringLiteral(") FROM T_VAL"),
+           "5002");
         ok("5000 terms added and subtracted on a column", repeated("SELECT i", "+i-i+3", 1250, " FROM T_VAL"), "3757");
         ok("5000 decimal terms on a column", repeated("SELECT num", "+num-num+0.5", 1250, " FROM T_VAL"), "637");
         refused("1000 multiplications on a column", repeated("SELECT i", "*1", 999, " FROM T_VAL"), 191, tooDeep);
@@ -107,17 +123,27 @@ private slots:
         // accepted by SQLite, refused by SQL Server
         const QString intOverflow = QStringLiteral("Arithmetic overflow error converting expression to data type int.");
         refused("column neither grouped nor aggregated", QStringLiteral("SELECT car_code, COUNT(*) FROM B_CAR"), 8120,
-                QStringLiteral("Column 'B_CAR.car_code' is invalid in the select list because it is not contained in either an aggregate function or the GROUP BY clause."));
-        refused("aliased table, other column than grouped", QStringLiteral("SELECT c.car_name FROM B_CAR c GROUP BY c.car_code"), 8120,
-                QStringLiteral("Column 'c.car_name' is invalid in the select list because it is not contained in either an aggregate function or the GROUP BY clause."));
-        refused("having on a column not grouped", QStringLiteral("SELECT COUNT(*) FROM B_CAR GROUP BY car_code HAVING car_name = 'x'"), 8121,
-                QStringLiteral("Column 'B_CAR.car_name' is invalid in the HAVING clause because it is not contained in either an aggregate function or the GROUP BY clause."));
-        ok("grouped column, qualified once", QStringLiteral("SELECT B_CAR.car_code, COUNT(*) FROM B_CAR GROUP BY car_code ORDER BY 1"), "CAR01");
-        ok("grouped expression", QStringLiteral("SELECT LEFT(car_code, 3) + '-' FROM B_CAR GROUP BY LEFT(car_code, 3)"), "CAR-");
-        ok("outer column in a grouped subquery", QStringLiteral("SELECT (SELECT COUNT(*) + o.i FROM B_CAR) FROM T_VAL o"), "9");
+                QStringLiteral("Column 'B_CAR.car_code' is invalid in the select list because it is not contained in "
+                               "either an aggregate function or the GROUP BY clause."));
+        refused("aliased table, other column than grouped",
+                QStringLiteral("SELECT c.car_name FROM B_CAR c GROUP BY c.car_code"), 8120,
+                QStringLiteral("Column 'c.car_name' is invalid in the select list because it is not contained in "
+                               "either an aggregate function or the GROUP BY clause."));
+        refused("having on a column not grouped",
+                QStringLiteral("SELECT COUNT(*) FROM B_CAR GROUP BY car_code HAVING car_name = 'x'"), 8121,
+                QStringLiteral("Column 'B_CAR.car_name' is invalid in the HAVING clause because it is not contained in "
+                               "either an aggregate function or the GROUP BY clause."));
+        ok("grouped column, qualified once",
+           QStringLiteral("SELECT B_CAR.car_code, COUNT(*) FROM B_CAR GROUP BY car_code ORDER BY 1"), "CAR01");
+        ok("grouped expression", QStringLiteral("SELECT LEFT(car_code, 3) + '-' FROM B_CAR GROUP BY LEFT(car_code, 3)"),
+           "CAR-");
+        ok("outer column in a grouped subquery",
+           QStringLiteral("SELECT (SELECT COUNT(*) + o.i FROM B_CAR) FROM T_VAL o"), "9");
         refused("int + int overflow", QStringLiteral("SELECT 2147483647 + 1"), 8115, intOverflow);
-        refused("int column arithmetic overflow", QStringLiteral("SELECT i * 2147483647 FROM T_VAL"), 8115, intOverflow);
-        ok("overflow in a branch never taken", QStringLiteral("SELECT CASE WHEN 1 = 0 THEN 2147483647 + 1 ELSE 5 END"), "5");
+        refused("int column arithmetic overflow", QStringLiteral("SELECT i * 2147483647 FROM T_VAL"), 8115,
+                intOverflow);
+        ok("overflow in a branch never taken", QStringLiteral("SELECT CASE WHEN 1 = 0 THEN 2147483647 + 1 ELSE 5 END"),
+           "5");
         ok("bigint arithmetic", QStringLiteral("SELECT 2147483648 + 1"), "2147483649");
         refused("bigint overflow", QStringLiteral("SELECT 9223372036854775807 + 1"), 8115,
                 QStringLiteral("Arithmetic overflow error converting expression to data type bigint."));
@@ -125,27 +151,40 @@ private slots:
                 QStringLiteral("Arithmetic overflow error converting expression to data type float."));
         refused("float column overflow", QStringLiteral("SELECT f * 1e308 FROM T_VAL"), 8115,
                 QStringLiteral("Arithmetic overflow error converting expression to data type float."));
-        refused("divide by zero of literals", QStringLiteral("SELECT 1/0"), 8134, QStringLiteral("Divide by zero error encountered."));
+        refused("divide by zero of literals", QStringLiteral("SELECT 1/0"), 8134,
+                QStringLiteral("Divide by zero error encountered."));
         refused("39-digit literal", QStringLiteral("SELECT 123456789012345678901234567890123456789"), 1007,
-                QStringLiteral("The number '123456789012345678901234567890123456789' is out of the range for numeric representation (maximum precision 38)."));
-        ok("38-digit literal", QStringLiteral("SELECT CASE WHEN 12345678901234567890123456789012345678 > 0 THEN 1 END"), "1");
+                QStringLiteral("The number '123456789012345678901234567890123456789' is out of the range for numeric "
+                               "representation (maximum precision 38)."));
+        ok("38-digit literal", QStringLiteral("SELECT CASE WHEN 12345678901234567890123456789012345678 > 0 THEN 1 END"),
+           "1");
         refused("COALESCE of NULL constants", QStringLiteral("SELECT COALESCE(NULL, NULL)"), 4127,
-                QStringLiteral("At least one of the arguments to COALESCE must be an expression that is not the NULL constant."));
+                QStringLiteral(
+                    "At least one of the arguments to COALESCE must be an expression that is not the NULL constant."));
         refused("CASE of NULL constants", QStringLiteral("SELECT CASE WHEN 1 = 1 THEN NULL ELSE NULL END"), 8133,
-                QStringLiteral("At least one of the result expressions in a CASE specification must be an expression other than the NULL constant."));
-        refused("TOP (-1)", QStringLiteral("SELECT TOP (-1) car_code FROM B_CAR"), 1014, QStringLiteral("A TOP or FETCH clause contains an invalid value."));
+                QStringLiteral("At least one of the result expressions in a CASE specification must be an expression "
+                               "other than the NULL constant."));
+        refused("TOP (-1)", QStringLiteral("SELECT TOP (-1) car_code FROM B_CAR"), 1014,
+                QStringLiteral("A TOP or FETCH clause contains an invalid value."));
         refused("TOP of a negative expression", QStringLiteral("SELECT TOP (1 - 3) car_code FROM B_CAR"), 1014,
                 QStringLiteral("A TOP or FETCH clause contains an invalid value."));
-        refused("TOP of a negative value read", QStringLiteral("SELECT TOP ((SELECT -i FROM T_VAL)) car_code FROM B_CAR"), 1014,
+        refused("TOP of a negative value read",
+                QStringLiteral("SELECT TOP ((SELECT -i FROM T_VAL)) car_code FROM B_CAR"), 1014,
                 QStringLiteral("A TOP or FETCH clause contains an invalid value."));
-        ok("TOP of an expression", QStringLiteral("SELECT TOP (3 - 2) car_code FROM B_CAR ORDER BY car_code DESC"), "CAR02");
-        refused("another database", QStringLiteral("SELECT car_code FROM OtherDb.dbo.B_CAR"), 208, QStringLiteral("Invalid object name 'OtherDb.dbo.B_CAR'."));
-        refused("SQLite's own tables", QStringLiteral("SELECT name FROM sqlite_master"), 208, QStringLiteral("Invalid object name 'sqlite_master'."));
-        refused("SQLite's own tables, with a schema", QStringLiteral("SELECT * FROM dbo.sqlite_sequence"), 208, QStringLiteral("Invalid object name 'dbo.sqlite_sequence'."));
+        ok("TOP of an expression", QStringLiteral("SELECT TOP (3 - 2) car_code FROM B_CAR ORDER BY car_code DESC"),
+           "CAR02");
+        refused("another database", QStringLiteral("SELECT car_code FROM OtherDb.dbo.B_CAR"), 208,
+                QStringLiteral("Invalid object name 'OtherDb.dbo.B_CAR'."));
+        refused("SQLite's own tables", QStringLiteral("SELECT name FROM sqlite_master"), 208,
+                QStringLiteral("Invalid object name 'sqlite_master'."));
+        refused("SQLite's own tables, with a schema", QStringLiteral("SELECT * FROM dbo.sqlite_sequence"), 208,
+                QStringLiteral("Invalid object name 'dbo.sqlite_sequence'."));
         ok("OBJECT_ID of SQLite's own table", QStringLiteral("SELECT ISNULL(OBJECT_ID('sqlite_master'), 0)"), "0");
-        ok("OBJECT_ID of a table", QStringLiteral("SELECT CASE WHEN OBJECT_ID('dbo.B_CAR') IS NULL THEN 0 ELSE 1 END"), "1");
+        ok("OBJECT_ID of a table", QStringLiteral("SELECT CASE WHEN OBJECT_ID('dbo.B_CAR') IS NULL THEN 0 ELSE 1 END"),
+           "1");
         ok("schema-qualified table", QStringLiteral("SELECT COUNT(*) FROM dbo.B_CAR"), "2");
-        refused("binary constant with other letters", QStringLiteral("SELECT 0xZZ"), 102, QStringLiteral("Incorrect syntax near '0xZZ'."));
+        refused("binary constant with other letters", QStringLiteral("SELECT 0xZZ"), 102,
+                QStringLiteral("Incorrect syntax near '0xZZ'."));
         ok("binary constant", QStringLiteral("SELECT 0x41"), "0x41");
         ok("binary constant of odd length", QStringLiteral("SELECT 0x141"), "0x0141");
         ok("empty binary constant", QStringLiteral("SELECT DATALENGTH(0x)"), "0");
@@ -160,29 +199,40 @@ private slots:
         refused("decimal into SMALLINT", QStringLiteral("SELECT CAST(num * 10000 AS SMALLINT) FROM T_VAL"), 8115,
                 QStringLiteral("Arithmetic overflow error converting expression to data type smallint."));
         ok("SMALLINT in range", QStringLiteral("SELECT CAST(-32768 AS SMALLINT) + CAST(255 AS TINYINT)"), "-32513");
-        refused("wide constant into an INT column", QStringLiteral("INSERT INTO T_MANY (grp, v) VALUES ('x', 99999999999)"), 8115, intOverflow);
+        refused("wide constant into an INT column",
+                QStringLiteral("INSERT INTO T_MANY (grp, v) VALUES ('x', 99999999999)"), 8115, intOverflow);
         refused("wide constant into INT", QStringLiteral("SELECT CAST(99999999999 AS INT)"), 8115, intOverflow);
-        refused("bigint column value into an INT column", QStringLiteral("UPDATE T_VAL SET ni = CAST(i AS BIGINT) * 1000000000"), 8115, intOverflow);
-        refused("datetime before 1753", QStringLiteral("SELECT CAST('0001-01-01' AS DATETIME)"), 242,
-                QStringLiteral("The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."));
-        refused("datetime column from a text before 1753", QStringLiteral("UPDATE T_VAL SET dt = '1752-12-31'"), 242,
-                QStringLiteral("The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."));
+        refused("bigint column value into an INT column",
+                QStringLiteral("UPDATE T_VAL SET ni = CAST(i AS BIGINT) * 1000000000"), 8115, intOverflow);
+        refused(
+            "datetime before 1753", QStringLiteral("SELECT CAST('0001-01-01' AS DATETIME)"), 242,
+            QStringLiteral(
+                "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."));
+        refused(
+            "datetime column from a text before 1753", QStringLiteral("UPDATE T_VAL SET dt = '1752-12-31'"), 242,
+            QStringLiteral(
+                "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."));
         refused("DATEADD past 9999", QStringLiteral("SELECT DATEADD(day, 1, '9999-12-31')"), 517,
                 QStringLiteral("Adding a value to a 'datetime' column caused an overflow."));
-        ok("DATEADD to the last day", QStringLiteral("SELECT CONVERT(VARCHAR(10), DATEADD(day, -1, '9999-12-31'), 120)"), "9999-12-30");
+        ok("DATEADD to the last day",
+           QStringLiteral("SELECT CONVERT(VARCHAR(10), DATEADD(day, -1, '9999-12-31'), 120)"), "9999-12-30");
         refused("UNION of int and text", QStringLiteral("SELECT 1 UNION SELECT 'a'"), 245,
                 QStringLiteral("Conversion failed when converting the varchar value 'a' to data type int."));
         refused("UNION of text and int", QStringLiteral("SELECT car_code FROM B_CAR UNION ALL SELECT 2"), 245,
                 QStringLiteral("Conversion failed when converting the varchar value 'CAR01' to data type int."));
-        ok("UNION of int and a number as text", QStringLiteral("SELECT SUM(x) FROM (SELECT 1 AS x UNION ALL SELECT '2') t"), "3");
+        ok("UNION of int and a number as text",
+           QStringLiteral("SELECT SUM(x) FROM (SELECT 1 AS x UNION ALL SELECT '2') t"), "3");
         refused("unknown date part", QStringLiteral("SELECT DATEPART(fortnight, dt) FROM T_VAL"), 155,
                 QStringLiteral("'fortnight' is not a recognized datepart option."));
 
         // clear words for what the layer does not do
-        refused("COLLATE", QStringLiteral("SELECT txt COLLATE Latin1_General_CS_AS FROM T_VAL"), 0,
-                QStringLiteral("Unsupported T-SQL: COLLATE in an expression (comparisons use the database's collation)"));
-        refused("PIVOT", QStringLiteral("SELECT * FROM T_MANY PIVOT (SUM(v) FOR grp IN ([a], [b])) p"), 0, QStringLiteral("Unsupported T-SQL: PIVOT"));
-        refused("sys.tables", QStringLiteral("SELECT name FROM sys.tables"), 0, QStringLiteral("Unsupported T-SQL: system catalog view sys.tables"));
+        refused(
+            "COLLATE", QStringLiteral("SELECT txt COLLATE Latin1_General_CS_AS FROM T_VAL"), 0,
+            QStringLiteral("Unsupported T-SQL: COLLATE in an expression (comparisons use the database's collation)"));
+        refused("PIVOT", QStringLiteral("SELECT * FROM T_MANY PIVOT (SUM(v) FOR grp IN ([a], [b])) p"), 0,
+                QStringLiteral("Unsupported T-SQL: PIVOT"));
+        refused("sys.tables", QStringLiteral("SELECT name FROM sys.tables"), 0,
+                QStringLiteral("Unsupported T-SQL: system catalog view sys.tables"));
         refused("INFORMATION_SCHEMA", QStringLiteral("SELECT TABLE_NAME FROM INFORMATION_SCHEMA.TABLES"), 0,
                 QStringLiteral("Unsupported T-SQL: system catalog view INFORMATION_SCHEMA.TABLES"));
         refused("DATEADD of iso_week", QStringLiteral("SELECT DATEADD(iso_week, 1, dt) FROM T_VAL"), 0,
@@ -192,40 +242,58 @@ private slots:
         ok("iso_week", QStringLiteral("SELECT DATEPART(iso_week, '2027-01-01')"), "53");
         ok("isowk", QStringLiteral("SELECT DATEPART(isowk, dt) FROM T_VAL"), "50");
         // results as SQL Server gives them
-        ok("CONVERT input style 103", QStringLiteral("SELECT CONVERT(VARCHAR(10), CONVERT(DATETIME, '01/02/2026', 103), 120)"), "2026-02-01");
-        ok("CONVERT input style 101", QStringLiteral("SELECT CONVERT(VARCHAR(10), CONVERT(DATETIME, '01/02/2026', 101), 120)"), "2026-01-02");
-        ok("CONVERT input style 104 of a column", QStringLiteral("SELECT CONVERT(VARCHAR(10), CONVERT(DATETIME, txt + '13.01.2026', 104), 120) FROM (SELECT '' AS txt) t"), "2026-01-13");
-        ok("CONVERT input style 3, two-digit year", QStringLiteral("SELECT CONVERT(VARCHAR(10), CONVERT(DATETIME, '31/12/49', 3), 120)"), "2049-12-31");
-        refused("CONVERT input style 103, no such day", QStringLiteral("SELECT CONVERT(DATETIME, '31/02/2026', 103)"), 241,
-                QStringLiteral("Conversion failed when converting date and/or time from character string."));
-        ok("float style 2", QStringLiteral("SELECT CONVERT(VARCHAR(30), CAST(0.1 AS FLOAT), 2)"), "1.000000000000000e-001");
-        ok("float style 1 of a column", QStringLiteral("SELECT CONVERT(VARCHAR(30), f, 1) FROM T_VAL"), "2.5000000e+000");
+        ok("CONVERT input style 103",
+           QStringLiteral("SELECT CONVERT(VARCHAR(10), CONVERT(DATETIME, '01/02/2026', 103), 120)"), "2026-02-01");
+        ok("CONVERT input style 101",
+           QStringLiteral("SELECT CONVERT(VARCHAR(10), CONVERT(DATETIME, '01/02/2026', 101), 120)"), "2026-01-02");
+        ok("CONVERT input style 104 of a column",
+           QStringLiteral("SELECT CONVERT(VARCHAR(10), CONVERT(DATETIME, txt + '13.01.2026', 104), 120) FROM (SELECT "
+                          "'' AS txt) t"),
+           "2026-01-13");
+        ok("CONVERT input style 3, two-digit year",
+           QStringLiteral("SELECT CONVERT(VARCHAR(10), CONVERT(DATETIME, '31/12/49', 3), 120)"), "2049-12-31");
+        refused("CONVERT input style 103, no such day", QStringLiteral("SELECT CONVERT(DATETIME, '31/02/2026', 103)"),
+                241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        ok("float style 2", QStringLiteral("SELECT CONVERT(VARCHAR(30), CAST(0.1 AS FLOAT), 2)"),
+           "1.000000000000000e-001");
+        ok("float style 1 of a column", QStringLiteral("SELECT CONVERT(VARCHAR(30), f, 1) FROM T_VAL"),
+           "2.5000000e+000");
         ok("float as text", QStringLiteral("SELECT CAST(CAST(123456789 AS FLOAT) AS VARCHAR(30))"), "1.23457e+008");
         refused("float style that does not exist", QStringLiteral("SELECT CONVERT(VARCHAR(30), f, 7) FROM T_VAL"), 281,
                 QStringLiteral("7 is not a valid style number when converting from float to a character string."));
         ok("decimal division keeps six decimals", QStringLiteral("SELECT 1 WHERE 1/3.0 = 0.333333"), "1");
         ok("decimal division is cut, not rounded", QStringLiteral("SELECT CAST(2/3.0 AS VARCHAR(20))"), "0.666666");
-        ok("decimal division of a column", QStringLiteral("SELECT COUNT(*) FROM T_VAL WHERE num / 7 = 1.71428571428571"), "1");
-        ok("decimal division of a column, its scale", QStringLiteral("SELECT COUNT(*) FROM T_VAL WHERE num / 7 = 1.714285"), "0");
-        ok("decimal division exact at its scale", QStringLiteral("SELECT CASE WHEN 0.7 / 0.1 = 7 THEN 1 ELSE 0 END"), "1");
-        ok("exact DECIMAL(38,2)", QStringLiteral("SELECT CAST(12345678901234567.89 AS DECIMAL(38,2))"), "12345678901234567.89");
-        ok("exact DECIMAL(38,2), rounded", QStringLiteral("SELECT CAST(-12345678901234567.895 AS DECIMAL(38,2))"), "-12345678901234567.90");
-        ok("exact DECIMAL(38,2) from text", QStringLiteral("SELECT CAST(txt + '12345678901234567.891' AS DECIMAL(38,2)) FROM (SELECT '' AS txt) t"),
+        ok("decimal division of a column",
+           QStringLiteral("SELECT COUNT(*) FROM T_VAL WHERE num / 7 = 1.71428571428571"), "1");
+        ok("decimal division of a column, its scale",
+           QStringLiteral("SELECT COUNT(*) FROM T_VAL WHERE num / 7 = 1.714285"), "0");
+        ok("decimal division exact at its scale", QStringLiteral("SELECT CASE WHEN 0.7 / 0.1 = 7 THEN 1 ELSE 0 END"),
+           "1");
+        ok("exact DECIMAL(38,2)", QStringLiteral("SELECT CAST(12345678901234567.89 AS DECIMAL(38,2))"),
            "12345678901234567.89");
-        refused("exact decimal too wide for its type", QStringLiteral("SELECT CAST(12345678901234567.89 AS DECIMAL(18,2))"), 8115,
+        ok("exact DECIMAL(38,2), rounded", QStringLiteral("SELECT CAST(-12345678901234567.895 AS DECIMAL(38,2))"),
+           "-12345678901234567.90");
+        ok("exact DECIMAL(38,2) from text",
+           QStringLiteral("SELECT CAST(txt + '12345678901234567.891' AS DECIMAL(38,2)) FROM (SELECT '' AS txt) t"),
+           "12345678901234567.89");
+        refused("exact decimal too wide for its type",
+                QStringLiteral("SELECT CAST(12345678901234567.89 AS DECIMAL(18,2))"), 8115,
                 QStringLiteral("Arithmetic overflow error converting numeric to data type numeric."));
         ok("text UNION ignores case", QStringLiteral("SELECT COUNT(*) FROM (SELECT 'a' AS x UNION SELECT 'A') t"), "1");
         ok("accented letters ignore case", QStringLiteral("SELECT CASE WHEN N'é' = N'É' THEN 1 ELSE 0 END"), "1");
         ok("accents still count", QStringLiteral("SELECT CASE WHEN N'é' = N'e' THEN 1 ELSE 0 END"), "0");
-        ok("full-width letters equal ASCII", QStringLiteral("SELECT COUNT(*) FROM B_CAR WHERE car_code = N'ＣＡＲ01'"), "1");
+        ok("full-width letters equal ASCII", QStringLiteral("SELECT COUNT(*) FROM B_CAR WHERE car_code = N'ＣＡＲ01'"),
+           "1");
         ok("full-width, lower case", QStringLiteral("SELECT COUNT(*) FROM B_CAR WHERE car_code = N'ｃａｒ０１'"), "1");
-        ok("LIKE ignores case of accented letters", QStringLiteral("SELECT CASE WHEN N'ÉCOLE' LIKE N'éc%' THEN 1 ELSE 0 END"), "1");
+        ok("LIKE ignores case of accented letters",
+           QStringLiteral("SELECT CASE WHEN N'ÉCOLE' LIKE N'éc%' THEN 1 ELSE 0 END"), "1");
         ok("LIKE ignores width", QStringLiteral("SELECT COUNT(*) FROM B_CAR WHERE car_code LIKE N'ｃａｒ%'"), "2");
         ok("LEN counts UTF-16 units", QStringLiteral("SELECT LEN(N'😀')"), "2");
         ok("LEN leaves out trailing blanks", QStringLiteral("SELECT LEN(N'한국  ')"), "2");
         ok("DATALENGTH of nvarchar", QStringLiteral("SELECT DATALENGTH(N'한국어')"), "6");
         ok("DATALENGTH of varchar", QStringLiteral("SELECT DATALENGTH('abc')"), "3");
-        ok("ISNULL takes the first type's length", QStringLiteral("SELECT ISNULL(CAST(NULL AS VARCHAR(2)), 'abcdef')"), "ab");
+        ok("ISNULL takes the first type's length", QStringLiteral("SELECT ISNULL(CAST(NULL AS VARCHAR(2)), 'abcdef')"),
+           "ab");
         ok("ISNULL of the NULL constant", QStringLiteral("SELECT ISNULL(NULL, 'abcdef')"), "abcdef");
         refused("NUL inside a literal", QStringLiteral("SELECT 'a") + QChar(0) + QStringLiteral("b'"), 105,
                 QStringLiteral("Unclosed quotation mark after the character string 'a'."));
@@ -238,7 +306,7 @@ private slots:
         QString message;
         const QVariant v = m_db->value(sql, &message);
         if (expected.startsWith(QLatin1String("Unsupported T-SQL: "))) {
-            QCOMPARE(message, expected);   // the layer's own words: SQL Server has no number for them
+            QCOMPARE(message, expected); // the layer's own words: SQL Server has no number for them
         } else if (error == 0) {
             QVERIFY2(message.isEmpty(), qPrintable(message));
             QCOMPARE(shown(v), expected);
@@ -256,18 +324,42 @@ private slots:
         QTest::addColumn<QString>("open");
         QTest::addColumn<QString>("inner");
         QTest::addColumn<QString>("close");
-        QTest::newRow("ISNULL") << "ISNULL(" << "i" << ", 0)";
-        QTest::newRow("CONVERT") << "CONVERT(INT, " << "i" << ")";
-        QTest::newRow("NOT") << "CASE WHEN NOT " << "1=1" << " THEN 1 END";
-        QTest::newRow("unary minus") << "-(" << "i" << ")";
-        QTest::newRow("CASE") << "CASE WHEN i > 0 THEN " << "i" << " END";
-        QTest::newRow("CASE in ISNULL") << "ISNULL(CASE WHEN i > 0 THEN " << "i" << " END, 0)";
-        QTest::newRow("scalar subquery") << "(SELECT " << "i" << ")";
-        QTest::newRow("IN subquery") << "CASE WHEN i IN (SELECT " << "i" << ") THEN 1 END";
-        QTest::newRow("EXISTS") << "CASE WHEN EXISTS (SELECT " << "i" << ") THEN 1 END";
-        QTest::newRow("derived table") << "(SELECT * FROM " << "T_VAL" << ") d";
-        QTest::newRow("parentheses") << "(" << "i" << ")";
-        QTest::newRow("arithmetic") << "(i + " << "i" << " - 1)";
+        QTest::newRow("ISNULL") << "ISNULL("
+                                << "i"
+                                << ", 0)";
+        QTest::newRow("CONVERT") << "CONVERT(INT, "
+                                 << "i"
+                                 << ")";
+        QTest::newRow("NOT") << "CASE WHEN NOT "
+                             << "1=1"
+                             << " THEN 1 END";
+        QTest::newRow("unary minus") << "-("
+                                     << "i"
+                                     << ")";
+        QTest::newRow("CASE") << "CASE WHEN i > 0 THEN "
+                              << "i"
+                              << " END";
+        QTest::newRow("CASE in ISNULL") << "ISNULL(CASE WHEN i > 0 THEN "
+                                        << "i"
+                                        << " END, 0)";
+        QTest::newRow("scalar subquery") << "(SELECT "
+                                         << "i"
+                                         << ")";
+        QTest::newRow("IN subquery") << "CASE WHEN i IN (SELECT "
+                                     << "i"
+                                     << ") THEN 1 END";
+        QTest::newRow("EXISTS") << "CASE WHEN EXISTS (SELECT "
+                                << "i"
+                                << ") THEN 1 END";
+        QTest::newRow("derived table") << "(SELECT * FROM "
+                                       << "T_VAL"
+                                       << ") d";
+        QTest::newRow("parentheses") << "("
+                                     << "i"
+                                     << ")";
+        QTest::newRow("arithmetic") << "(i + "
+                                    << "i"
+                                    << " - 1)";
     }
     void nestingAtEveryDepth()
     {
@@ -296,17 +388,29 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("secondResult");
         const QString abc = QStringLiteral("SELECT 'abc' AS x");
-        QTest::newRow("placeholder mark where the string was") << abc << "abc" << (QStringLiteral("SELECT ") + QChar(0xE002) + QStringLiteral(" AS x"))
-                                                                << QStringLiteral("Incorrect syntax near '%1'.").arg(QChar(0xE002));
-        QTest::newRow("bytes that are not UTF-8 after the text") << abc << "abc" << QString::fromUtf8("SELECT 'abc' AS x\xC3")
-                                                                 << QStringLiteral("Incorrect syntax near '\uFFFD'.");
-        QTest::newRow("a surrogate without its pair in the string") << abc << "abc" << (QStringLiteral("SELECT '") + QChar(0xDCFF) + QStringLiteral("' AS x"))
-                                                                    << QStringLiteral("Incorrect syntax near '\uFFFD'.");
-        QTest::newRow("NUL in the string") << abc << "abc" << (QStringLiteral("SELECT 'a") + QChar(0) + QStringLiteral("bc' AS x"))
-                                           << "Unclosed quotation mark after the character string 'a'.";
-        QTest::newRow("N'...' after '...'") << "SELECT DATALENGTH('ab')" << "2" << "SELECT DATALENGTH(N'ab')" << "4";
-        QTest::newRow("'...' after N'...'") << "SELECT LEN(N'xy') + DATALENGTH(N'xy')" << "6" << "SELECT LEN('xy') + DATALENGTH('xy')" << "4";
-        QTest::newRow("another value") << abc << "abc" << "SELECT 'de' AS x" << "de";
+        QTest::newRow("placeholder mark where the string was")
+            << abc << "abc" << (QStringLiteral("SELECT ") + QChar(0xE002) + QStringLiteral(" AS x"))
+            << QStringLiteral("Incorrect syntax near '%1'.").arg(QChar(0xE002));
+        QTest::newRow("bytes that are not UTF-8 after the text")
+            << abc << "abc" << QString::fromUtf8("SELECT 'abc' AS x\xC3")
+            << QStringLiteral("Incorrect syntax near '\uFFFD'.");
+        QTest::newRow("a surrogate without its pair in the string")
+            << abc << "abc" << (QStringLiteral("SELECT '") + QChar(0xDCFF) + QStringLiteral("' AS x"))
+            << QStringLiteral("Incorrect syntax near '\uFFFD'.");
+        QTest::newRow("NUL in the string")
+            << abc << "abc" << (QStringLiteral("SELECT 'a") + QChar(0) + QStringLiteral("bc' AS x"))
+            << "Unclosed quotation mark after the character string 'a'.";
+        QTest::newRow("N'...' after '...'") << "SELECT DATALENGTH('ab')"
+                                            << "2"
+                                            << "SELECT DATALENGTH(N'ab')"
+                                            << "4";
+        QTest::newRow("'...' after N'...'") << "SELECT LEN(N'xy') + DATALENGTH(N'xy')"
+                                            << "6"
+                                            << "SELECT LEN('xy') + DATALENGTH('xy')"
+                                            << "4";
+        QTest::newRow("another value") << abc << "abc"
+                                       << "SELECT 'de' AS x"
+                                       << "de";
     }
     void cachedTranslations()
     {
@@ -315,7 +419,7 @@ private slots:
         QFETCH(QString, second);
         QFETCH(QString, secondResult);
         m_db->engine->translator().clearCache();
-        for (int round = 0; round < 2; ++round) {   // the second round from the cache
+        for (int round = 0; round < 2; ++round) { // the second round from the cache
             QString error;
             QVariant v = m_db->value(first, &error);
             QCOMPARE(error.isEmpty() ? shown(v) : error, firstResult);
@@ -329,11 +433,15 @@ private slots:
     void fullWidthKeyHitsTheUniqueKey()
     {
         QString error;
-        QVERIFY(!m_db->exec(QStringLiteral("INSERT INTO B_CAR (car_code, car_name) VALUES (N'ＣＡＲ01', 'again')"), &error));
-        QVERIFY2(error.contains(QLatin1String("UNIQUE")) || error.contains(QLatin1String("duplicate key")), qPrintable(error));
-        QVERIFY(!m_db->exec(QStringLiteral("INSERT INTO B_CAR (car_code, car_name) VALUES ('car02', 'again')"), &error));
+        QVERIFY(!m_db->exec(QStringLiteral("INSERT INTO B_CAR (car_code, car_name) VALUES (N'ＣＡＲ01', 'again')"),
+                            &error));
+        QVERIFY2(error.contains(QLatin1String("UNIQUE")) || error.contains(QLatin1String("duplicate key")),
+                 qPrintable(error));
+        QVERIFY(
+            !m_db->exec(QStringLiteral("INSERT INTO B_CAR (car_code, car_name) VALUES ('car02', 'again')"), &error));
         QCOMPARE(m_db->value(QStringLiteral("SELECT COUNT(*) FROM B_CAR")).toLongLong(), 2);
-        QCOMPARE(m_db->value(QStringLiteral("SELECT car_name FROM B_CAR WHERE car_code = N'ｃａｒ０２'")).toString(), QStringLiteral("second"));
+        QCOMPARE(m_db->value(QStringLiteral("SELECT car_name FROM B_CAR WHERE car_code = N'ｃａｒ０２'")).toString(),
+                 QStringLiteral("second"));
     }
 };
 

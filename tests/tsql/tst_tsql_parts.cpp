@@ -98,9 +98,11 @@ private slots:
         QVERIFY2(m_engine->open(err), qPrintable(err.description));
         run(QStringLiteral("INSERT INTO B_CUSTOMER (customer_code, customer_Name) VALUES ('C1', N'한빛자동차')"));
         run(QStringLiteral("INSERT INTO B_CAR (car_code, car_name) VALUES ('K1', N'아반떼')"));
-        run(QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code, type, car_code, pumbun, product_name, unit_code) "
-                           "VALUES ('P1', N'완제품', 'K1', 'PB-100', N'브래킷', 'EA')"));
-        run(QStringLiteral("INSERT INTO B_PROCESS (process_code, process_Name) VALUES ('PR10', N'프레스'), ('PR20', N'용접')"));
+        run(QStringLiteral(
+            "INSERT INTO B_PRODUCT_MASTER (product_code, type, car_code, pumbun, product_name, unit_code) "
+            "VALUES ('P1', N'완제품', 'K1', 'PB-100', N'브래킷', 'EA')"));
+        run(QStringLiteral(
+            "INSERT INTO B_PROCESS (process_code, process_Name) VALUES ('PR10', N'프레스'), ('PR20', N'용접')"));
         run(QStringLiteral("INSERT INTO B_EMPLOYEE (EMPLOYEE_NO, employee_NAME) VALUES ('E01', N'김철수')"));
         const char *orders[][7] = {
             // seq, manage, job order, end_yn, end_date, order_qty, QTY
@@ -112,21 +114,26 @@ private slots:
             {"W006", "M6", "JOB-888", "2", nullptr, nullptr, "10"},
         };
         for (const auto &o : orders) {
-            run(QStringLiteral("INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, customer_code, order_no, Job_Order_No, Demand_su) "
+            run(QStringLiteral("INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, customer_code, order_no, "
+                               "Job_Order_No, Demand_su) "
                                "VALUES ('%1', '2026-12-01', 'C1', 'SO-%1', '%2', 100)")
                     .arg(QLatin1String(o[1]), QLatin1String(o[2])));
-            run(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, QTY, end_yn, end_date) "
+            run(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (SEQ, Manage_No, product_code, Jisi_Date, order_qty, "
+                               "QTY, end_yn, end_date) "
                                "VALUES ('%1', '%2', 'P1', %3, %4, %5, '%6', %7)")
-                    .arg(QLatin1String(o[0]), QLatin1String(o[1]), o[0] == QLatin1String("W002") ? QStringLiteral("NULL") : QStringLiteral("'2026-12-10'"),
+                    .arg(QLatin1String(o[0]), QLatin1String(o[1]),
+                         o[0] == QLatin1String("W002") ? QStringLiteral("NULL") : QStringLiteral("'2026-12-10'"),
                          o[5] ? QLatin1String(o[5]) : QLatin1String("NULL"), QLatin1String(o[6]), QLatin1String(o[3]),
                          o[4] ? QStringLiteral("'%1'").arg(QLatin1String(o[4])) : QStringLiteral("NULL")));
         }
-        run(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, PRODUCT_CODE, process_code, Progress, qty, END_YN, EMPLOYEE_Su, employee_No) VALUES "
+        run(QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, PRODUCT_CODE, process_code, Progress, "
+                           "qty, END_YN, EMPLOYEE_Su, employee_No) VALUES "
                            "('W001-1', 'W001', 'P1', 'PR10', 100, 100, '3', 2, 'E01'),"
                            "('W001-2', 'W001', 'P1', 'PR20', 100, NULL, '2', 1, NULL),"
                            "('W001-3', 'W001', 'P1', 'PR20', 100, 12.5, '1', 3, 'E01'),"
                            "('W001-4', 'W001', 'P1', 'PR99', 100, 0, NULL, 1, NULL)"));
-        run(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Seq, Seq_Sub, Op_Seq, Op_Seq_sub) VALUES ('W009', 'W009-1', '20261211007', '20261211007')"));
+        run(QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Seq, Seq_Sub, Op_Seq, Op_Seq_sub) VALUES ('W009', 'W009-1', "
+                           "'20261211007', '20261211007')"));
     }
 
     void cleanupTestCase()
@@ -171,9 +178,9 @@ private slots:
         QCOMPARE(rs.at(1, 15), QVariant(kToday));
         QCOMPARE(rs.at(0, 15), QVariant(QStringLiteral("2026-12-10")));
         QCOMPARE(rs.at(0, 4), QVariant(QStringLiteral("한빛자동차")));
-        QCOMPARE(rs.at(0, 16), QVariant(100.0));   // 요청수량
-        QCOMPARE(rs.at(0, 17), QVariant(100.0));   // 지시수량
-        QCOMPARE(rs.at(0, 18), QVariant(50.0));    // 생산수량
+        QCOMPARE(rs.at(0, 16), QVariant(100.0)); // 요청수량
+        QCOMPARE(rs.at(0, 17), QVariant(100.0)); // 지시수량
+        QCOMPARE(rs.at(0, 18), QVariant(50.0));  // 생산수량
         QCOMPARE(rs.at(1, 18), QVariant(80.0));
         QVERIFY(vel::db::isSqlNull(rs.at(0, 19)));
         QCOMPARE(rs.types.at(19), QMetaType::fromType<QString>());
@@ -189,11 +196,11 @@ private slots:
         QCOMPARE(rs.at(1, 12), QVariant(QStringLiteral("진행중")));
         QCOMPARE(rs.at(2, 12), QVariant(QStringLiteral("미완료")));
         QVERIFY(vel::db::isSqlNull(rs.at(3, 12)));
-        QCOMPARE(rs.at(0, 11), QVariant(100.0));   // 달성율
-        QCOMPARE(rs.at(1, 11), QVariant(0.0));     // ISNULL(qty,'0') gives the number 0
+        QCOMPARE(rs.at(0, 11), QVariant(100.0)); // 달성율
+        QCOMPARE(rs.at(1, 11), QVariant(0.0));   // ISNULL(qty,'0') gives the number 0
         QCOMPARE(rs.at(2, 11), QVariant(12.5));
         QCOMPARE(rs.at(0, 8), QVariant(QStringLiteral("프레스")));
-        QVERIFY(vel::db::isSqlNull(rs.at(3, 8)));   // unknown process: left join
+        QVERIFY(vel::db::isSqlNull(rs.at(3, 8))); // unknown process: left join
         QCOMPARE(rs.at(0, 13), QVariant(qlonglong(2)));
         QCOMPARE(rs.at(0, 15), QVariant(QStringLiteral("김철수")));
     }
@@ -215,8 +222,9 @@ private slots:
         QVERIFY(batch(startBatch(QStringLiteral("W001-3"), QStringLiteral("PR20"), 12.5, 3, QStringLiteral("E01"),
                                  QStringLiteral("09:30:00"))));
 
-        const ResultSet rec = query(QStringLiteral("SELECT Op_Seq, JisiQty, Qty, Bad_Qty, Edate, Stime, Min, Pause_check, employee_Su, "
-                                                   "Last_time, User_id FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '20261212001'"));
+        const ResultSet rec =
+            query(QStringLiteral("SELECT Op_Seq, JisiQty, Qty, Bad_Qty, Edate, Stime, Min, Pause_check, employee_Su, "
+                                 "Last_time, User_id FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '20261212001'"));
         QCOMPARE(rec.rowCount(), 1);
         QCOMPARE(rec.at(0, 0), QVariant(number));
         QCOMPARE(rec.at(0, 1), QVariant(100.0));
@@ -232,7 +240,8 @@ private slots:
 
         const ResultSet steps = query(sqlSteps(QStringLiteral("W001")));
         QCOMPARE(steps.at(2, 12), QVariant(QStringLiteral("진행중")));
-        QCOMPARE(query(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'W001'")).at(0, 0), QVariant(QStringLiteral("2")));
+        QCOMPARE(query(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'W001'")).at(0, 0),
+                 QVariant(QStringLiteral("2")));
 
         // the step now has its record: a second start only reopens the step
         const ResultSet existing = query(sqlExistingRecord(QStringLiteral("W001-3")));
@@ -240,8 +249,8 @@ private slots:
         QCOMPARE(existing.at(0, 0), QVariant(number));
 
         // the next start of the day takes 002
-        QVERIFY(batch(startBatch(QStringLiteral("W001-4"), QStringLiteral("PR99"), 0, 1, QString(),
-                                 QStringLiteral("09:31:00"))));
+        QVERIFY(batch(
+            startBatch(QStringLiteral("W001-4"), QStringLiteral("PR99"), 0, 1, QString(), QStringLiteral("09:31:00"))));
         QCOMPARE(query(QStringLiteral("SELECT Op_Seq_sub FROM P_SANGSAN_MASTER WHERE Seq_Sub = 'W001-4'")).at(0, 0),
                  QVariant(QStringLiteral("20261212002")));
     }
@@ -250,9 +259,10 @@ private slots:
     // the step is in progress already, so its guarded update changes no row.
     void failedStartChangesNothing()
     {
-        QVERIFY(!batch(startBatch(QStringLiteral("W001-2"), QStringLiteral("PR20"), 0, 1, QString(),
-                                  QStringLiteral("09:32:00"))));
-        QCOMPARE(query(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Seq_Sub = 'W001-2'")).at(0, 0), QVariant(qlonglong(0)));
+        QVERIFY(!batch(
+            startBatch(QStringLiteral("W001-2"), QStringLiteral("PR20"), 0, 1, QString(), QStringLiteral("09:32:00"))));
+        QCOMPARE(query(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Seq_Sub = 'W001-2'")).at(0, 0),
+                 QVariant(qlonglong(0)));
         QCOMPARE(query(QStringLiteral("SELECT END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = 'W001-2'")).at(0, 0),
                  QVariant(QStringLiteral("2")));
     }
@@ -269,10 +279,10 @@ private slots:
         QCOMPARE(rs.at(0, 11), QVariant(100.0));
         QCOMPARE(rs.at(0, 12), QVariant(12.5));
         QCOMPARE(rs.at(0, 14), QVariant(QStringLiteral("김철수")));
-        QCOMPARE(rs.at(0, 20), QVariant(qlonglong(0)));   // 총정지시간
-        QVERIFY(vel::db::isSqlNull(rs.at(0, 21)));         // 정지시간
+        QCOMPARE(rs.at(0, 20), QVariant(qlonglong(0))); // 총정지시간
+        QVERIFY(vel::db::isSqlNull(rs.at(0, 21)));      // 정지시간
         QCOMPARE(rs.at(0, 21).metaType(), QMetaType::fromType<QDateTime>());
-        QCOMPARE(rs.at(0, 22), QVariant(false));          // 정지체크 reads as a Boolean
+        QCOMPARE(rs.at(0, 22), QVariant(false)); // 정지체크 reads as a Boolean
 
         // the pause bookkeeping writes '' and 'False' into the datetime and bit columns
         run(vel::screens::run::sqlPauseResume(7, QStringLiteral("20261212001")));
@@ -293,7 +303,8 @@ private slots:
         v.quantity = QStringLiteral("100");
         v.today = kToday;
         QVERIFY(batch({vel::screens::run::sqlWipAddition(v), vel::screens::run::sqlWipRemoval(v)}));
-        const ResultSet rs = query(QStringLiteral("SELECT CULGO_TYPE, JEGO_SU, last_date, last_time FROM S_PRODUCT_STORE ORDER BY idx"));
+        const ResultSet rs =
+            query(QStringLiteral("SELECT CULGO_TYPE, JEGO_SU, last_date, last_time FROM S_PRODUCT_STORE ORDER BY idx"));
         QCOMPARE(rs.rowCount(), 2);
         QCOMPARE(rs.at(0, 1), QVariant(100.0));
         QCOMPARE(rs.at(1, 1), QVariant(0.0));

@@ -54,7 +54,10 @@ const QString kLatest = QStringLiteral(
 const QString kDays = QStringLiteral(
     "(Select PRODUCT_CODE, reg_date, Max(idx) As idx From S_PRODUCT_STORE Group by PRODUCT_CODE, reg_date) B");
 
-QString filterOn(const char *product) { return QStringLiteral("(\"PRODUCT_CODE\" = '%1')").arg(QLatin1String(product)); }
+QString filterOn(const char *product)
+{
+    return QStringLiteral("(\"PRODUCT_CODE\" = '%1')").arg(QLatin1String(product));
+}
 
 // Rows as sorted lines of text (Null as <null>), for comparing results.
 QStringList rowLines(const ResultSet &rs)
@@ -127,32 +130,31 @@ class TstTsqlPushdown : public QObject {
             << balanceLookUp(QStringLiteral("p-001")) << filterOn("p-001") << 2;
         QTest::newRow("left join, derived table on the null-supplying side")
             << "Select AA.product_code, A.reg_date From B_PRODUCT_MASTER AA Left Join " + kLatest
-                   + " On A.PRODUCT_CODE = AA.product_code Where AA.product_code = 'P-001'"
+                + " On A.PRODUCT_CODE = AA.product_code Where AA.product_code = 'P-001'"
             << filterOn("P-001") << 1;
         QTest::newRow("inner join, constant on the derived table's column")
             << "Select A.PRODUCT_CODE, A.reg_date, AA.type From " + kLatest
-                   + " Join B_PRODUCT_MASTER AA On AA.product_code = A.PRODUCT_CODE Where A.PRODUCT_CODE = 'P-002'"
+                + " Join B_PRODUCT_MASTER AA On AA.product_code = A.PRODUCT_CODE Where A.PRODUCT_CODE = 'P-002'"
             << filterOn("P-002") << 1;
-        QTest::newRow("inner join, constant in the ON condition")
-            << "Select A.PRODUCT_CODE, A.reg_date From " + kLatest
-                   + " Join B_PRODUCT_MASTER AA On AA.product_code = A.PRODUCT_CODE And AA.product_code = 'P-001'"
-            << filterOn("P-001") << 1;
+        QTest::newRow("inner join, constant in the ON condition") << "Select A.PRODUCT_CODE, A.reg_date From " + kLatest
+                + " Join B_PRODUCT_MASTER AA On AA.product_code = A.PRODUCT_CODE And AA.product_code = 'P-001'"
+                                                                  << filterOn("P-001") << 1;
         QTest::newRow("through two derived tables")
             << "Select A.PRODUCT_CODE, A.reg_date, B.idx From " + kLatest + " Join " + kDays
-                   + " On A.PRODUCT_CODE = B.PRODUCT_CODE And A.reg_date = B.reg_date Where B.PRODUCT_CODE = 'P-001'"
+                + " On A.PRODUCT_CODE = B.PRODUCT_CODE And A.reg_date = B.reg_date Where B.PRODUCT_CODE = 'P-001'"
             << filterOn("P-001") << 2;
         QTest::newRow("comma join, equalities in the WHERE")
             << "Select A.PRODUCT_CODE, A.reg_date, AA.type From B_PRODUCT_MASTER AA, " + kLatest
-                   + " Where A.PRODUCT_CODE = AA.product_code And AA.product_code = 'P-002'"
+                + " Where A.PRODUCT_CODE = AA.product_code And AA.product_code = 'P-002'"
             << filterOn("P-002") << 1;
         QTest::newRow("grouped column under another name")
             << QStringLiteral("Select A.pc, A.n From (Select PRODUCT_CODE As pc, Count(*) As n From S_PRODUCT_STORE "
                               "Group by PRODUCT_CODE) A Where A.pc = 'P-001'")
             << filterOn("P-001") << 1;
-        QTest::newRow("whole numbers")
-            << QStringLiteral("Select D.idx, D.m From (Select idx, Max(JEGO_SU) As m From S_PRODUCT_STORE Group by idx) D "
-                              "Join S_PRODUCT_STORE C On C.idx = D.idx Where C.idx = 3")
-            << QStringLiteral("(\"idx\" = 3)") << 1;
+        QTest::newRow("whole numbers") << QStringLiteral(
+            "Select D.idx, D.m From (Select idx, Max(JEGO_SU) As m From S_PRODUCT_STORE Group by idx) D "
+            "Join S_PRODUCT_STORE C On C.idx = D.idx Where C.idx = 3")
+                                       << QStringLiteral("(\"idx\" = 3)") << 1;
         QTest::newRow("derived table inside a derived table")
             << QStringLiteral("Select X.PRODUCT_CODE, X.d From (Select PRODUCT_CODE, Max(reg_date) As d From "
                               "(Select PRODUCT_CODE, reg_date From S_PRODUCT_STORE Group by PRODUCT_CODE, reg_date) Y "
@@ -162,57 +164,54 @@ class TstTsqlPushdown : public QObject {
         // where it must not
         QTest::newRow("left join, derived table preserved, constant in the ON on the other side")
             << "Select A.PRODUCT_CODE, A.reg_date, AA.type From " + kLatest
-                   + " Left Join B_PRODUCT_MASTER AA On AA.product_code = A.PRODUCT_CODE And AA.product_code = 'P-001'"
+                + " Left Join B_PRODUCT_MASTER AA On AA.product_code = A.PRODUCT_CODE And AA.product_code = 'P-001'"
             << filterOn("P-001") << 0;
         QTest::newRow("left join, derived table preserved, constant in the WHERE on the other side")
             << "Select A.PRODUCT_CODE, A.reg_date, AA.type From " + kLatest
-                   + " Left Join B_PRODUCT_MASTER AA On AA.product_code = A.PRODUCT_CODE Where AA.product_code = 'P-001'"
+                + " Left Join B_PRODUCT_MASTER AA On AA.product_code = A.PRODUCT_CODE Where AA.product_code = 'P-001'"
             << filterOn("P-001") << 0;
         QTest::newRow("right join, derived table preserved")
             << "Select A.PRODUCT_CODE, A.reg_date, AA.type From B_PRODUCT_MASTER AA Right Join " + kLatest
-                   + " On A.PRODUCT_CODE = AA.product_code And AA.product_code = 'P-001'"
+                + " On A.PRODUCT_CODE = AA.product_code And AA.product_code = 'P-001'"
             << filterOn("P-001") << 0;
         QTest::newRow("full join")
             << "Select A.PRODUCT_CODE, A.reg_date, AA.product_code From B_PRODUCT_MASTER AA Full Join " + kLatest
-                   + " On A.PRODUCT_CODE = AA.product_code Where AA.product_code = 'P-001'"
+                + " On A.PRODUCT_CODE = AA.product_code Where AA.product_code = 'P-001'"
             << filterOn("P-001") << 0;
-        QTest::newRow("or")
-            << "Select A.PRODUCT_CODE, A.reg_date From " + kLatest
-                   + " Join B_PRODUCT_MASTER AA On AA.product_code = A.PRODUCT_CODE"
-                     " Where AA.product_code = 'P-001' Or AA.product_code = 'P-002'"
-            << filterOn("P-001") << 0;
-        QTest::newRow("joined by a comparison other than =")
-            << "Select A.PRODUCT_CODE, A.reg_date From " + kLatest
-                   + " Join B_PRODUCT_MASTER AA On A.PRODUCT_CODE >= AA.product_code Where AA.product_code = 'P-002'"
-            << filterOn("P-002") << 0;
-        QTest::newRow("like") << "Select A.PRODUCT_CODE, A.reg_date From " + kLatest + " Where A.PRODUCT_CODE Like 'P-001'"
+        QTest::newRow("or") << "Select A.PRODUCT_CODE, A.reg_date From " + kLatest
+                + " Join B_PRODUCT_MASTER AA On AA.product_code = A.PRODUCT_CODE"
+                  " Where AA.product_code = 'P-001' Or AA.product_code = 'P-002'"
+                            << filterOn("P-001") << 0;
+        QTest::newRow("joined by a comparison other than =") << "Select A.PRODUCT_CODE, A.reg_date From " + kLatest
+                + " Join B_PRODUCT_MASTER AA On A.PRODUCT_CODE >= AA.product_code Where AA.product_code = 'P-002'"
+                                                             << filterOn("P-002") << 0;
+        QTest::newRow("like") << "Select A.PRODUCT_CODE, A.reg_date From " + kLatest
+                + " Where A.PRODUCT_CODE Like 'P-001'"
                               << filterOn("P-001") << 0;
-        QTest::newRow("aggregate, not a grouped column")
-            << QStringLiteral("Select A.d, A.pc From (Select reg_date As d, Max(PRODUCT_CODE) As pc From S_PRODUCT_STORE "
-                              "Group by reg_date) A Where A.pc = 'P-001'")
-            << filterOn("P-001") << 0;
-        QTest::newRow("grouped by an expression")
-            << QStringLiteral("Select A.pc, A.n From (Select Upper(PRODUCT_CODE) As pc, Count(*) As n From S_PRODUCT_STORE "
-                              "Group by Upper(PRODUCT_CODE)) A Where A.pc = 'P-001'")
-            << QStringLiteral("'P-001')) GROUP BY") << 0;
-        QTest::newRow("top in the derived table")
-            << QStringLiteral("Select A.PRODUCT_CODE, A.d From (Select Top 1 PRODUCT_CODE, Max(reg_date) As d From "
-                              "S_PRODUCT_STORE Where PRODUCT_CODE Is Not Null Group by PRODUCT_CODE Order by PRODUCT_CODE) A "
-                              "Where A.PRODUCT_CODE = 'P-002'")
-            << filterOn("P-002") << 0;
-        QTest::newRow("two different constants")
-            << "Select A.PRODUCT_CODE From " + kLatest
-                   + " Join B_PRODUCT_MASTER AA On AA.product_code = A.PRODUCT_CODE"
-                     " Where AA.product_code = 'P-001' And A.PRODUCT_CODE = 'P-002'"
-            << filterOn("P-001") << 0;
-        QTest::newRow("whole number against text")
-            << QStringLiteral("Select D.idx, D.m From (Select idx, Max(JEGO_SU) As m From S_PRODUCT_STORE Group by idx) D "
-                              "Where D.idx = '3'")
-            << QStringLiteral("(\"idx\" = 3)") << 0;
-        QTest::newRow("not a derived table's grouped column: a base table")
-            << QStringLiteral("Select C.idx From S_PRODUCT_STORE C Join B_PRODUCT_MASTER AA On AA.product_code = C.PRODUCT_CODE "
-                              "Where AA.product_code = 'P-001'")
-            << filterOn("P-001") << 0;
+        QTest::newRow("aggregate, not a grouped column") << QStringLiteral(
+            "Select A.d, A.pc From (Select reg_date As d, Max(PRODUCT_CODE) As pc From S_PRODUCT_STORE "
+            "Group by reg_date) A Where A.pc = 'P-001'") << filterOn("P-001")
+                                                         << 0;
+        QTest::newRow("grouped by an expression") << QStringLiteral(
+            "Select A.pc, A.n From (Select Upper(PRODUCT_CODE) As pc, Count(*) As n From S_PRODUCT_STORE "
+            "Group by Upper(PRODUCT_CODE)) A Where A.pc = 'P-001'")
+                                                  << QStringLiteral("'P-001')) GROUP BY") << 0;
+        QTest::newRow("top in the derived table") << QStringLiteral(
+            "Select A.PRODUCT_CODE, A.d From (Select Top 1 PRODUCT_CODE, Max(reg_date) As d From "
+            "S_PRODUCT_STORE Where PRODUCT_CODE Is Not Null Group by PRODUCT_CODE Order by PRODUCT_CODE) A "
+            "Where A.PRODUCT_CODE = 'P-002'") << filterOn("P-002")
+                                                  << 0;
+        QTest::newRow("two different constants") << "Select A.PRODUCT_CODE From " + kLatest
+                + " Join B_PRODUCT_MASTER AA On AA.product_code = A.PRODUCT_CODE"
+                  " Where AA.product_code = 'P-001' And A.PRODUCT_CODE = 'P-002'"
+                                                 << filterOn("P-001") << 0;
+        QTest::newRow("whole number against text") << QStringLiteral(
+            "Select D.idx, D.m From (Select idx, Max(JEGO_SU) As m From S_PRODUCT_STORE Group by idx) D "
+            "Where D.idx = '3'") << QStringLiteral("(\"idx\" = 3)")
+                                                   << 0;
+        QTest::newRow("not a derived table's grouped column: a base table") << QStringLiteral(
+            "Select C.idx From S_PRODUCT_STORE C Join B_PRODUCT_MASTER AA On AA.product_code = C.PRODUCT_CODE "
+            "Where AA.product_code = 'P-001'") << filterOn("P-001") << 0;
     }
 
 private slots:
@@ -317,9 +316,11 @@ private slots:
         while (sqlite3_step(st) == SQLITE_ROW)
             plan << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
         sqlite3_finalize(st);
-        const QString search = QStringLiteral("SEARCH %1 USING COVERING INDEX IX_%1_date (PRODUCT_CODE=? AND REG_DATE<?)").arg(ledger);
+        const QString search =
+            QStringLiteral("SEARCH %1 USING COVERING INDEX IX_%1_date (PRODUCT_CODE=? AND REG_DATE<?)").arg(ledger);
         QCOMPARE(plan.filter(search).size(), 2);
-        QVERIFY2(plan.filter(QStringLiteral("SCAN %1").arg(ledger)).isEmpty(), qPrintable(plan.join(QLatin1Char('\n'))));
+        QVERIFY2(plan.filter(QStringLiteral("SCAN %1").arg(ledger)).isEmpty(),
+                 qPrintable(plan.join(QLatin1Char('\n'))));
     }
 };
 

@@ -42,8 +42,8 @@ void save(QWidget &form, const QString &name)
     p.drawPixmap(form.pos(), alone);
     p.end();
     screen.save(QDir(g_out).filePath(name + QStringLiteral("_onscreen.png")));
-    QTextStream(stdout) << name << ": " << form.width() << "x" << form.height() << " at " << form.x() << ","
-                        << form.y() << "\n";
+    QTextStream(stdout) << name << ": " << form.width() << "x" << form.height() << " at " << form.x() << "," << form.y()
+                        << "\n";
 }
 
 } // namespace
@@ -57,8 +57,8 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     parser.addOption({QStringLiteral("out"), QStringLiteral("Folder for the PNG files."), QStringLiteral("DIR"),
                       QStringLiteral("screenshots")});
-    parser.addOption({QStringLiteral("display"), QStringLiteral("Display size, e.g. 1920x1080."),
-                      QStringLiteral("WxH"), QStringLiteral("1920x1080")});
+    parser.addOption({QStringLiteral("display"), QStringLiteral("Display size, e.g. 1920x1080."), QStringLiteral("WxH"),
+                      QStringLiteral("1920x1080")});
     parser.process(app);
     g_out = parser.value(QStringLiteral("out"));
     QDir().mkpath(g_out);

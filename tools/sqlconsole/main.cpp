@@ -30,48 +30,47 @@ namespace {
 
 enum Exit { ExitOk = 0, ExitSqlError = 1, ExitUsage = 2 };
 
-const char kUsage[] =
-    "Usage: velmorak-sql [--db FILE] [-e STATEMENT]... [options]\n"
-    "       velmorak-sql --set-profile FILE SECTION KEY VALUE...\n"
-    "       velmorak-sql --check [--db FILE]\n"
-    "\n"
-    "Runs T-SQL statements on an embedded terminal database and prints each\n"
-    "result as tab-separated text: a header line with the field names, then one\n"
-    "line per row (Null as NULL; tab, CR and LF inside values as \\t, \\r, \\n).\n"
-    "Every result set of a batch is printed; the result sets are separated by an\n"
-    "empty line.\n"
-    "\n"
-    "Statements come from the -e options (each may hold several batches) or,\n"
-    "without -e, from standard input. A batch ends at a line holding only GO\n"
-    "or at the end of the input. The first failing batch stops the run: its\n"
-    "error goes to standard error and the exit code is 1.\n"
-    "\n"
-    "Options:\n"
-    "  --db FILE            the database (default: velmorak.db in the current folder);\n"
-    "                       it must exist unless one of the --create options makes it\n"
-    "  -e STATEMENT         a statement (batch) to run; repeatable\n"
-    "  --create-demo FILE   create a new database at FILE holding the demo plant;\n"
-    "                       statements then run on FILE unless --db names another\n"
-    "  --create-schema FILE create a new, empty database at FILE (schema only)\n"
-    "  --create-plant FILE  create a new database at FILE holding a plant-sized data\n"
-    "                       set for measurements (--orders N, --history M)\n"
-    "  --orders N           open work orders of --create-plant (default 20000)\n"
-    "  --history M          completed production records of --create-plant (default 1000000)\n"
-    "  --force              replace FILE of a --create option when it exists\n"
-    "  --now DATETIME       run as if the clock showed DATETIME (yyyy-MM-dd HH:mm:ss):\n"
-    "                       demo dates, GETDATE()\n"
-    "  --verbose            report affected rows and timings on standard error\n"
-    "  --set-profile FILE SECTION KEY VALUE\n"
-    "                       set KEY of [SECTION] in the profile file FILE (conf.ini)\n"
-    "                       to VALUE as the terminal writes it: the key replaced in\n"
-    "                       place or added, every other line kept, CR LF; repeatable;\n"
-    "                       not combined with the database options\n"
-    "  --check              run SQLite's integrity check on the database and print\n"
-    "                       \"ok\" or each problem found; exit code 1 when the file\n"
-    "                       is damaged\n"
-    "  -h, --help           this text\n"
-    "\n"
-    "Exit codes: 0 done, 1 a statement failed, 2 usage, database or profile file problem.\n";
+const char kUsage[] = "Usage: velmorak-sql [--db FILE] [-e STATEMENT]... [options]\n"
+                      "       velmorak-sql --set-profile FILE SECTION KEY VALUE...\n"
+                      "       velmorak-sql --check [--db FILE]\n"
+                      "\n"
+                      "Runs T-SQL statements on an embedded terminal database and prints each\n"
+                      "result as tab-separated text: a header line with the field names, then one\n"
+                      "line per row (Null as NULL; tab, CR and LF inside values as \\t, \\r, \\n).\n"
+                      "Every result set of a batch is printed; the result sets are separated by an\n"
+                      "empty line.\n"
+                      "\n"
+                      "Statements come from the -e options (each may hold several batches) or,\n"
+                      "without -e, from standard input. A batch ends at a line holding only GO\n"
+                      "or at the end of the input. The first failing batch stops the run: its\n"
+                      "error goes to standard error and the exit code is 1.\n"
+                      "\n"
+                      "Options:\n"
+                      "  --db FILE            the database (default: velmorak.db in the current folder);\n"
+                      "                       it must exist unless one of the --create options makes it\n"
+                      "  -e STATEMENT         a statement (batch) to run; repeatable\n"
+                      "  --create-demo FILE   create a new database at FILE holding the demo plant;\n"
+                      "                       statements then run on FILE unless --db names another\n"
+                      "  --create-schema FILE create a new, empty database at FILE (schema only)\n"
+                      "  --create-plant FILE  create a new database at FILE holding a plant-sized data\n"
+                      "                       set for measurements (--orders N, --history M)\n"
+                      "  --orders N           open work orders of --create-plant (default 20000)\n"
+                      "  --history M          completed production records of --create-plant (default 1000000)\n"
+                      "  --force              replace FILE of a --create option when it exists\n"
+                      "  --now DATETIME       run as if the clock showed DATETIME (yyyy-MM-dd HH:mm:ss):\n"
+                      "                       demo dates, GETDATE()\n"
+                      "  --verbose            report affected rows and timings on standard error\n"
+                      "  --set-profile FILE SECTION KEY VALUE\n"
+                      "                       set KEY of [SECTION] in the profile file FILE (conf.ini)\n"
+                      "                       to VALUE as the terminal writes it: the key replaced in\n"
+                      "                       place or added, every other line kept, CR LF; repeatable;\n"
+                      "                       not combined with the database options\n"
+                      "  --check              run SQLite's integrity check on the database and print\n"
+                      "                       \"ok\" or each problem found; exit code 1 when the file\n"
+                      "                       is damaged\n"
+                      "  -h, --help           this text\n"
+                      "\n"
+                      "Exit codes: 0 done, 1 a statement failed, 2 usage, database or profile file problem.\n";
 
 void err(const QString &text)
 {
@@ -84,18 +83,15 @@ QString cellText(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return QStringLiteral("NULL");
     switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Double: {
         const double d = v.toDouble();
         if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
             return QString::number(qint64(d));
         return QString::number(d, 'g', 15);
     }
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    default:
-        break;
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    default: break;
     }
     QString s = v.toString();
     s.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
@@ -129,7 +125,8 @@ QStringList batches(const QString &script)
 
 bool removeDatabaseFiles(const QString &path)
 {
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+    for (const QString &suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
         const QString f = path + suffix;
         if (QFileInfo::exists(f) && !QFile::remove(f)) {
             err(QStringLiteral("cannot remove %1").arg(f));
@@ -315,8 +312,8 @@ int main(int argc, char *argv[])
     }
 
     const QString created = !o.createDemo.isEmpty() ? o.createDemo
-                            : !o.createSchema.isEmpty() ? o.createSchema
-                                                        : o.createPlant;
+        : !o.createSchema.isEmpty()                 ? o.createSchema
+                                                    : o.createPlant;
     if (!created.isEmpty()) {
         if (const auto stop = create(o, created))
             return *stop;

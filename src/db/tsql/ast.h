@@ -13,35 +13,35 @@ struct Select;
 
 // A type as written in CAST/CONVERT/CREATE TABLE: VARCHAR(10), NUMERIC(18,3), INT...
 struct TypeName {
-    QString name;       // upper case
-    int arg1 = -1;      // length or precision
-    int arg2 = -1;      // scale
-    bool max = false;   // VARCHAR(MAX)
+    QString name;     // upper case
+    int arg1 = -1;    // length or precision
+    int arg2 = -1;    // scale
+    bool max = false; // VARCHAR(MAX)
 };
 
 struct Expr {
     enum Kind {
         NullLit,
-        IntLit,      // text: digits
-        DecLit,      // text: 12.5
-        FloatLit,    // text: 1e5
-        StrLit,      // text: the value
-        BinLit,      // text: the hex digits of 0x...
-        Column,      // qual (may be empty) . text
-        Star,        // * or qual.*  (only inside COUNT(*) and select lists)
-        Unary,       // text: "-", "+", "~", "NOT"; args[0]
-        Binary,      // text: operator or "AND"/"OR"; args[0], args[1]
-        IsNull,      // args[0] IS [NOT] NULL  (negated)
-        Between,     // args[0] [NOT] BETWEEN args[1] AND args[2]
-        InList,      // args[0] [NOT] IN (args[1..])
-        InSelect,    // args[0] [NOT] IN (select)
-        Exists,      // EXISTS (select)
-        Like,        // args[0] [NOT] LIKE args[1] [ESCAPE args[2]]
-        Func,        // text: upper-case name; args; distinct; star (COUNT(*))
-        Cast,        // CAST(args[0] AS type)
-        Convert,     // CONVERT(type, args[0] [, args[1] style])
-        Case,        // operand (optional), whens: pairs in args (when, then) from index 0, elseExpr
-        Subquery,    // (select)
+        IntLit,   // text: digits
+        DecLit,   // text: 12.5
+        FloatLit, // text: 1e5
+        StrLit,   // text: the value
+        BinLit,   // text: the hex digits of 0x...
+        Column,   // qual (may be empty) . text
+        Star,     // * or qual.*  (only inside COUNT(*) and select lists)
+        Unary,    // text: "-", "+", "~", "NOT"; args[0]
+        Binary,   // text: operator or "AND"/"OR"; args[0], args[1]
+        IsNull,   // args[0] IS [NOT] NULL  (negated)
+        Between,  // args[0] [NOT] BETWEEN args[1] AND args[2]
+        InList,   // args[0] [NOT] IN (args[1..])
+        InSelect, // args[0] [NOT] IN (select)
+        Exists,   // EXISTS (select)
+        Like,     // args[0] [NOT] LIKE args[1] [ESCAPE args[2]]
+        Func,     // text: upper-case name; args; distinct; star (COUNT(*))
+        Cast,     // CAST(args[0] AS type)
+        Convert,  // CONVERT(type, args[0] [, args[1] style])
+        Case,     // operand (optional), whens: pairs in args (when, then) from index 0, elseExpr
+        Subquery, // (select)
     };
     Kind kind = NullLit;
     int pos = 0;
@@ -50,12 +50,12 @@ struct Expr {
     bool negated = false;
     bool distinct = false;
     bool national = false;
-    int ordinal = -1;          // StrLit: the string's place in the text (-1: made by the translator)
+    int ordinal = -1; // StrLit: the string's place in the text (-1: made by the translator)
     std::vector<Expr *> args;
-    Expr *operand = nullptr;   // CASE operand
-    Expr *elseExpr = nullptr;  // CASE ELSE
-    TypeName type;             // CAST/CONVERT target
-    Select *select = nullptr;  // subqueries
+    Expr *operand = nullptr;  // CASE operand
+    Expr *elseExpr = nullptr; // CASE ELSE
+    TypeName type;            // CAST/CONVERT target
+    Select *select = nullptr; // subqueries
 };
 
 struct TableRef {
@@ -76,7 +76,7 @@ struct Join {
 };
 
 struct SelectItem {
-    Expr *expr = nullptr;      // null for * / qual.*
+    Expr *expr = nullptr; // null for * / qual.*
     QString alias;
     bool hasAlias = false;
     bool star = false;
@@ -121,20 +121,20 @@ struct Stmt {
     enum Kind { SelectStmt, Insert, Update, Delete, If, Block, CreateTable, CreateIndex, DropTable, Truncate };
     Kind kind = SelectStmt;
     int pos = 0;
-    Select *select = nullptr;                  // SELECT, INSERT ... SELECT
-    TableRef table;                            // INSERT/DELETE/CREATE/DROP/TRUNCATE target; UPDATE target name
-    std::vector<QString> columns;              // INSERT column list
-    std::vector<std::vector<Expr *>> values;   // INSERT VALUES rows
-    std::vector<SetItem> sets;                 // UPDATE SET
-    std::vector<Join> from;                    // UPDATE/DELETE ... FROM
+    Select *select = nullptr;                // SELECT, INSERT ... SELECT
+    TableRef table;                          // INSERT/DELETE/CREATE/DROP/TRUNCATE target; UPDATE target name
+    std::vector<QString> columns;            // INSERT column list
+    std::vector<std::vector<Expr *>> values; // INSERT VALUES rows
+    std::vector<SetItem> sets;               // UPDATE SET
+    std::vector<Join> from;                  // UPDATE/DELETE ... FROM
     Expr *where = nullptr;
-    Expr *cond = nullptr;                      // IF
-    std::vector<Stmt *> body;                  // IF then / BEGIN..END
-    std::vector<Stmt *> elseBody;              // IF else
+    Expr *cond = nullptr;         // IF
+    std::vector<Stmt *> body;     // IF then / BEGIN..END
+    std::vector<Stmt *> elseBody; // IF else
     bool hasElse = false;
-    std::vector<ColumnDef> columnDefs;         // CREATE TABLE
-    bool ifExists = false;                     // DROP TABLE IF EXISTS
-    QString indexName;                         // CREATE INDEX (columns: `columns`, " DESC" appended)
+    std::vector<ColumnDef> columnDefs; // CREATE TABLE
+    bool ifExists = false;             // DROP TABLE IF EXISTS
+    QString indexName;                 // CREATE INDEX (columns: `columns`, " DESC" appended)
     bool unique = false;
 };
 

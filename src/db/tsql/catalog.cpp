@@ -92,10 +92,7 @@ SqlType SqlType::fromDeclared(const QString &declared)
     return SqlType();
 }
 
-SqlType SqlType::fromTypeName(const TypeName &t, bool &ok)
-{
-    return typeFromName(t.name, t.arg1, t.arg2, t.max, ok);
-}
+SqlType SqlType::fromTypeName(const TypeName &t, bool &ok) { return typeFromName(t.name, t.arg1, t.arg2, t.max, ok); }
 
 int SqlType::decPrecision() const
 {
@@ -176,11 +173,12 @@ const TableInfo &Catalog::table(const QString &name, bool temp)
     if (it != m_tables.end())
         return *it->second;
     TableInfo info;
-    info.name = QString(name.constData(), name.size());   // `name` may point into a statement text
+    info.name = QString(name.constData(), name.size()); // `name` may point into a statement text
     info.temp = temp;
     if (m_db) {
         const char *schema = temp ? "temp" : "main";
-        const QByteArray sql = QByteArray("PRAGMA ") + schema + ".table_info(\"" + name.toUtf8().replace('"', "\"\"") + "\")";
+        const QByteArray sql =
+            QByteArray("PRAGMA ") + schema + ".table_info(\"" + name.toUtf8().replace('"', "\"\"") + "\")";
         sqlite3_stmt *st = nullptr;
         if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW) {
@@ -206,7 +204,8 @@ const TableInfo &Catalog::table(const QString &name, bool temp)
                 c.tsqlCollated = collSeq && sqlite3_stricmp(collSeq, "TSQL") == 0;
                 c.identity = pk && c.type.kind == SqlType::Int && declType && sqlite3_stricmp(declType, "INTEGER") == 0;
             }
-            c.quoted = QLatin1Char('"') + QString(c.name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+            c.quoted =
+                QLatin1Char('"') + QString(c.name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
             info.byName.insert(caseHash(c.name), int(i));
         }
     }

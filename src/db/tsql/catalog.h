@@ -21,15 +21,33 @@ struct SqlType {
     // In order of SQL Server's type precedence (higher wins), Unknown lowest.
     enum Kind : quint8 { Unknown, Null, Binary, Text, Bit, Int, BigInt, Decimal, Float, DateTime };
     Kind kind = Unknown;
-    int length = -1;      // text: characters (-1: not known or MAX)
-    int precision = -1;   // decimal
-    int scale = -1;       // decimal
-    quint8 narrow = 0;    // int: 1 for TINYINT, 2 for SMALLINT (0: INT)
+    int length = -1;       // text: characters (-1: not known or MAX)
+    int precision = -1;    // decimal
+    int scale = -1;        // decimal
+    quint8 narrow = 0;     // int: 1 for TINYINT, 2 for SMALLINT (0: INT)
     bool national = false; // text: NVARCHAR, NCHAR, N'...'
 
-    static SqlType of(Kind k) { SqlType t; t.kind = k; return t; }
-    static SqlType text(int len = -1) { SqlType t; t.kind = Text; t.length = len; return t; }
-    static SqlType decimal(int p, int s) { SqlType t; t.kind = Decimal; t.precision = p; t.scale = s; return t; }
+    static SqlType of(Kind k)
+    {
+        SqlType t;
+        t.kind = k;
+        return t;
+    }
+    static SqlType text(int len = -1)
+    {
+        SqlType t;
+        t.kind = Text;
+        t.length = len;
+        return t;
+    }
+    static SqlType decimal(int p, int s)
+    {
+        SqlType t;
+        t.kind = Decimal;
+        t.precision = p;
+        t.scale = s;
+        return t;
+    }
 
     // From a declared column type ("VARCHAR(10)", "NUMERIC(18,3)", "INT"...).
     static SqlType fromDeclared(const QString &declared);
@@ -45,12 +63,12 @@ struct SqlType {
     int decScale() const;
 
     QMetaType metaType() const;
-    const char *name() const;   // "int", "smallint", "varchar", "numeric"... for messages
+    const char *name() const; // "int", "smallint", "varchar", "numeric"... for messages
 };
 
 struct ColumnInfo {
-    QString name;            // as declared
-    QString quoted;          // "name", ready for SQL text
+    QString name;   // as declared
+    QString quoted; // "name", ready for SQL text
     SqlType type;
     bool tsqlCollated = false;
     bool identity = false;
@@ -64,7 +82,7 @@ struct TableInfo {
     bool temp = false;
     QString name;
     std::vector<ColumnInfo> columns;
-    QMultiHash<size_t, int> byName;   // caseHash(name) -> index
+    QMultiHash<size_t, int> byName; // caseHash(name) -> index
 
     const ColumnInfo *column(const QString &name) const;
 };

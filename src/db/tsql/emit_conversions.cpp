@@ -46,7 +46,7 @@ SqlType literalType(const Expr *e)
     case Expr::FloatLit: return SqlType::of(SqlType::Float);
     case Expr::BinLit: return SqlType::of(SqlType::Binary);
     case Expr::StrLit: {
-        SqlType t = SqlType::text();   // its length is not part of the text's shape
+        SqlType t = SqlType::text(); // its length is not part of the text's shape
         t.national = e->national;
         return t;
     }
@@ -64,7 +64,10 @@ Em Emitter::literal(const Expr *e)
     switch (e->kind) {
     case Expr::NullLit: out.sql = QStringLiteral("NULL"); break;
     case Expr::StrLit: out.sql = e->ordinal >= 0 ? placeholder(e->ordinal) : quoteString(e->text); break;
-    case Expr::BinLit: out.sql = QStringLiteral("X'") + (e->text.size() % 2 ? QStringLiteral("0") : QString()) + e->text + QLatin1Char('\''); break;
+    case Expr::BinLit:
+        out.sql =
+            QStringLiteral("X'") + (e->text.size() % 2 ? QStringLiteral("0") : QString()) + e->text + QLatin1Char('\'');
+        break;
     default: out.sql = e->text; break;
     }
     return out;
@@ -173,7 +176,8 @@ Em Emitter::toNumber(const Em &e, const SqlType &t)
     }
     if (isNumberLit(e)) {
         if (t.kind == SqlType::Bit)
-            return madeLiteral(Expr::IntLit, e.lit->text.toDouble() != 0 ? QStringLiteral("1") : QStringLiteral("0"), t);
+            return madeLiteral(Expr::IntLit, e.lit->text.toDouble() != 0 ? QStringLiteral("1") : QStringLiteral("0"),
+                               t);
         if (t.kind == SqlType::Int || t.kind == SqlType::BigInt) {
             const bool exact = e.lit->kind == Expr::IntLit;
             bool ok = exact;
@@ -184,9 +188,13 @@ Em Emitter::toNumber(const Em &e, const SqlType &t)
                 ok = true;
             }
             const qint64 lo = t.kind == SqlType::BigInt ? std::numeric_limits<qint64>::min()
-                              : t.narrow == 1 ? 0 : t.narrow == 2 ? -32768 : std::numeric_limits<qint32>::min();
+                : t.narrow == 1                         ? 0
+                : t.narrow == 2                         ? -32768
+                                                        : std::numeric_limits<qint32>::min();
             const qint64 hi = t.kind == SqlType::BigInt ? std::numeric_limits<qint64>::max()
-                              : t.narrow == 1 ? 255 : t.narrow == 2 ? 32767 : std::numeric_limits<qint32>::max();
+                : t.narrow == 1                         ? 255
+                : t.narrow == 2                         ? 32767
+                                                        : std::numeric_limits<qint32>::max();
             if (!ok || v < lo || v > hi) {
                 // an int constant into a smaller integer names the value; a
                 // wider one (numeric on SQL Server) does not
@@ -201,7 +209,8 @@ Em Emitter::toNumber(const Em &e, const SqlType &t)
         out.type = t;
         return out;
     }
-    if (e.type.isNumeric() && t.kind == SqlType::Int && t.narrow && !(e.type.kind == SqlType::Int && e.type.narrow && e.type.narrow <= t.narrow)) {
+    if (e.type.isNumeric() && t.kind == SqlType::Int && t.narrow
+        && !(e.type.kind == SqlType::Int && e.type.narrow && e.type.narrow <= t.narrow)) {
         Em out;
         out.sql = fmt(u"tsql_narrow(%1, %2)", {sv(e.sql), sv(int(t.narrow))});
         out.type = t;
@@ -266,7 +275,8 @@ Em Emitter::convert(const Em &e, const SqlType &t)
 {
     if (!t.known())
         return e;
-    const bool narrower = t.kind == SqlType::Int && t.narrow && !(e.type.kind == SqlType::Int && e.type.narrow && e.type.narrow <= t.narrow);
+    const bool narrower = t.kind == SqlType::Int && t.narrow
+        && !(e.type.kind == SqlType::Int && e.type.narrow && e.type.narrow <= t.narrow);
     if (e.type.kind == t.kind && !isNullLit(e) && !narrower)
         return e;
     switch (t.kind) {
@@ -283,7 +293,8 @@ Em Emitter::assign(const Em &value, const SqlType &t)
         return value;
     Em e = convert(value, t);
     const bool decimalFits = value.type.kind == SqlType::Decimal && !isNumberLit(value) && value.type.scale >= 0
-                             && value.type.scale <= t.decScale() && value.type.decPrecision() - value.type.decScale() <= t.decPrecision() - t.decScale();
+        && value.type.scale <= t.decScale()
+        && value.type.decPrecision() - value.type.decScale() <= t.decPrecision() - t.decScale();
     if (t.kind == SqlType::Decimal && !value.type.isIntegral() && !decimalFits) {
         const int p = t.decPrecision(), s = t.decScale();
         if (isNumberLit(e)) {
@@ -350,7 +361,8 @@ Em Emitter::castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const
             if (style != 1 && style != 2) {
                 if (style == 3 || style == 126 || style == 128 || style == 129)
                     unsupported(fmt(u"CONVERT style %1 for float", {sv(style)}));
-                fail(fmt(u"%1 is not a valid style number when converting from float to a character string.", {sv(style)}));
+                fail(fmt(u"%1 is not a valid style number when converting from float to a character string.",
+                         {sv(style)}));
             }
             if (isNumberLit(v)) {
                 const QString t = QString::fromLatin1(floatToText(v.lit->text.toDouble(), style));
@@ -389,7 +401,8 @@ Em Emitter::castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const
                 out.lit = nullptr;
             }
             if (fixedChar) {
-                out.sql = fmt(u"substr(%1 || %2, 1, %3)", {sv(out.sql), sv(quoteString(QString(len, QLatin1Char(' ')))), sv(len)});
+                out.sql = fmt(u"substr(%1 || %2, 1, %3)",
+                              {sv(out.sql), sv(quoteString(QString(len, QLatin1Char(' ')))), sv(len)});
                 out.lit = nullptr;
             }
         }
@@ -426,8 +439,7 @@ Em Emitter::castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const
         out.type = t;
         return out;
     }
-    case SqlType::DateTime:
-        return toDateTime(v, style);
+    case SqlType::DateTime: return toDateTime(v, style);
     default: {
         Em out = toNumber(v, t);
         if ((t.kind == SqlType::Int || t.kind == SqlType::BigInt) && !t.narrow && v.type.kind == SqlType::Unknown)

@@ -72,15 +72,15 @@ Em Emitter::expr(const Expr *e, const Scope &scope, bool orderBy)
     case Expr::DecLit:
     case Expr::FloatLit:
     case Expr::StrLit:
-    case Expr::BinLit:
-        return literal(e);
+    case Expr::BinLit: return literal(e);
     case Expr::Column: return column(e, scope, orderBy);
     case Expr::Star: fail(QStringLiteral("Incorrect syntax near '*'."));
     case Expr::Unary: return unary(e, scope);
     case Expr::Binary: return binary(e, scope);
     case Expr::IsNull: {
         Em out;
-        out.sql = fmt(u"(%1 IS %2NULL)", {sv(expr(e->args[0], scope).sql), sv(e->negated ? QStringLiteral("NOT ") : QString())});
+        out.sql = fmt(u"(%1 IS %2NULL)",
+                      {sv(expr(e->args[0], scope).sql), sv(e->negated ? QStringLiteral("NOT ") : QString())});
         out.type = SqlType::of(SqlType::Int);
         return out;
     }
@@ -128,7 +128,8 @@ Em Emitter::expr(const Expr *e, const Scope &scope, bool orderBy)
         std::vector<OutCol> cols;
         const QString sub = select(e->select, &scope, &cols, nullptr);
         if (cols.size() != 1)
-            fail(QStringLiteral("Only one expression can be specified in the select list when the subquery is not introduced with EXISTS."));
+            fail(QStringLiteral("Only one expression can be specified in the select list when the subquery is not "
+                                "introduced with EXISTS."));
         QString l = v.sql;
         const SqlType st = cols[0].type;
         if (v.type.isNumeric() && st.kind == SqlType::Text)
@@ -163,14 +164,16 @@ Em Emitter::expr(const Expr *e, const Scope &scope, bool orderBy)
     }
     case Expr::Func: return function(e, scope);
     case Expr::Cast: return castTo(expr(e->args[0], scope), e->type, nullptr, scope);
-    case Expr::Convert: return castTo(expr(e->args[0], scope), e->type, e->args.size() > 1 ? e->args[1] : nullptr, scope);
+    case Expr::Convert:
+        return castTo(expr(e->args[0], scope), e->type, e->args.size() > 1 ? e->args[1] : nullptr, scope);
     case Expr::Case: return caseExpr(e, scope);
     case Expr::Subquery: {
         std::vector<OutCol> cols;
         Em out;
         out.sql = QLatin1Char('(') + select(e->select, &scope, &cols, nullptr) + QLatin1Char(')');
         if (cols.size() != 1)
-            fail(QStringLiteral("Only one expression can be specified in the select list when the subquery is not introduced with EXISTS."));
+            fail(QStringLiteral("Only one expression can be specified in the select list when the subquery is not "
+                                "introduced with EXISTS."));
         out.type = cols[0].type;
         return out;
     }
@@ -204,7 +207,8 @@ Em Emitter::binary(const Expr *e, const Scope &scope)
         || op == QLatin1String("<=") || op == QLatin1String(">=")) {
         if (op == QLatin1String("=")) {
             Em ranged;
-            if (prefixRange(e->args[0], e->args[1], scope, ranged) || prefixRange(e->args[1], e->args[0], scope, ranged))
+            if (prefixRange(e->args[0], e->args[1], scope, ranged)
+                || prefixRange(e->args[1], e->args[0], scope, ranged))
                 return ranged;
         }
         return compare(op, expr(e->args[0], scope), expr(e->args[1], scope));
@@ -215,9 +219,9 @@ Em Emitter::binary(const Expr *e, const Scope &scope)
 namespace {
 
 // SQLite's binding strengths of the operators written without parentheses.
-constexpr int kPrecAdd = 7;      // + -
-constexpr int kPrecMul = 8;      // * /
-constexpr int kPrecConcat = 9;   // ||
+constexpr int kPrecAdd = 7;    // + -
+constexpr int kPrecMul = 8;    // * /
+constexpr int kPrecConcat = 9; // ||
 
 // The operand as it goes next to an operator binding `prec` strongly; the
 // right operand of a left-associative operator needs parentheses at the
@@ -247,7 +251,7 @@ std::vector<const Expr *> spine(const Expr *e, InChain inChain)
 bool isArithOp(const QString &op)
 {
     return op == QLatin1String("+") || op == QLatin1String("-") || op == QLatin1String("*") || op == QLatin1String("/")
-           || op == QLatin1String("%") || op == QLatin1String("&") || op == QLatin1String("|") || op == QLatin1String("^");
+        || op == QLatin1String("%") || op == QLatin1String("&") || op == QLatin1String("|") || op == QLatin1String("^");
 }
 
 } // namespace
@@ -287,7 +291,7 @@ Em Emitter::arithChain(const Expr *e, const Scope &scope)
 {
     const std::vector<const Expr *> nodes = spine(e, isArithOp);
     Em acc = expr(nodes.front()->args[0], scope);
-    bool unchecked = false;   // a step whose result was not checked for overflow
+    bool unchecked = false; // a step whose result was not checked for overflow
     // The parts of a run of text joins, or of additions and subtractions of
     // exact numbers (each but the first with its sign), for regrouping.
     QStringList parts;
@@ -342,7 +346,10 @@ Em Emitter::arithChain(const Expr *e, const Scope &scope)
         acc.prec = 0;
     }
     if (unchecked && !acc.lit) {
-        const char *check = acc.type.kind == SqlType::Int ? "0" : acc.type.kind == SqlType::BigInt ? "1" : acc.type.kind == SqlType::Float ? "2" : nullptr;
+        const char *check = acc.type.kind == SqlType::Int ? "0"
+            : acc.type.kind == SqlType::BigInt            ? "1"
+            : acc.type.kind == SqlType::Float             ? "2"
+                                                          : nullptr;
         if (check)
             acc.sql = fmt(u"tsql_ovf(%1, %2)", {sv(acc.sql), sv(QLatin1String(check))});
     }
@@ -387,7 +394,8 @@ Em Emitter::foldArith(const QString &op, const Em &l, const Em &r, bool &folded)
             break;
         default: return Em();
         }
-        if (t.kind == SqlType::Int && (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min()))
+        if (t.kind == SqlType::Int
+            && (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min()))
             overflow = true;
         if (overflow)
             error = intOverflow(t.kind == SqlType::Int ? "int" : "bigint");
@@ -428,7 +436,8 @@ Em Emitter::foldArith(const QString &op, const Em &l, const Em &r, bool &folded)
 // literal lies in [literal, literal + U+10FFFF).
 bool Emitter::prefixRange(const Expr *fn, const Expr *lit, const Scope &scope, Em &out)
 {
-    if (fn->kind != Expr::Func || fn->text != QLatin1String("LEFT") || fn->args.size() != 2 || lit->kind != Expr::StrLit)
+    if (fn->kind != Expr::Func || fn->text != QLatin1String("LEFT") || fn->args.size() != 2
+        || lit->kind != Expr::StrLit)
         return false;
     const Expr *col = fn->args[0];
     const Expr *len = fn->args[1];
@@ -504,9 +513,10 @@ Em Emitter::arith(const QString &op, Em l, Em r)
         return out;
     }
     if (l.type.kind == SqlType::Text && r.type.kind == SqlType::Text) {
-        static const QHash<QString, QString> names = {
-            {QStringLiteral("-"), QStringLiteral("subtract")}, {QStringLiteral("*"), QStringLiteral("multiply")},
-            {QStringLiteral("/"), QStringLiteral("divide")}, {QStringLiteral("%"), QStringLiteral("modulo")}};
+        static const QHash<QString, QString> names = {{QStringLiteral("-"), QStringLiteral("subtract")},
+                                                      {QStringLiteral("*"), QStringLiteral("multiply")},
+                                                      {QStringLiteral("/"), QStringLiteral("divide")},
+                                                      {QStringLiteral("%"), QStringLiteral("modulo")}};
         fail(fmt(u"The data types varchar and varchar are incompatible in the %1 operator.", {sv(names.value(op))}));
     }
     // A text operand converts to the number type of the other one.
@@ -518,11 +528,14 @@ Em Emitter::arith(const QString &op, Em l, Em r)
     else if (r.type.isNumeric())
         numType = r.type;
     if (l.type.isNumeric() && !r.type.isNumeric() && !rNull)
-        r = r.type.kind == SqlType::Text || isLiteral(r, Expr::StrLit) ? convert(r, l.type) : call("tsql_dec", r, SqlType());
+        r = r.type.kind == SqlType::Text || isLiteral(r, Expr::StrLit) ? convert(r, l.type)
+                                                                       : call("tsql_dec", r, SqlType());
     else if (r.type.isNumeric() && !l.type.isNumeric() && !lNull)
-        l = l.type.kind == SqlType::Text || isLiteral(l, Expr::StrLit) ? convert(l, r.type) : call("tsql_dec", l, SqlType());
+        l = l.type.kind == SqlType::Text || isLiteral(l, Expr::StrLit) ? convert(l, r.type)
+                                                                       : call("tsql_dec", l, SqlType());
     if (l.type.isNumeric() && r.type.isNumeric())
-        numType = arithType(op, l.type.kind == SqlType::Unknown ? r.type : l.type, r.type.kind == SqlType::Unknown ? l.type : r.type);
+        numType = arithType(op, l.type.kind == SqlType::Unknown ? r.type : l.type,
+                            r.type.kind == SqlType::Unknown ? l.type : r.type);
     const bool known = l.type.isNumeric() && r.type.isNumeric();
     if (op == QLatin1String("/")) {
         const char *fn = !known ? "tsql_rdiv" : (l.type.isIntegral() && r.type.isIntegral()) ? "tsql_idiv" : "tsql_div";

@@ -31,13 +31,15 @@ QString Emitter::datePartName(const Expr *e, const Expr *call)
         name = litText(e);
     else
         unsupported(QStringLiteral("date part that is not a name"));
-    static const char *const known[] = {"YEAR", "YY", "YYYY", "QUARTER", "QQ", "Q", "MONTH", "MM", "M", "DAYOFYEAR", "DY", "Y",
-                                        "DAY", "DD", "D", "WEEK", "WK", "WW", "WEEKDAY", "DW", "W", "HOUR", "HH", "MINUTE",
-                                        "MI", "N", "SECOND", "SS", "S", "MILLISECOND", "MS"};
+    static const char *const known[] = {
+        "YEAR", "YY",     "YYYY", "QUARTER", "QQ",     "Q",  "MONTH", "MM",          "M",  "DAYOFYEAR", "DY",
+        "Y",    "DAY",    "DD",   "D",       "WEEK",   "WK", "WW",    "WEEKDAY",     "DW", "W",         "HOUR",
+        "HH",   "MINUTE", "MI",   "N",       "SECOND", "SS", "S",     "MILLISECOND", "MS"};
     const QString upper = name.toUpper();
     if (std::any_of(std::begin(known), std::end(known), [&](const char *k) { return upper == QLatin1String(k); }))
         return name;
-    static const char *const other[] = {"ISO_WEEK", "ISOWK", "ISOWW", "MICROSECOND", "MCS", "NANOSECOND", "NS", "TZOFFSET", "TZ"};
+    static const char *const other[] = {"ISO_WEEK",   "ISOWK", "ISOWW",    "MICROSECOND", "MCS",
+                                        "NANOSECOND", "NS",    "TZOFFSET", "TZ"};
     if (std::any_of(std::begin(other), std::end(other), [&](const char *k) { return upper == QLatin1String(k); })) {
         if (upper.startsWith(QLatin1String("ISO")) && call->text == QLatin1String("DATEPART"))
             return name;
@@ -50,7 +52,7 @@ Em Emitter::function(const Expr *e, const Scope &scope)
 {
     struct Entry {
         Em (Emitter::*handler)(const Expr *, const Scope &);
-        bool aggregate = false;   // takes DISTINCT
+        bool aggregate = false; // takes DISTINCT
     };
     static const QHash<QString, Entry> handlers = {
         {QStringLiteral("COUNT"), {&Emitter::fnCount, true}},
@@ -109,8 +111,8 @@ Em Emitter::fnCount(const Expr *e, const Scope &scope)
     Em out;
     const QString d = e->distinct ? QStringLiteral("DISTINCT ") : QString();
     out.sql = e->args[0]->kind == Expr::Star && e->args[0]->qual.isEmpty()
-                  ? QStringLiteral("count(*)")
-                  : fmt(u"count(%1%2)", {sv(d), sv(arg(e, 0, scope).sql)});
+        ? QStringLiteral("count(*)")
+        : fmt(u"count(%1%2)", {sv(d), sv(arg(e, 0, scope).sql)});
     out.type = SqlType::of(e->text == QLatin1String("COUNT") ? SqlType::Int : SqlType::BigInt);
     return out;
 }
@@ -123,13 +125,14 @@ Em Emitter::fnSumAvg(const Expr *e, const Scope &scope)
     Em out;
     const QString d = e->distinct ? QStringLiteral("DISTINCT ") : QString();
     if (a.type.kind == SqlType::Text || a.type.kind == SqlType::DateTime)
-        fail(fmt(u"Operand data type %1 is invalid for %2 operator.", {sv(QLatin1String(a.type.name())), sv(n.toLower())}));
+        fail(fmt(u"Operand data type %1 is invalid for %2 operator.",
+                 {sv(QLatin1String(a.type.name())), sv(n.toLower())}));
     if (n == QLatin1String("SUM")) {
         out.sql = fmt(u"sum(%1%2)", {sv(d), sv(a.sql)});
         if (a.type.kind == SqlType::Decimal && a.type.decScale() <= 10)
             out.sql = fmt(u"round(%1, %2)", {sv(out.sql), sv(a.type.decScale())});
         out.type = a.type.kind == SqlType::Decimal ? SqlType::decimal(38, a.type.decScale())
-                 : a.type.kind == SqlType::Bit     ? SqlType::of(SqlType::Int)
+            : a.type.kind == SqlType::Bit          ? SqlType::of(SqlType::Int)
                                                    : a.type;
     } else if (a.type.isIntegral()) {
         out.sql = fmt(u"CAST(avg(%1%2) AS INTEGER)", {sv(d), sv(a.sql)});
@@ -217,7 +220,8 @@ Em Emitter::fnIif(const Expr *e, const Scope &scope)
     argCount(e, 3, 3);
     Em c = arg(e, 0, scope), a = arg(e, 1, scope), b = arg(e, 2, scope);
     Em out;
-    SqlType t = (a.type.kind == SqlType::Unknown || b.type.kind == SqlType::Unknown) ? SqlType() : higher(a.type, b.type);
+    SqlType t =
+        (a.type.kind == SqlType::Unknown || b.type.kind == SqlType::Unknown) ? SqlType() : higher(a.type, b.type);
     out.sql = fmt(u"(CASE WHEN %1 THEN %2 ELSE %3 END)", {sv(c.sql), sv(convert(a, t).sql), sv(convert(b, t).sql)});
     out.type = t.kind == SqlType::Null ? SqlType() : t;
     return out;
@@ -237,11 +241,12 @@ Em Emitter::fnLeftRight(const Expr *e, const Scope &scope)
         if (len == 0)
             out.sql = fmt(u"(CASE WHEN %1 IS NULL THEN NULL ELSE '' END)", {sv(s.sql)});
         else
-            out.sql = left ? fmt(u"substr(%1, 1, %2)", {sv(s.sql), sv(len)})
-                           : fmt(u"substr(%1, -%2)", {sv(s.sql), sv(len)});
+            out.sql =
+                left ? fmt(u"substr(%1, 1, %2)", {sv(s.sql), sv(len)}) : fmt(u"substr(%1, -%2)", {sv(s.sql), sv(len)});
         out.type = SqlType::text(int(len));
     } else {
-        out.sql = fmt(u"%1(%2, %3)", {sv(left ? QStringLiteral("tsql_left") : QStringLiteral("tsql_right")), sv(s.sql), sv(k.sql)});
+        out.sql = fmt(u"%1(%2, %3)",
+                      {sv(left ? QStringLiteral("tsql_left") : QStringLiteral("tsql_right")), sv(s.sql), sv(k.sql)});
         out.type = SqlType::text(s.type.length);
     }
     return out;
@@ -254,7 +259,8 @@ Em Emitter::fnSubstring(const Expr *e, const Scope &scope)
     Em a = toNumber(arg(e, 1, scope), SqlType::of(SqlType::Int));
     Em b = toNumber(arg(e, 2, scope), SqlType::of(SqlType::Int));
     Em out;
-    if (isLiteral(a, Expr::IntLit) && a.lit->text.toLongLong() >= 1 && isLiteral(b, Expr::IntLit) && b.lit->text.toLongLong() >= 0)
+    if (isLiteral(a, Expr::IntLit) && a.lit->text.toLongLong() >= 1 && isLiteral(b, Expr::IntLit)
+        && b.lit->text.toLongLong() >= 0)
         out.sql = fmt(u"substr(%1, %2, %3)", {sv(s.sql), sv(a.sql), sv(b.sql)});
     else
         out.sql = fmt(u"tsql_substring(%1, %2, %3)", {sv(s.sql), sv(a.sql), sv(b.sql)});
@@ -308,8 +314,9 @@ Em Emitter::fnReplace(const Expr *e, const Scope &scope)
 {
     argCount(e, 3, 3);
     Em out;
-    out.sql = fmt(u"tsql_replace(%1, %2, %3)",
-                  {sv(toText(arg(e, 0, scope)).sql), sv(toText(arg(e, 1, scope)).sql), sv(toText(arg(e, 2, scope)).sql)});
+    out.sql =
+        fmt(u"tsql_replace(%1, %2, %3)",
+            {sv(toText(arg(e, 0, scope)).sql), sv(toText(arg(e, 1, scope)).sql), sv(toText(arg(e, 2, scope)).sql)});
     out.type = SqlType::text();
     return out;
 }
@@ -319,10 +326,10 @@ Em Emitter::fnCharIndex(const Expr *e, const Scope &scope)
     argCount(e, 2, 3);
     Em out;
     out.sql = e->args.size() == 2
-                  ? fmt(u"tsql_charindex(%1, %2)", {sv(toText(arg(e, 0, scope)).sql), sv(toText(arg(e, 1, scope)).sql)})
-                  : QStringLiteral("tsql_charindex(%1, %2, %3)")
-                        .arg(toText(arg(e, 0, scope)).sql, toText(arg(e, 1, scope)).sql,
-                             toNumber(arg(e, 2, scope), SqlType::of(SqlType::Int)).sql);
+        ? fmt(u"tsql_charindex(%1, %2)", {sv(toText(arg(e, 0, scope)).sql), sv(toText(arg(e, 1, scope)).sql)})
+        : QStringLiteral("tsql_charindex(%1, %2, %3)")
+              .arg(toText(arg(e, 0, scope)).sql, toText(arg(e, 1, scope)).sql,
+                   toNumber(arg(e, 2, scope), SqlType::of(SqlType::Int)).sql);
     out.type = SqlType::of(SqlType::Int);
     return out;
 }
@@ -372,8 +379,9 @@ Em Emitter::fnRound(const Expr *e, const Scope &scope)
     const Em k = toNumber(arg(e, 1, scope), SqlType::of(SqlType::Int));
     Em out;
     out.sql = e->args.size() == 2
-                  ? fmt(u"tsql_round(%1, %2)", {sv(a.sql), sv(k.sql)})
-                  : fmt(u"tsql_round(%1, %2, %3)", {sv(a.sql), sv(k.sql), sv(toNumber(arg(e, 2, scope), SqlType::of(SqlType::Int)).sql)});
+        ? fmt(u"tsql_round(%1, %2)", {sv(a.sql), sv(k.sql)})
+        : fmt(u"tsql_round(%1, %2, %3)",
+              {sv(a.sql), sv(k.sql), sv(toNumber(arg(e, 2, scope), SqlType::of(SqlType::Int)).sql)});
     out.type = a.type;
     return out;
 }
@@ -404,8 +412,8 @@ Em Emitter::fnDateAdd(const Expr *e, const Scope &scope)
     argCount(e, 3, 3);
     Em out;
     out.sql = QStringLiteral("tsql_dateadd(%1, %2, %3)")
-                  .arg(quoteString(datePartName(e->args[0], e)), toNumber(arg(e, 1, scope), SqlType::of(SqlType::Int)).sql,
-                       toDateTime(arg(e, 2, scope)).sql);
+                  .arg(quoteString(datePartName(e->args[0], e)),
+                       toNumber(arg(e, 1, scope), SqlType::of(SqlType::Int)).sql, toDateTime(arg(e, 2, scope)).sql);
     out.type = SqlType::of(SqlType::DateTime);
     return out;
 }
@@ -415,7 +423,8 @@ Em Emitter::fnDateDiff(const Expr *e, const Scope &scope)
     argCount(e, 3, 3);
     Em out;
     out.sql = QStringLiteral("tsql_datediff(%1, %2, %3)")
-                  .arg(quoteString(datePartName(e->args[0], e)), toDateTime(arg(e, 1, scope)).sql, toDateTime(arg(e, 2, scope)).sql);
+                  .arg(quoteString(datePartName(e->args[0], e)), toDateTime(arg(e, 1, scope)).sql,
+                       toDateTime(arg(e, 2, scope)).sql);
     out.type = SqlType::of(SqlType::Int);
     return out;
 }

@@ -134,8 +134,8 @@ void Emitter::pushFilters(const Select *s, const Scope &scope, FromParts &parts)
         anyDerived = anyDerived || j.source.derived;
     if (!anyDerived)
         return;
-    const std::vector<pushdown::Filter> filters = pushdown::constantFilters(
-        s->from, s->where, [&scope](const Expr *e) { return fromColumn(e, scope); });
+    const std::vector<pushdown::Filter> filters =
+        pushdown::constantFilters(s->from, s->where, [&scope](const Expr *e) { return fromColumn(e, scope); });
     for (size_t i = 0; i < s->from.size() && m_pushBudget > 0; ++i) {
         const TableRef &ref = s->from[i].source;
         if (!ref.derived)
@@ -196,7 +196,7 @@ Emitter::Resolved Emitter::resolve(const QString &qual, const QString &name, con
                 return r;
             if (!qual.isEmpty()) {
                 r.source = &s;
-                return r;   // the qualifier names this source; the column is unknown to us
+                return r; // the qualifier names this source; the column is unknown to us
             }
         }
     }

@@ -17,8 +17,8 @@ bool isAggregate(const Expr *e)
 {
     if (e->kind != Expr::Func)
         return false;
-    static const char *const names[] = {"COUNT", "COUNT_BIG", "SUM", "AVG", "MIN", "MAX", "STDEV", "STDEVP", "VAR", "VARP",
-                                        "STRING_AGG", "CHECKSUM_AGG", "GROUPING"};
+    static const char *const names[] = {"COUNT",  "COUNT_BIG", "SUM",  "AVG",        "MIN",          "MAX",     "STDEV",
+                                        "STDEVP", "VAR",       "VARP", "STRING_AGG", "CHECKSUM_AGG", "GROUPING"};
     for (const char *n : names)
         if (e->text == QLatin1String(n))
             return true;
@@ -67,15 +67,17 @@ bool Emitter::sameExpr(const Expr *a, const Expr *b, const Scope &scope) const
         todo.pop_back();
         if (x == y)
             continue;
-        if (!x || !y || x->kind != y->kind || x->negated != y->negated || x->distinct != y->distinct || x->select || y->select
-            || x->args.size() != y->args.size() || !x->operand != !y->operand || !x->elseExpr != !y->elseExpr)
+        if (!x || !y || x->kind != y->kind || x->negated != y->negated || x->distinct != y->distinct || x->select
+            || y->select || x->args.size() != y->args.size() || !x->operand != !y->operand
+            || !x->elseExpr != !y->elseExpr)
             return false;
         if (x->kind == Expr::Column) {
             const Resolved rx = resolve(x->qual, x->text, scope), ry = resolve(y->qual, y->text, scope);
             if (rx.found && ry.found) {
                 if (rx.source != ry.source || rx.name.compare(ry.name, Qt::CaseInsensitive) != 0)
                     return false;
-            } else if (x->text.compare(y->text, Qt::CaseInsensitive) != 0 || x->qual.compare(y->qual, Qt::CaseInsensitive) != 0) {
+            } else if (x->text.compare(y->text, Qt::CaseInsensitive) != 0
+                       || x->qual.compare(y->qual, Qt::CaseInsensitive) != 0) {
                 return false;
             }
             continue;
@@ -84,7 +86,8 @@ bool Emitter::sameExpr(const Expr *a, const Expr *b, const Scope &scope) const
                                     : x->text.compare(y->text, Qt::CaseInsensitive) != 0)
             return false;
         if ((x->kind == Expr::Cast || x->kind == Expr::Convert)
-            && (x->type.name != y->type.name || x->type.arg1 != y->type.arg1 || x->type.arg2 != y->type.arg2 || x->type.max != y->type.max))
+            && (x->type.name != y->type.name || x->type.arg1 != y->type.arg1 || x->type.arg2 != y->type.arg2
+                || x->type.max != y->type.max))
             return false;
         for (size_t i = 0; i < x->args.size(); ++i)
             todo.emplace_back(x->args[i], y->args[i]);
@@ -117,8 +120,9 @@ void Emitter::checkGrouping(const Select *s, const Scope &scope) const
                 continue;
             if (e->kind == Expr::Column) {
                 const Resolved r = resolve(e->qual, e->text, scope);
-                const bool own = r.found && std::any_of(scope.sources.begin(), scope.sources.end(),
-                                                        [&](const Source &src) { return &src == r.source; });
+                const bool own = r.found
+                    && std::any_of(scope.sources.begin(), scope.sources.end(),
+                                   [&](const Source &src) { return &src == r.source; });
                 if (own) {
                     const QString name = unquoted(r.source->quotedKey) + QLatin1Char('.') + r.name;
                     fail(having ? notGroupedHaving(name) : notGrouped(name));
@@ -164,8 +168,8 @@ void Emitter::expandStar(const Scope &scope, const QString &qual, std::vector<Ou
     }
 }
 
-QString Emitter::selectTerm(const Select *s, const Scope *parent, std::vector<OutCol> *outCols, const std::vector<SqlType> *assignTypes,
-                            Scope &scope)
+QString Emitter::selectTerm(const Select *s, const Scope *parent, std::vector<OutCol> *outCols,
+                            const std::vector<SqlType> *assignTypes, Scope &scope)
 {
     scope.parent = parent;
     const bool compared = std::exchange(m_comparedTerm, false);
@@ -239,7 +243,7 @@ QString Emitter::orderBy(const std::vector<OrderItem> &items, Scope &scope, cons
     for (const OrderItem &it : items) {
         QString os;
         if (it.expr->kind == Expr::IntLit) {
-            os = it.expr->text;   // position in the select list
+            os = it.expr->text; // position in the select list
         } else {
             Em e = expr(it.expr, scope, true);
             os = e.sql;
@@ -254,7 +258,8 @@ QString Emitter::orderBy(const std::vector<OrderItem> &items, Scope &scope, cons
     return QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
 }
 
-QString Emitter::select(const Select *s, const Scope *parent, std::vector<OutCol> *outCols, const std::vector<SqlType> *assignTypes)
+QString Emitter::select(const Select *s, const Scope *parent, std::vector<OutCol> *outCols,
+                        const std::vector<SqlType> *assignTypes)
 {
     std::vector<OutCol> cols;
     Scope scope;
@@ -291,7 +296,8 @@ QString Emitter::select(const Select *s, const Scope *parent, std::vector<OutCol
             bool any = false;
             conv.assign(merged.size(), SqlType());
             for (size_t j = 0; j < tc.size() && j < merged.size(); ++j) {
-                if (tc[j].type.kind == SqlType::Text && (merged[j].isNumeric() || merged[j].kind == SqlType::DateTime)) {
+                if (tc[j].type.kind == SqlType::Text
+                    && (merged[j].isNumeric() || merged[j].kind == SqlType::DateTime)) {
                     conv[j] = merged[j];
                     any = true;
                 }

@@ -65,8 +65,8 @@ void Emitter::statement(const Stmt *s, Script &out)
         if (s->table.temp)
             name.prepend(QStringLiteral("temp."));
         out.steps.append(sqlStep(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                                     .arg(s->unique ? QStringLiteral("UNIQUE ") : QString(), name, quoteName(s->table.name),
-                                          cols.join(QStringLiteral(", ")))));
+                                     .arg(s->unique ? QStringLiteral("UNIQUE ") : QString(), name,
+                                          quoteName(s->table.name), cols.join(QStringLiteral(", ")))));
         out.changesSchema = true;
         break;
     }
@@ -75,9 +75,7 @@ void Emitter::statement(const Stmt *s, Script &out)
                                      .arg(s->ifExists ? QStringLiteral("IF EXISTS ") : QString(), tableSql(s->table))));
         out.changesSchema = true;
         break;
-    case Stmt::Truncate:
-        out.steps.append(sqlStep(fmt(u"DELETE FROM %1", {sv(tableSql(s->table))})));
-        break;
+    case Stmt::Truncate: out.steps.append(sqlStep(fmt(u"DELETE FROM %1", {sv(tableSql(s->table))}))); break;
     }
 }
 
@@ -115,8 +113,12 @@ QString Emitter::insert(const Stmt *s)
     for (const std::vector<Expr *> &row : s->values) {
         if (!columns.empty() && row.size() != columns.size())
             fail(row.size() > columns.size()
-                     ? QStringLiteral("There are more columns in the INSERT statement than values specified in the VALUES clause. The number of values in the VALUES clause must match the number of columns specified in the INSERT statement.")
-                     : QStringLiteral("There are fewer columns in the INSERT statement than values specified in the VALUES clause. The number of values in the VALUES clause must match the number of columns specified in the INSERT statement."));
+                     ? QStringLiteral("There are more columns in the INSERT statement than values specified in the "
+                                      "VALUES clause. The number of values in the VALUES clause must match the number "
+                                      "of columns specified in the INSERT statement.")
+                     : QStringLiteral("There are fewer columns in the INSERT statement than values specified in the "
+                                      "VALUES clause. The number of values in the VALUES clause must match the number "
+                                      "of columns specified in the INSERT statement."));
         QStringList vals;
         for (size_t i = 0; i < row.size(); ++i) {
             Em v = expr(row[i], empty);
@@ -184,7 +186,8 @@ QString Emitter::update(const Stmt *s)
         const QString col = quoteName(ci ? ci->name : it.column);
         if (joined) {
             // the value may read the joined tables: take it from the matched row
-            QString sub = fmt(u"(SELECT %1 FROM %2 WHERE %3.rowid = %4.rowid", {sv(v.sql), sv(fromSql), sv(targetKey), sv(quoteName(outer))});
+            QString sub = fmt(u"(SELECT %1 FROM %2 WHERE %3.rowid = %4.rowid",
+                              {sv(v.sql), sv(fromSql), sv(targetKey), sv(quoteName(outer))});
             if (!where.isEmpty())
                 sub += QStringLiteral(" AND ") + where;
             sub += QStringLiteral(" LIMIT 1)");
@@ -235,7 +238,8 @@ QString Emitter::remove(const Stmt *s)
     const QString where = s->where ? expr(s->where, scope).sql : QString();
     if (s->from.size() > 1) {
         const QString targetKey = quoteName(target.alias.isEmpty() ? target.name : target.alias);
-        QString sql = fmt(u"DELETE FROM %1 WHERE rowid IN (SELECT %2.rowid FROM %3", {sv(tableSql(target)), sv(targetKey), sv(fromSql)});
+        QString sql = fmt(u"DELETE FROM %1 WHERE rowid IN (SELECT %2.rowid FROM %3",
+                          {sv(tableSql(target)), sv(targetKey), sv(fromSql)});
         if (!where.isEmpty())
             sql += QStringLiteral(" WHERE ") + where;
         return sql + QLatin1Char(')');
@@ -266,7 +270,8 @@ QString Emitter::createTable(const Stmt *s)
         if (c.type.max)
             def += QStringLiteral("(MAX)");
         else if (c.type.arg1 >= 0)
-            def += c.type.arg2 >= 0 ? fmt(u"(%1,%2)", {sv(c.type.arg1), sv(c.type.arg2)}) : fmt(u"(%1)", {sv(c.type.arg1)});
+            def += c.type.arg2 >= 0 ? fmt(u"(%1,%2)", {sv(c.type.arg1), sv(c.type.arg2)})
+                                    : fmt(u"(%1)", {sv(c.type.arg1)});
         if (c.notNull)
             def += QStringLiteral(" NOT NULL");
         if (c.primaryKey)

@@ -70,10 +70,7 @@ inline QString quoteString(const QString &s)
 // Where the n-th string of the text goes in a translation that does not
 // depend on its value: U+E000, n, U+E001 (private-use characters). The
 // translator puts the values in (or the text's strings, for its shape).
-inline QString placeholder(int ordinal)
-{
-    return QChar(0xE000) + QString::number(ordinal) + QChar(0xE001);
-}
+inline QString placeholder(int ordinal) { return QChar(0xE000) + QString::number(ordinal) + QChar(0xE001); }
 
 struct OutCol {
     QString name;
@@ -87,13 +84,13 @@ struct Source {
     const TableInfo *table = nullptr; // base table
     std::vector<OutCol> cols;         // derived table
     bool derived = false;
-    bool opaque = false;              // columns not known (missing table, or derived with *)
+    bool opaque = false; // columns not known (missing table, or derived with *)
 };
 
 struct Scope {
     const Scope *parent = nullptr;
     std::vector<Source> sources;
-    const std::vector<OutCol> *aliases = nullptr;   // select-list names (ORDER BY)
+    const std::vector<OutCol> *aliases = nullptr; // select-list names (ORDER BY)
 };
 
 // An emitted expression: its SQLite text, its T-SQL type, and what the
@@ -101,10 +98,10 @@ struct Scope {
 struct Em {
     QString sql;
     SqlType type;
-    const Expr *lit = nullptr;   // a literal (for folding conversions at translation time)
-    bool column = false;         // a plain column reference
-    bool collated = false;       // ... declared COLLATE TSQL
-    QString name;                // ... its declared name
+    const Expr *lit = nullptr; // a literal (for folding conversions at translation time)
+    bool column = false;       // a plain column reference
+    bool collated = false;     // ... declared COLLATE TSQL
+    QString name;              // ... its declared name
     // How tightly the top operator of `sql` binds when it is written without
     // parentheses (a chain of + or ||, see Emitter::binary); 0: self-contained.
     int prec = 0;
@@ -135,9 +132,9 @@ public:
 
 private:
     Catalog &m_cat;
-    Arena m_arena;   // literals made while folding conversions; filters carried into derived tables
+    Arena m_arena; // literals made while folding conversions; filters carried into derived tables
     bool m_pushdown = true;
-    int m_pushBudget = 64;   // derived tables translated again with filters, per statement text
+    int m_pushBudget = 64; // derived tables translated again with filters, per statement text
     // The next select term is part of a UNION, EXCEPT or INTERSECT that
     // compares its rows: its text columns take the database's collation.
     bool m_comparedTerm = false;
@@ -215,7 +212,7 @@ private:
 
     Em toText(const Em &e);
     Em toNumber(const Em &e, const SqlType &t);
-    Em toDateTime(const Em &e, int style = -1);   // style: CONVERT's input style
+    Em toDateTime(const Em &e, int style = -1); // style: CONVERT's input style
     Em convert(const Em &e, const SqlType &t);
     Em assign(const Em &value, const SqlType &t);
     Em castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const Scope &scope);
@@ -243,19 +240,19 @@ private:
     QString datePartName(const Expr *e, const Expr *call);
     Em arg(const Expr *call, size_t i, const Scope &scope) { return expr(call->args[i], scope); }
 
-    Em fnCount(const Expr *e, const Scope &scope);        // COUNT, COUNT_BIG
-    Em fnSumAvg(const Expr *e, const Scope &scope);       // SUM, AVG
-    Em fnMinMax(const Expr *e, const Scope &scope);       // MIN, MAX
+    Em fnCount(const Expr *e, const Scope &scope);  // COUNT, COUNT_BIG
+    Em fnSumAvg(const Expr *e, const Scope &scope); // SUM, AVG
+    Em fnMinMax(const Expr *e, const Scope &scope); // MIN, MAX
     Em fnIsNull(const Expr *e, const Scope &scope);
     Em fnCoalesce(const Expr *e, const Scope &scope);
     Em fnNullIf(const Expr *e, const Scope &scope);
     Em fnIif(const Expr *e, const Scope &scope);
-    Em fnLeftRight(const Expr *e, const Scope &scope);    // LEFT, RIGHT
+    Em fnLeftRight(const Expr *e, const Scope &scope); // LEFT, RIGHT
     Em fnSubstring(const Expr *e, const Scope &scope);
     Em fnLen(const Expr *e, const Scope &scope);
     Em fnDataLength(const Expr *e, const Scope &scope);
-    Em fnTrim(const Expr *e, const Scope &scope);         // LTRIM, RTRIM, TRIM
-    Em fnUpperLower(const Expr *e, const Scope &scope);   // UPPER, LOWER
+    Em fnTrim(const Expr *e, const Scope &scope);       // LTRIM, RTRIM, TRIM
+    Em fnUpperLower(const Expr *e, const Scope &scope); // UPPER, LOWER
     Em fnReplace(const Expr *e, const Scope &scope);
     Em fnCharIndex(const Expr *e, const Scope &scope);
     Em fnConcat(const Expr *e, const Scope &scope);
@@ -266,7 +263,7 @@ private:
     Em fnGetDate(const Expr *e, const Scope &scope);      // GETDATE, SYSDATETIME, CURRENT_TIMESTAMP
     Em fnDateAdd(const Expr *e, const Scope &scope);
     Em fnDateDiff(const Expr *e, const Scope &scope);
-    Em fnDatePart(const Expr *e, const Scope &scope);     // DATEPART, YEAR, MONTH, DAY
+    Em fnDatePart(const Expr *e, const Scope &scope); // DATEPART, YEAR, MONTH, DAY
     Em fnObjectId(const Expr *e, const Scope &scope);
 
     // ---- SELECT (emit_select.cpp) ------------------------------------------
@@ -274,10 +271,11 @@ private:
     void expandStar(const Scope &scope, const QString &qual, std::vector<OutCol> &out) const;
     bool sameExpr(const Expr *a, const Expr *b, const Scope &scope) const;
     void checkGrouping(const Select *s, const Scope &scope) const;
-    QString selectTerm(const Select *s, const Scope *parent, std::vector<OutCol> *outCols, const std::vector<SqlType> *assignTypes,
-                       Scope &scope);
+    QString selectTerm(const Select *s, const Scope *parent, std::vector<OutCol> *outCols,
+                       const std::vector<SqlType> *assignTypes, Scope &scope);
     QString orderBy(const std::vector<OrderItem> &items, Scope &scope, const std::vector<OutCol> &cols);
-    QString select(const Select *s, const Scope *parent, std::vector<OutCol> *outCols, const std::vector<SqlType> *assignTypes);
+    QString select(const Select *s, const Scope *parent, std::vector<OutCol> *outCols,
+                   const std::vector<SqlType> *assignTypes);
 
     // ---- statements (emit_statements.cpp) ----------------------------------
 

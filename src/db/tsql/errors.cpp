@@ -6,38 +6,44 @@ namespace vel::tsql {
 
 QString nestedTooDeeply()
 {
-    return QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.");
+    return QStringLiteral(
+        "Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.");
 }
 
 QString caseNestedTooDeeply() { return QStringLiteral("Case expressions may only be nested to level 10."); }
 
 QString numberOutOfRange(const QString &digits)
 {
-    return QStringLiteral("The number '%1' is out of the range for numeric representation (maximum precision 38).").arg(digits);
+    return QStringLiteral("The number '%1' is out of the range for numeric representation (maximum precision 38).")
+        .arg(digits);
 }
 
 QString notGrouped(const QString &column)
 {
-    return QStringLiteral("Column '%1' is invalid in the select list because it is not contained in either an aggregate "
-                          "function or the GROUP BY clause.")
+    return QStringLiteral(
+               "Column '%1' is invalid in the select list because it is not contained in either an aggregate "
+               "function or the GROUP BY clause.")
         .arg(column);
 }
 
 QString notGroupedHaving(const QString &column)
 {
-    return QStringLiteral("Column '%1' is invalid in the HAVING clause because it is not contained in either an aggregate "
-                          "function or the GROUP BY clause.")
+    return QStringLiteral(
+               "Column '%1' is invalid in the HAVING clause because it is not contained in either an aggregate "
+               "function or the GROUP BY clause.")
         .arg(column);
 }
 
 QString coalesceAllNull()
 {
-    return QStringLiteral("At least one of the arguments to COALESCE must be an expression that is not the NULL constant.");
+    return QStringLiteral(
+        "At least one of the arguments to COALESCE must be an expression that is not the NULL constant.");
 }
 
 QString caseAllNull()
 {
-    return QStringLiteral("At least one of the result expressions in a CASE specification must be an expression other than the NULL constant.");
+    return QStringLiteral("At least one of the result expressions in a CASE specification must be an expression other "
+                          "than the NULL constant.");
 }
 
 QString invalidTop() { return QStringLiteral("A TOP or FETCH clause contains an invalid value."); }
@@ -46,12 +52,14 @@ QString invalidObjectName(const QString &name) { return QStringLiteral("Invalid 
 
 QString valueOverflow(const char *typeName, const QString &value)
 {
-    return QStringLiteral("Arithmetic overflow error for data type %1, value = %2.").arg(QLatin1String(typeName), value);
+    return QStringLiteral("Arithmetic overflow error for data type %1, value = %2.")
+        .arg(QLatin1String(typeName), value);
 }
 
 QString dateOutOfRange()
 {
-    return QStringLiteral("The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.");
+    return QStringLiteral(
+        "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.");
 }
 
 QString dateAddOverflow() { return QStringLiteral("Adding a value to a 'datetime' column caused an overflow."); }
@@ -62,18 +70,25 @@ namespace {
 
 struct Known {
     int number;
-    const char16_t *pattern;   // '*' stands for any text (a value or a name)
+    const char16_t *pattern; // '*' stands for any text (a value or a name)
 };
 
 // Longer, more specific patterns first where two could match.
 const Known kKnown[] = {
-    {191, u"Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries."},
+    {191,
+     u"Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries."},
     {125, u"Case expressions may only be nested to level *."},
     {1007, u"The number '*' is out of the range for numeric representation (maximum precision 38)."},
-    {8120, u"Column '*' is invalid in the select list because it is not contained in either an aggregate function or the GROUP BY clause."},
-    {8121, u"Column '*' is invalid in the HAVING clause because it is not contained in either an aggregate function or the GROUP BY clause."},
+    {8120,
+     u"Column '*' is invalid in the select list because it is not contained in either an aggregate function or the "
+     u"GROUP BY clause."},
+    {8121,
+     u"Column '*' is invalid in the HAVING clause because it is not contained in either an aggregate function or the "
+     u"GROUP BY clause."},
     {4127, u"At least one of the arguments to COALESCE must be an expression that is not the NULL constant."},
-    {8133, u"At least one of the result expressions in a CASE specification must be an expression other than the NULL constant."},
+    {8133,
+     u"At least one of the result expressions in a CASE specification must be an expression other than the NULL "
+     u"constant."},
     {1014, u"A TOP or FETCH clause contains an invalid value."},
     {208, u"Invalid object name '*'."},
     {207, u"Invalid column name '*'."},

@@ -6,19 +6,19 @@
 
 namespace vel::tsql {
 
-QString nestedTooDeeply();                          // 191
-QString caseNestedTooDeeply();                      // 125
-QString numberOutOfRange(const QString &digits);    // 1007
-QString notGrouped(const QString &column);          // 8120 (select list)
-QString notGroupedHaving(const QString &column);    // 8121
-QString coalesceAllNull();                          // 4127
-QString caseAllNull();                              // 8133
-QString invalidTop();                               // 1014
-QString invalidObjectName(const QString &name);     // 208
-QString valueOverflow(const char *typeName, const QString &value);   // 220
-QString dateOutOfRange();                           // 242
-QString dateAddOverflow();                          // 517
-QString incorrectSyntaxNear(const QString &near);   // 102
+QString nestedTooDeeply();                                         // 191
+QString caseNestedTooDeeply();                                     // 125
+QString numberOutOfRange(const QString &digits);                   // 1007
+QString notGrouped(const QString &column);                         // 8120 (select list)
+QString notGroupedHaving(const QString &column);                   // 8121
+QString coalesceAllNull();                                         // 4127
+QString caseAllNull();                                             // 8133
+QString invalidTop();                                              // 1014
+QString invalidObjectName(const QString &name);                    // 208
+QString valueOverflow(const char *typeName, const QString &value); // 220
+QString dateOutOfRange();                                          // 242
+QString dateAddOverflow();                                         // 517
+QString incorrectSyntaxNear(const QString &near);                  // 102
 
 // The number SQL Server gives with `message` (one of the messages the layer
 // and its SQL functions raise); 0 for a message it does not know.

@@ -128,7 +128,7 @@ void fnLen(sqlite3_context *c, int, sqlite3_value **a)
     for (const char ch : s) {
         const auto u = static_cast<unsigned char>(ch);
         if ((u & 0xC0) != 0x80)
-            units += u >= 0xF0 ? 2 : 1;   // four-byte characters are surrogate pairs
+            units += u >= 0xF0 ? 2 : 1; // four-byte characters are surrogate pairs
     }
     sqlite3_result_int64(c, units);
 }
@@ -283,12 +283,9 @@ void fnFlt(sqlite3_context *c, int, sqlite3_value **a)
 void fnBit(sqlite3_context *c, int, sqlite3_value **a)
 {
     switch (sqlite3_value_type(a[0])) {
-    case SQLITE_NULL:
-        return sqlite3_result_null(c);
-    case SQLITE_INTEGER:
-        return sqlite3_result_int(c, sqlite3_value_int64(a[0]) != 0 ? 1 : 0);
-    case SQLITE_FLOAT:
-        return sqlite3_result_int(c, sqlite3_value_double(a[0]) != 0 ? 1 : 0);
+    case SQLITE_NULL: return sqlite3_result_null(c);
+    case SQLITE_INTEGER: return sqlite3_result_int(c, sqlite3_value_int64(a[0]) != 0 ? 1 : 0);
+    case SQLITE_FLOAT: return sqlite3_result_int(c, sqlite3_value_double(a[0]) != 0 ? 1 : 0);
     default: {
         const std::string_view s = textOf(a[0]);
         int b = 0;
@@ -303,9 +300,7 @@ bool dateTimeOf(sqlite3_context *c, sqlite3_value *v, QDateTime &t, int style = 
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        t = daysToDateTime(sqlite3_value_double(v));
-        return true;
+    case SQLITE_FLOAT: t = daysToDateTime(sqlite3_value_double(v)); return true;
     default:
         if (!textToDateTime(textOf(v), t, style)) {
             error(c, dateConversionFailed());
@@ -341,7 +336,10 @@ void fnDtStr(sqlite3_context *c, int, sqlite3_value **a)
     const int style = sqlite3_value_type(a[1]) == SQLITE_NULL ? 0 : sqlite3_value_int(a[1]);
     QByteArray out;
     if (!dateTimeToText(t, style, out))
-        return error(c, QStringLiteral("%1 is not a valid style number when converting from datetime to a character string.").arg(style));
+        return error(
+            c,
+            QStringLiteral("%1 is not a valid style number when converting from datetime to a character string.")
+                .arg(style));
     resultText(c, out);
 }
 
@@ -369,18 +367,15 @@ void fnFStr(sqlite3_context *c, int argc, sqlite3_value **a)
 void fnStr(sqlite3_context *c, int, sqlite3_value **a)
 {
     switch (sqlite3_value_type(a[0])) {
-    case SQLITE_NULL:
-        return sqlite3_result_null(c);
-    case SQLITE_INTEGER:
-        return resultText(c, intToText(sqlite3_value_int64(a[0])));
+    case SQLITE_NULL: return sqlite3_result_null(c);
+    case SQLITE_INTEGER: return resultText(c, intToText(sqlite3_value_int64(a[0])));
     case SQLITE_FLOAT: {
         const double d = sqlite3_value_double(a[0]);
         if (d == std::trunc(d) && std::abs(d) < 1e15)
             return resultText(c, intToText(qint64(d)));
         return resultText(c, QByteArray::number(d, 'g', 15));
     }
-    default:
-        return sqlite3_result_value(c, a[0]);
+    default: return sqlite3_result_value(c, a[0]);
     }
 }
 
@@ -428,13 +423,10 @@ void fnVchk(sqlite3_context *c, int, sqlite3_value **a)
 void fnIsNumeric(sqlite3_context *c, int, sqlite3_value **a)
 {
     switch (sqlite3_value_type(a[0])) {
-    case SQLITE_NULL:
-        return sqlite3_result_int(c, 0);
+    case SQLITE_NULL: return sqlite3_result_int(c, 0);
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return sqlite3_result_int(c, 1);
-    default:
-        return sqlite3_result_int(c, isNumericText(textOf(a[0])) ? 1 : 0);
+    case SQLITE_FLOAT: return sqlite3_result_int(c, 1);
+    default: return sqlite3_result_int(c, isNumericText(textOf(a[0])) ? 1 : 0);
     }
 }
 
@@ -486,7 +478,8 @@ void fnDivScale(sqlite3_context *c, int, sqlite3_value **a)
     const double unit = std::pow(10.0, scale);
     const double scaled = ld / rd * unit;
     const double nearest = std::nearbyint(scaled);
-    const double kept = std::abs(scaled - nearest) <= 1e-9 * std::max(1.0, std::abs(scaled)) ? nearest : std::trunc(scaled);
+    const double kept =
+        std::abs(scaled - nearest) <= 1e-9 * std::max(1.0, std::abs(scaled)) ? nearest : std::trunc(scaled);
     sqlite3_result_double(c, kept / unit);
 }
 
@@ -565,7 +558,7 @@ void fnSubstring(sqlite3_context *c, int, sqlite3_value **a)
         return error(c, QStringLiteral("Invalid length parameter passed to the substring function."));
     const QString s = stringOf(a[0]);
     qint64 from = start - 1;
-    qint64 to = start - 1 + len;   // exclusive
+    qint64 to = start - 1 + len; // exclusive
     if (from < 0)
         from = 0;
     if (to > s.size())
@@ -581,8 +574,9 @@ void leftRight(sqlite3_context *c, sqlite3_value **a, bool left)
         return sqlite3_result_null(c);
     const qint64 n = sqlite3_value_int64(a[1]);
     if (n < 0)
-        return error(c, QStringLiteral("Invalid length parameter passed to the %1 function.")
-                            .arg(left ? QLatin1String("left") : QLatin1String("right")));
+        return error(c,
+                     QStringLiteral("Invalid length parameter passed to the %1 function.")
+                         .arg(left ? QLatin1String("left") : QLatin1String("right")));
     const QString s = stringOf(a[0]);
     resultString(c, left ? s.left(n) : s.right(n));
 }
@@ -619,7 +613,6 @@ void fnCharIndex(sqlite3_context *c, int argc, sqlite3_value **a)
     const qsizetype k = hay.indexOf(needle, start - 1, Qt::CaseInsensitive);
     sqlite3_result_int64(c, k < 0 ? 0 : k + 1);
 }
-
 
 // ---- LIKE ---------------------------------------------------------------
 
@@ -667,7 +660,7 @@ LikePattern compileLike(const QString &p, char16_t escape, bool hasEscape)
         } else if (c == '[') {
             const qsizetype close = p.indexOf(QLatin1Char(']'), i + 2);
             if (close < 0) {
-                it.ch = c;   // no closing bracket: a plain '['
+                it.ch = c; // no closing bracket: a plain '['
             } else {
                 it.kind = LikePattern::Item::Class;
                 qsizetype j = i + 1;
@@ -704,7 +697,8 @@ bool itemMatches(const LikePattern::Item &it, char16_t c)
         const char16_t upper = c >= 'a' && c <= 'z' ? char16_t(c - 32) : c;
         bool in = false;
         for (const auto &r : it.ranges)
-            if ((lower >= r.first && lower <= r.second) || (upper >= r.first && upper <= r.second) || (c >= r.first && c <= r.second))
+            if ((lower >= r.first && lower <= r.second) || (upper >= r.first && upper <= r.second)
+                || (c >= r.first && c <= r.second))
                 in = true;
         return in != it.negate;
     }
@@ -753,7 +747,8 @@ void fnLike(sqlite3_context *c, int argc, sqlite3_value **a)
         if (argc > 2) {
             const QString e = stringOf(a[2]);
             if (e.size() != 1)
-                return error(c, QStringLiteral("The invalid escape character \"%1\" was specified in a LIKE predicate.").arg(e));
+                return error(
+                    c, QStringLiteral("The invalid escape character \"%1\" was specified in a LIKE predicate.").arg(e));
             esc = e.at(0).unicode();
         }
         pattern = new LikePattern(compileLike(stringOf(a[1]), esc, argc > 2));
@@ -813,7 +808,21 @@ void fnFloor(sqlite3_context *c, int, sqlite3_value **a) { ceilFloor(c, a, false
 
 // ---- dates --------------------------------------------------------------
 
-enum class DatePart { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, IsoWeek, Hour, Minute, Second, Millisecond, Unknown };
+enum class DatePart {
+    Year,
+    Quarter,
+    Month,
+    DayOfYear,
+    Day,
+    Week,
+    Weekday,
+    IsoWeek,
+    Hour,
+    Minute,
+    Second,
+    Millisecond,
+    Unknown
+};
 
 DatePart datePart(std::string_view p)
 {
@@ -873,8 +882,7 @@ void fnDateAdd(sqlite3_context *c, int, sqlite3_value **a)
     case DatePart::Second: t = t.addSecs(n); break;
     case DatePart::Millisecond: t = t.addMSecs(n); break;
     case DatePart::IsoWeek:
-    case DatePart::Unknown:
-        return error(c, QStringLiteral("Invalid parameter 1 specified for dateadd."));
+    case DatePart::Unknown: return error(c, QStringLiteral("Invalid parameter 1 specified for dateadd."));
     }
     if (!dateTimeInRange(t))
         return error(c, dateAddOverflow());
@@ -916,8 +924,7 @@ void fnDateDiff(sqlite3_context *c, int, sqlite3_value **a)
     case DatePart::Minute: r = truncSecs(e, 60) - truncSecs(s, 60); break;
     case DatePart::Second: r = truncSecs(e, 1) - truncSecs(s, 1); break;
     case DatePart::Millisecond: r = s.msecsTo(e); break;
-    case DatePart::Unknown:
-        return error(c, QStringLiteral("Invalid parameter 1 specified for datediff."));
+    case DatePart::Unknown: return error(c, QStringLiteral("Invalid parameter 1 specified for datediff."));
     }
     sqlite3_result_int64(c, r);
 }
@@ -944,8 +951,7 @@ void fnDatePart(sqlite3_context *c, int, sqlite3_value **a)
     case DatePart::Minute: r = t.time().minute(); break;
     case DatePart::Second: r = t.time().second(); break;
     case DatePart::Millisecond: r = t.time().msec(); break;
-    case DatePart::Unknown:
-        return error(c, QStringLiteral("Invalid parameter 1 specified for datepart."));
+    case DatePart::Unknown: return error(c, QStringLiteral("Invalid parameter 1 specified for datepart."));
     }
     sqlite3_result_int64(c, r);
 }
@@ -1048,36 +1054,67 @@ bool registerFunctions(sqlite3 *db, NowFunction now, QString *errorText)
     // out once before the rows are read, which would raise the error even
     // where SQL Server never evaluates the expression.
     static const Def raising[] = {
-        {"tsql_int", 1, fnInt},           {"tsql_bigint", 1, fnBigInt},   {"tsql_dec", 1, fnDec},
-        {"tsql_dec", 3, fnDec},           {"tsql_flt", 1, fnFlt},         {"tsql_bit", 1, fnBit},
-        {"tsql_dt", 1, fnDt},             {"tsql_dt", 2, fnDt},             {"tsql_dtstr", 2, fnDtStr},     {"tsql_fit", 3, fnFit},           {"tsql_vchk", 2, fnVchk},
-        {"tsql_idiv", 2, fnIDiv},         {"tsql_div", 2, fnDiv},         {"tsql_div", 3, fnDivScale},         {"tsql_rdiv", 2, fnRDiv},
-        {"tsql_mod", 2, fnMod},           {"tsql_add", 2, fnAdd},         {"tsql_substring", 3, fnSubstring},
-        {"tsql_left", 2, fnLeft},         {"tsql_right", 2, fnRight},     {"tsql_round", 2, fnRound},
-        {"tsql_round", 3, fnRound},       {"tsql_ceiling", 1, fnCeiling}, {"tsql_floor", 1, fnFloor},
-        {"tsql_dateadd", 3, fnDateAdd},   {"tsql_datediff", 3, fnDateDiff}, {"tsql_datepart", 2, fnDatePart},
-        {"tsql_raise", 1, fnRaise},       {"tsql_ovf", 2, fnOvf},         {"tsql_top", 1, fnTop},
+        {"tsql_int", 1, fnInt},
+        {"tsql_bigint", 1, fnBigInt},
+        {"tsql_dec", 1, fnDec},
+        {"tsql_dec", 3, fnDec},
+        {"tsql_flt", 1, fnFlt},
+        {"tsql_bit", 1, fnBit},
+        {"tsql_dt", 1, fnDt},
+        {"tsql_dt", 2, fnDt},
+        {"tsql_dtstr", 2, fnDtStr},
+        {"tsql_fit", 3, fnFit},
+        {"tsql_vchk", 2, fnVchk},
+        {"tsql_idiv", 2, fnIDiv},
+        {"tsql_div", 2, fnDiv},
+        {"tsql_div", 3, fnDivScale},
+        {"tsql_rdiv", 2, fnRDiv},
+        {"tsql_mod", 2, fnMod},
+        {"tsql_add", 2, fnAdd},
+        {"tsql_substring", 3, fnSubstring},
+        {"tsql_left", 2, fnLeft},
+        {"tsql_right", 2, fnRight},
+        {"tsql_round", 2, fnRound},
+        {"tsql_round", 3, fnRound},
+        {"tsql_ceiling", 1, fnCeiling},
+        {"tsql_floor", 1, fnFloor},
+        {"tsql_dateadd", 3, fnDateAdd},
+        {"tsql_datediff", 3, fnDateDiff},
+        {"tsql_datepart", 2, fnDatePart},
+        {"tsql_raise", 1, fnRaise},
+        {"tsql_ovf", 2, fnOvf},
+        {"tsql_top", 1, fnTop},
         {"tsql_narrow", 2, fnNarrow},
     };
     static const Def pure[] = {
-        {"tsql_dstr", 2, fnDStr},         {"tsql_fstr", 1, fnFStr},       {"tsql_fstr", 2, fnFStr},       {"tsql_str", 1, fnStr},
-        {"tsql_isnumeric", 1, fnIsNumeric}, {"tsql_replace", 3, fnReplace}, {"tsql_charindex", 2, fnCharIndex},
-        {"tsql_charindex", 3, fnCharIndex}, {"tsql_like", 2, fnLike},    {"tsql_like", 3, fnLike},
-        {"tsql_len", 1, fnLen},           {"tsql_datalength", 2, fnDataLength},
+        {"tsql_dstr", 2, fnDStr},
+        {"tsql_fstr", 1, fnFStr},
+        {"tsql_fstr", 2, fnFStr},
+        {"tsql_str", 1, fnStr},
+        {"tsql_isnumeric", 1, fnIsNumeric},
+        {"tsql_replace", 3, fnReplace},
+        {"tsql_charindex", 2, fnCharIndex},
+        {"tsql_charindex", 3, fnCharIndex},
+        {"tsql_like", 2, fnLike},
+        {"tsql_like", 3, fnLike},
+        {"tsql_len", 1, fnLen},
+        {"tsql_datalength", 2, fnDataLength},
     };
     for (const Def &d : raising) {
-        rc = sqlite3_create_function_v2(db, d.name, d.args, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, d.fn, nullptr, nullptr, nullptr);
+        rc = sqlite3_create_function_v2(db, d.name, d.args, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, d.fn, nullptr,
+                                        nullptr, nullptr);
         if (rc != SQLITE_OK)
             return fail(rc);
     }
     for (const Def &d : pure) {
-        rc = sqlite3_create_function_v2(db, d.name, d.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, d.fn,
-                                        nullptr, nullptr, nullptr);
+        rc = sqlite3_create_function_v2(db, d.name, d.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                        nullptr, d.fn, nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             return fail(rc);
     }
     auto *ctx = new FunctionContext{std::move(now)};
-    rc = sqlite3_create_function_v2(db, "tsql_getdate", 0, SQLITE_UTF8, ctx, fnGetDate, nullptr, nullptr, destroyContext);
+    rc = sqlite3_create_function_v2(db, "tsql_getdate", 0, SQLITE_UTF8, ctx, fnGetDate, nullptr, nullptr,
+                                    destroyContext);
     if (rc != SQLITE_OK)
         return fail(rc);
     return true;

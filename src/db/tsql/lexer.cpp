@@ -29,12 +29,13 @@ namespace {
 
 // Sorted, for binary search.
 const char *const kReserved[] = {
-    "ADD", "ALL", "ALTER", "AND", "ANY", "APPLY", "AS", "ASC", "BEGIN", "BETWEEN", "BY", "CASE", "COMMIT", "CREATE",
-    "CROSS", "DECLARE", "DELETE", "DESC", "DISTINCT", "DROP", "ELSE", "END", "ESCAPE", "EXCEPT", "EXEC", "EXECUTE",
-    "EXISTS", "FOR", "FROM", "FULL", "GO", "GROUP", "HAVING", "IF", "IN", "INNER", "INSERT", "INTERSECT", "INTO", "IS",
-    "JOIN", "LEFT", "LIKE", "NOT", "NULL", "ON", "OPTION", "OR", "ORDER", "OUTER", "OVER", "PIVOT", "PRINT", "RETURN",
-    "RIGHT", "ROLLBACK", "SELECT", "SET", "SOME", "TABLE", "THEN", "TOP", "TRUNCATE", "UNION", "UNPIVOT", "UPDATE",
-    "USE", "VALUES", "WHEN", "WHERE", "WHILE", "WITH",
+    "ADD",      "ALL",    "ALTER",  "AND",     "ANY",       "APPLY",  "AS",   "ASC",      "BEGIN", "BETWEEN", "BY",
+    "CASE",     "COMMIT", "CREATE", "CROSS",   "DECLARE",   "DELETE", "DESC", "DISTINCT", "DROP",  "ELSE",    "END",
+    "ESCAPE",   "EXCEPT", "EXEC",   "EXECUTE", "EXISTS",    "FOR",    "FROM", "FULL",     "GO",    "GROUP",   "HAVING",
+    "IF",       "IN",     "INNER",  "INSERT",  "INTERSECT", "INTO",   "IS",   "JOIN",     "LEFT",  "LIKE",    "NOT",
+    "NULL",     "ON",     "OPTION", "OR",      "ORDER",     "OUTER",  "OVER", "PIVOT",    "PRINT", "RETURN",  "RIGHT",
+    "ROLLBACK", "SELECT", "SET",    "SOME",    "TABLE",     "THEN",   "TOP",  "TRUNCATE", "UNION", "UNPIVOT", "UPDATE",
+    "USE",      "VALUES", "WHEN",   "WHERE",   "WHILE",     "WITH",
 };
 
 } // namespace
@@ -56,7 +57,8 @@ bool isReservedWord(QStringView word)
     buf[n] = 0;
     const char *const *b = std::begin(kReserved);
     const char *const *e = std::end(kReserved);
-    const char *const *it = std::lower_bound(b, e, buf, [](const char *x, const char *y) { return std::strcmp(x, y) < 0; });
+    const char *const *it =
+        std::lower_bound(b, e, buf, [](const char *x, const char *y) { return std::strcmp(x, y) < 0; });
     return it != e && std::strcmp(*it, buf) == 0;
 }
 

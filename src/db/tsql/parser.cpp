@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-
 namespace vel::tsql {
 namespace {
 
@@ -22,9 +21,11 @@ bool isReserved(const Token &t) { return t.kind == Token::Word && t.reserved; }
 class Parser {
 public:
     Parser(const QList<Token> &tokens, Arena &arena, bool &stringAsName, int &deepest)
-        : m_t(tokens), m_a(arena), m_stringAsName(stringAsName), m_deepest(deepest)
-    {
-    }
+        : m_t(tokens)
+        , m_a(arena)
+        , m_stringAsName(stringAsName)
+        , m_deepest(deepest)
+    {}
 
     void parseAll(std::vector<Stmt *> &out)
     {
@@ -176,7 +177,8 @@ private:
         if (t.isWord("BEGIN")) {
             const Token &n = peek(1);
             if (n.isWord("TRAN") || n.isWord("TRANSACTION") || n.isWord("DISTRIBUTED"))
-                unsupported(QStringLiteral("BEGIN TRANSACTION inside a statement text (the connection manages transactions)"));
+                unsupported(
+                    QStringLiteral("BEGIN TRANSACTION inside a statement text (the connection manages transactions)"));
             if (n.isWord("TRY"))
                 unsupported(QStringLiteral("BEGIN TRY"));
             ++m_i;
@@ -207,9 +209,9 @@ private:
             return s;
         }
         if (t.kind == Token::Word) {
-            static const char *const known[] = {"DECLARE", "SET", "EXEC", "EXECUTE", "WHILE", "PRINT", "COMMIT",
-                                                "ROLLBACK", "SAVE", "USE", "ALTER", "MERGE", "WITH", "GOTO",
-                                                "RETURN", "RAISERROR", "THROW", "WAITFOR", "GRANT", "DENY"};
+            static const char *const known[] = {"DECLARE",  "SET",       "EXEC",  "EXECUTE", "WHILE", "PRINT", "COMMIT",
+                                                "ROLLBACK", "SAVE",      "USE",   "ALTER",   "MERGE", "WITH",  "GOTO",
+                                                "RETURN",   "RAISERROR", "THROW", "WAITFOR", "GRANT", "DENY"};
             for (const char *k : known)
                 if (t.isWord(k))
                     unsupported(fmt(u"%1 statement", {sv(t.text.toUpper())}));
@@ -280,10 +282,11 @@ private:
     }
     static bool isHint(const Token &t)
     {
-        static const char *const hints[] = {"NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "PAGLOCK", "TABLOCK",
-                                            "TABLOCKX", "XLOCK", "READPAST", "READUNCOMMITTED", "READCOMMITTED",
-                                            "READCOMMITTEDLOCK", "REPEATABLEREAD", "SERIALIZABLE", "NOWAIT",
-                                            "INDEX", "FORCESEEK", "FORCESCAN", "NOEXPAND"};
+        static const char *const hints[] = {"NOLOCK",         "UPDLOCK",         "HOLDLOCK",      "ROWLOCK",
+                                            "PAGLOCK",        "TABLOCK",         "TABLOCKX",      "XLOCK",
+                                            "READPAST",       "READUNCOMMITTED", "READCOMMITTED", "READCOMMITTEDLOCK",
+                                            "REPEATABLEREAD", "SERIALIZABLE",    "NOWAIT",        "INDEX",
+                                            "FORCESEEK",      "FORCESCAN",       "NOEXPAND"};
         for (const char *h : hints)
             if (t.isWord(h))
                 return true;
@@ -301,7 +304,7 @@ private:
     {
         acceptWord("AS");
         const Token &t = peek();
-        if (t.kind == Token::String) {   // 'alias' is accepted in select lists
+        if (t.kind == Token::String) { // 'alias' is accepted in select lists
             m_stringAsName = true;
             ++m_i;
             return t.text;
@@ -469,7 +472,8 @@ private:
                 if (t.kind == Token::Word && t.text.startsWith(QLatin1Char('@')) && peek(1).isOp("="))
                     unsupported(QStringLiteral("variable assignment in SELECT"));
                 it.expr = expression();
-                if (peek().isWord("AS") || isNameToken(peek()) || (peek().kind == Token::String && !isReserved(peek()))) {
+                if (peek().isWord("AS") || isNameToken(peek())
+                    || (peek().kind == Token::String && !isReserved(peek()))) {
                     it.alias = alias();
                     it.hasAlias = true;
                 }
@@ -579,8 +583,8 @@ private:
                 it.qual = it.column;
                 it.column = name();
             }
-            if (peek().kind == Token::Op && peek().text.size() == 2 && peek().text.endsWith(QLatin1Char('=')) && !peek().isOp("<=")
-                && !peek().isOp(">=") && !peek().isOp("!="))
+            if (peek().kind == Token::Op && peek().text.size() == 2 && peek().text.endsWith(QLatin1Char('='))
+                && !peek().isOp("<=") && !peek().isOp(">=") && !peek().isOp("!="))
                 unsupported(fmt(u"compound assignment %1", {sv(peek().text)}));
             expectOp("=");
             it.value = expression();
@@ -641,7 +645,8 @@ private:
     {
         const int pos = peek().pos;
         expectWord("CREATE");
-        if (peek().isWord("INDEX") || peek().isWord("UNIQUE") || peek().isWord("CLUSTERED") || peek().isWord("NONCLUSTERED"))
+        if (peek().isWord("INDEX") || peek().isWord("UNIQUE") || peek().isWord("CLUSTERED")
+            || peek().isWord("NONCLUSTERED"))
             return createIndex(pos);
         if (!peek().isWord("TABLE"))
             unsupported(fmt(u"CREATE %1", {sv(peek().text.toUpper())}));
@@ -833,15 +838,16 @@ private:
             if (t.kind == Token::Op
                 && (t.text == QLatin1String("=") || t.text == QLatin1String("<>") || t.text == QLatin1String("!=")
                     || t.text == QLatin1String("<") || t.text == QLatin1String(">") || t.text == QLatin1String("<=")
-                    || t.text == QLatin1String(">=") || t.text == QLatin1String("!<") || t.text == QLatin1String("!>"))) {
+                    || t.text == QLatin1String(">=") || t.text == QLatin1String("!<")
+                    || t.text == QLatin1String("!>"))) {
                 ++m_i;
                 if (peek().isWord("ALL") || peek().isWord("ANY") || peek().isWord("SOME"))
                     unsupported(fmt(u"comparison with %1 (subquery)", {sv(peek().text.toUpper())}));
                 Expr *e = make(Expr::Binary, t.pos);
                 e->text = t.text == QLatin1String("!=") ? QStringLiteral("<>")
-                        : t.text == QLatin1String("!<") ? QStringLiteral(">=")
-                        : t.text == QLatin1String("!>") ? QStringLiteral("<=")
-                                                         : t.text;
+                    : t.text == QLatin1String("!<")     ? QStringLiteral(">=")
+                    : t.text == QLatin1String("!>")     ? QStringLiteral("<=")
+                                                        : t.text;
                 e->args = {l, additive()};
                 l = e;
                 continue;
@@ -950,13 +956,15 @@ private:
             const Nest guard(m_depth, kMaxNesting, m_deepest);
             Expr *operand = unary();
             // fold a signed number literal
-            if (t.isOp("-") && (operand->kind == Expr::IntLit || operand->kind == Expr::DecLit || operand->kind == Expr::FloatLit)
+            if (t.isOp("-")
+                && (operand->kind == Expr::IntLit || operand->kind == Expr::DecLit || operand->kind == Expr::FloatLit)
                 && !operand->text.startsWith(QLatin1Char('-'))) {
                 operand->text.prepend(QLatin1Char('-'));
                 operand->pos = t.pos;
                 return operand;
             }
-            if (t.isOp("+") && (operand->kind == Expr::IntLit || operand->kind == Expr::DecLit || operand->kind == Expr::FloatLit))
+            if (t.isOp("+")
+                && (operand->kind == Expr::IntLit || operand->kind == Expr::DecLit || operand->kind == Expr::FloatLit))
                 return operand;
             Expr *e = make(Expr::Unary, t.pos);
             e->text = t.text;
@@ -973,8 +981,7 @@ private:
     {
         const Token &t = peek();
         switch (t.kind) {
-        case Token::End:
-            syntax(t);
+        case Token::End: syntax(t);
         case Token::Number: {
             ++m_i;
             Expr *e;
@@ -1021,8 +1028,7 @@ private:
             }
             syntax(t);
         case Token::QuotedName:
-        case Token::Word:
-            break;
+        case Token::Word: break;
         }
         if (t.kind == Token::Word) {
             if (t.text.startsWith(QLatin1Char('@'))) {
@@ -1089,7 +1095,7 @@ private:
             e->qual = e->text;
             e->text = name();
         }
-        if (peek().isOp("(") ) {
+        if (peek().isOp("(")) {
             // schema-qualified function such as dbo.fn(...)
             unsupported(fmt(u"user-defined function %1", {sv(e->text)}));
         }

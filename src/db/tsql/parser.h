@@ -11,8 +11,8 @@ namespace vel::tsql {
 struct ParseResult {
     Arena arena;
     std::vector<Stmt *> statements;
-    bool stringAsName = false;   // a 'string' was used as an alias: the text's shape depends on it
-    int depth = 0;               // how deep its expressions and selects nest (see the parser's limits)
+    bool stringAsName = false; // a 'string' was used as an alias: the text's shape depends on it
+    int depth = 0;             // how deep its expressions and selects nest (see the parser's limits)
 };
 
 // Parses every statement of `sql`. False with `error` set ("Incorrect syntax

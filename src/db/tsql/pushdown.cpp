@@ -7,7 +7,7 @@ namespace {
 
 // One side of an equality: a column of a FROM entry or a literal.
 struct Term {
-    const Expr *value = nullptr;   // the literal; null for a column
+    const Expr *value = nullptr; // the literal; null for a column
     int source = -1;
     QString column;
     Kind kind = Kind::None;
@@ -142,7 +142,7 @@ Facts joined(Facts a, const Facts &b)
 bool sameColumn(const Expr *a, const Expr *b)
 {
     return a->kind == Expr::Column && b->kind == Expr::Column && a->qual.compare(b->qual, Qt::CaseInsensitive) == 0
-           && a->text.compare(b->text, Qt::CaseInsensitive) == 0;
+        && a->text.compare(b->text, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -176,9 +176,7 @@ std::vector<Filter> constantFilters(const std::vector<Join> &from, const Expr *w
             perSource[size_t(i)] = restrictTo(above, i, i + 1);
             above = restrictTo(joined(on, perSource[size_t(i)]), 0, i);
             break;
-        case Join::Full:
-            above.clear();
-            break;
+        case Join::Full: above.clear(); break;
         }
     }
     if (n > 0)

@@ -12,15 +12,11 @@ QString Script::text() const
         if (!out.isEmpty())
             out += QLatin1Char('\n');
         switch (s.kind) {
-        case Step::Sql:
-            out += QStringLiteral("[%1] %2;").arg(i).arg(s.sql);
-            break;
+        case Step::Sql: out += QStringLiteral("[%1] %2;").arg(i).arg(s.sql); break;
         case Step::JumpIfFalse:
             out += QStringLiteral("[%1] unless (%2) goto %3").arg(i).arg(s.sql).arg(s.target);
             break;
-        case Step::Jump:
-            out += QStringLiteral("[%1] goto %2").arg(i).arg(s.target);
-            break;
+        case Step::Jump: out += QStringLiteral("[%1] goto %2").arg(i).arg(s.target); break;
         }
     }
     return out;

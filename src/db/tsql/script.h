@@ -11,9 +11,9 @@ namespace vel::tsql {
 
 struct Step {
     enum Kind {
-        Sql,          // run `sql` (one statement)
-        JumpIfFalse,  // run `sql` (a one-value query); go to `target` unless it gives a true value
-        Jump,         // go to `target`
+        Sql,         // run `sql` (one statement)
+        JumpIfFalse, // run `sql` (a one-value query); go to `target` unless it gives a true value
+        Jump,        // go to `target`
     };
     Kind kind = Sql;
     QString sql;
@@ -25,7 +25,7 @@ struct Step {
 
 struct Script {
     QList<Step> steps;
-    bool changesSchema = false;   // CREATE/DROP: cached column types are stale afterwards
+    bool changesSchema = false; // CREATE/DROP: cached column types are stale afterwards
     // A readable form for the statement trace.
     QString text() const;
 };

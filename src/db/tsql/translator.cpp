@@ -169,7 +169,7 @@ std::shared_ptr<const Script> Translator::translate(const QString &sql, QString 
         if (t.kind == Token::String)
             strings.push_back(t.text);
     if (scanned != strings)
-        usable = false;   // the quick scan must see the strings the tokenizer sees
+        usable = false; // the quick scan must see the strings the tokenizer sees
     std::vector<int> dependsOn;
     bool cacheable = false;
     auto tmpl = translateTokens(tokens, error, dependsOn, cacheable);
@@ -236,15 +236,16 @@ bool Translator::fitsEngine(const Script &script, const QList<Token> &tokens) co
         sqlite3_finalize(st);
         if (rc != SQLITE_OK) {
             const QLatin1String message(sqlite3_errmsg(m_db));
-            if (message == QLatin1String("parser stack overflow") || message.startsWith(QLatin1String("Expression tree is too large")))
+            if (message == QLatin1String("parser stack overflow")
+                || message.startsWith(QLatin1String("Expression tree is too large")))
                 return false;
         }
     }
     return true;
 }
 
-std::shared_ptr<Script> Translator::translateTokens(const QList<Token> &tokens, QString &error, std::vector<int> &dependsOn,
-                                                    bool &cacheable)
+std::shared_ptr<Script> Translator::translateTokens(const QList<Token> &tokens, QString &error,
+                                                    std::vector<int> &dependsOn, bool &cacheable)
 {
     ParseResult parsed;
     if (!parse(tokens, parsed, error))

@@ -5,8 +5,8 @@
 
 #include "catalog.h"
 
-#include <QCache>
 #include "script.h"
+#include <QCache>
 
 #include <QHash>
 #include <QString>

@@ -219,10 +219,14 @@ QString dateConversionFailed()
     return QStringLiteral("Conversion failed when converting date and/or time from character string.");
 }
 QString divideByZero() { return QStringLiteral("Divide by zero error encountered."); }
-QString numericOverflow() { return QStringLiteral("Arithmetic overflow error converting numeric to data type numeric."); }
+QString numericOverflow()
+{
+    return QStringLiteral("Arithmetic overflow error converting numeric to data type numeric.");
+}
 QString intOverflow(const char *typeName)
 {
-    return QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(typeName));
+    return QStringLiteral("Arithmetic overflow error converting expression to data type %1.")
+        .arg(QLatin1String(typeName));
 }
 
 int significantDigits(std::string_view s)
@@ -394,8 +398,10 @@ bool textToDateTime(std::string_view s, QDateTime &out)
         return true;
     }
     const QString text = QString::fromUtf8(s.data(), qsizetype(s.size()));
-    static const char *const dateFormats[] = {"yyyy-MM-dd", "yyyyMMdd", "yyyy/MM/dd", "yyyy.MM.dd", "MM/dd/yyyy", "yyyy-M-d", "M/d/yyyy"};
-    static const char *const timeFormats[] = {"HH:mm:ss.zzz", "HH:mm:ss.zz", "HH:mm:ss.z", "HH:mm:ss", "HH:mm", "H:mm:ss", "H:mm"};
+    static const char *const dateFormats[] = {"yyyy-MM-dd", "yyyyMMdd", "yyyy/MM/dd", "yyyy.MM.dd",
+                                              "MM/dd/yyyy", "yyyy-M-d", "M/d/yyyy"};
+    static const char *const timeFormats[] = {"HH:mm:ss.zzz", "HH:mm:ss.zz", "HH:mm:ss.z", "HH:mm:ss",
+                                              "HH:mm",        "H:mm:ss",     "H:mm"};
     QString datePart = text;
     QString timePart;
     const qsizetype sp = text.indexOf(QLatin1Char(' '));
@@ -481,7 +487,7 @@ bool textToDateTime(std::string_view s, QDateTime &out, int style)
         return false;
     int year = parts[2];
     if (digits[2] <= 2)
-        year += year < 50 ? 2000 : 1900;   // two-digit years: 1950 to 2049
+        year += year < 50 ? 2000 : 1900; // two-digit years: 1950 to 2049
     const int month = monthFirst ? parts[0] : parts[1];
     const int day = monthFirst ? parts[1] : parts[0];
     const QDate d(year, month, day);
@@ -503,12 +509,37 @@ QDateTime daysToDateTime(double days)
 bool isKnownDateStyle(int style)
 {
     switch (style) {
-    case 0: case 100: case 1: case 101: case 2: case 102: case 3: case 103: case 4: case 104:
-    case 5: case 105: case 8: case 108: case 10: case 110: case 11: case 111: case 12: case 112:
-    case 14: case 114: case 20: case 120: case 21: case 121: case 23: case 24: case 25: case 126:
-        return true;
-    default:
-        return false;
+    case 0:
+    case 100:
+    case 1:
+    case 101:
+    case 2:
+    case 102:
+    case 3:
+    case 103:
+    case 4:
+    case 104:
+    case 5:
+    case 105:
+    case 8:
+    case 108:
+    case 10:
+    case 110:
+    case 11:
+    case 111:
+    case 12:
+    case 112:
+    case 14:
+    case 114:
+    case 20:
+    case 120:
+    case 21:
+    case 121:
+    case 23:
+    case 24:
+    case 25:
+    case 126: return true;
+    default: return false;
     }
 }
 
@@ -521,7 +552,8 @@ bool dateTimeToText(const QDateTime &t, int style, QByteArray &out)
     switch (style) {
     case 0:
     case 100: {
-        static const char *const mon[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        static const char *const mon[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
         int h = tm.hour() % 12;
         if (h == 0)
             h = 12;
@@ -554,8 +586,8 @@ bool dateTimeToText(const QDateTime &t, int style, QByteArray &out)
         break;
     case 20:
     case 120:
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), tm.hour(), tm.minute(),
-                      tm.second());
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), tm.hour(),
+                      tm.minute(), tm.second());
         break;
     case 21:
     case 25:
@@ -569,11 +601,10 @@ bool dateTimeToText(const QDateTime &t, int style, QByteArray &out)
             std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), tm.hour(),
                           tm.minute(), tm.second());
         else
-            std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), tm.hour(),
-                          tm.minute(), tm.second(), tm.msec());
+            std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year(), d.month(), d.day(),
+                          tm.hour(), tm.minute(), tm.second(), tm.msec());
         break;
-    default:
-        return false;
+    default: return false;
     }
     out = QByteArray(buf);
     return true;

@@ -26,12 +26,12 @@ bool textToBit(std::string_view s, int &out);
 bool isNumericText(std::string_view s);
 
 // The messages SQL Server gives for failed conversions.
-QString conversionFailed(std::string_view value, const char *typeName);   // int, bigint, bit, smallint...
-QString decimalConversionFailed();      // "Error converting data type varchar to numeric."
-QString floatConversionFailed();        // "Error converting data type varchar to float."
-QString dateConversionFailed();         // "Conversion failed when converting date and/or time from character string."
-QString divideByZero();                 // "Divide by zero error encountered."
-QString numericOverflow();              // "Arithmetic overflow error converting numeric to data type numeric."
+QString conversionFailed(std::string_view value, const char *typeName); // int, bigint, bit, smallint...
+QString decimalConversionFailed(); // "Error converting data type varchar to numeric."
+QString floatConversionFailed();   // "Error converting data type varchar to float."
+QString dateConversionFailed();    // "Conversion failed when converting date and/or time from character string."
+QString divideByZero();            // "Divide by zero error encountered."
+QString numericOverflow();         // "Arithmetic overflow error converting numeric to data type numeric."
 QString intOverflow(const char *typeName); // "Arithmetic overflow error converting expression to data type int."
 
 // Rounds half away from zero to `scale` decimals (what conversion to
@@ -51,15 +51,15 @@ int significantDigits(std::string_view s);
 
 // Number to text as CAST(... AS VARCHAR) gives it.
 QByteArray intToText(qint64 v);
-QByteArray decimalToText(double v, int scale);   // fixed scale: 12.500
-QByteArray floatToText(double v);                // at most 6 significant digits: 1.23457e+006
+QByteArray decimalToText(double v, int scale); // fixed scale: 12.500
+QByteArray floatToText(double v);              // at most 6 significant digits: 1.23457e+006
 // CONVERT's float styles: 1 gives 8 significant digits (1.0000000e-001), 2
 // gives 16 (1.000000000000000e-001), 0 the above.
 QByteArray floatToText(double v, int style);
 
 // Datetime values are stored as "yyyy-MM-dd HH:mm:ss.zzz" text.
-QByteArray canonicalDateTime(const QDateTime &t);  // also rounds to SQL Server's 1/300 s ticks
-bool textToDateTime(std::string_view s, QDateTime &out);  // empty text gives 1900-01-01
+QByteArray canonicalDateTime(const QDateTime &t);        // also rounds to SQL Server's 1/300 s ticks
+bool textToDateTime(std::string_view s, QDateTime &out); // empty text gives 1900-01-01
 // The same with CONVERT's input style: 1/101 and 110 read month/day/year,
 // 3/103, 4/104 and 5/105 day/month/year (styles under 100: two-digit years).
 bool textToDateTime(std::string_view s, QDateTime &out, int style);

@@ -22,7 +22,7 @@ enum class Side { In, Out };
 // right join with the product master gives one row also when the product
 // has no ledger row yet; the balance is then the quantity.
 QString ledgerInsert(const CompletionValues &v, const QString &table, Side side, const QString &kind,
-                  const QString &lotLine, const QChar sign)
+                     const QString &lotLine, const QChar sign)
 {
     const QString today = q(v.today);
     SqlText s;
@@ -55,7 +55,7 @@ QString ledgerInsert(const CompletionValues &v, const QString &table, Side side,
     s.add(QStringLiteral(" '") + kind + QStringLiteral("',"));
     s.add(lotLine);
     s.add(QStringLiteral("     isnull(C.jego_su ") + sign + v.quantity + QStringLiteral(", ") + v.quantity
-        + QStringLiteral("), "));
+          + QStringLiteral("), "));
     s.add(QStringLiteral("    '") + today + QStringLiteral("',"));
     s.add(QStringLiteral("    substring(convert(varchar, getdate(), 121),1,10),"));
     s.add(QStringLiteral("    replace(convert(varchar, getdate(), 108),':',''),"));
@@ -70,7 +70,7 @@ QString ledgerInsert(const CompletionValues &v, const QString &table, Side side,
     s.add(QStringLiteral("  From ") + table);
     s.add(QStringLiteral("  Where reg_date <= '") + today + QStringLiteral("'"));
     s.add(QStringLiteral("  Group by PRODUCT_CODE,reg_date) B On A.PRODUCT_CODE = B.PRODUCT_CODE And A.reg_date = "
-                       "B.reg_date"));
+                         "B.reg_date"));
     s.add(QStringLiteral("Join ") + table + QStringLiteral(" C On B.idx = C.idx"));
     s.add(QStringLiteral("RIGHT jOIN B_PRODUCT_MASTER AA  ON A.PRODUCT_CODE = AA.PRODUCT_CODE"));
     s.add(QStringLiteral(" WHERE AA.PRODUCT_CODE = '") + q(v.product) + QStringLiteral("'"));
@@ -84,7 +84,7 @@ QString shiftLater(const CompletionValues &v, const QString &table, const QChar 
     s.add(QStringLiteral(" Update ") + table);
     s.add(QStringLiteral(" Set Jego_Su = Jego_Su ") + sign + QStringLiteral(" ") + v.quantity);
     s.add(QStringLiteral(" WHERE product_code = '") + q(v.product) + QStringLiteral("' And reg_date > '") + q(v.today)
-        + QStringLiteral("'"));
+          + QStringLiteral("'"));
     return s;
 }
 
@@ -174,15 +174,16 @@ QString sqlProductShiftUp(const CompletionValues &v) { return shiftLater(v, kPro
 
 QString sqlProductAddition(const CompletionValues &v)
 {
-    return ledgerInsert(v, kProducts, Side::In, QStringLiteral("제품입고"), QStringLiteral("    '0',"), QLatin1Char('+'));
+    return ledgerInsert(v, kProducts, Side::In, QStringLiteral("제품입고"), QStringLiteral("    '0',"),
+                        QLatin1Char('+'));
 }
 
 void lsAddCompletion(const CompletionValues &v)
 {
     using Builder = QString (*)(const CompletionValues &);
     static const Builder builders[kCompletionStatements] = {
-        sqlCompletionLot,  sqlCompletionHeader, sqlWipShiftUp,     sqlWipAddition,     sqlWipShiftDown,
-        sqlWipRemoval,     sqlProductReceipt,   sqlProductShiftUp, sqlProductAddition,
+        sqlCompletionLot, sqlCompletionHeader, sqlWipShiftUp,     sqlWipAddition,     sqlWipShiftDown,
+        sqlWipRemoval,    sqlProductReceipt,   sqlProductShiftUp, sqlProductAddition,
     };
     for (Builder build : builders)
         vel::db::queueStatement(build(v));

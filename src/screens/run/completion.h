@@ -20,13 +20,13 @@ namespace vel::screens::run {
 // What the completion posts. Every text goes into the statements through
 // gfSqlStr; `quantity` is already a plain number (vel::numberText).
 struct CompletionValues {
-    QString product;    // product code of the step (lblProduct_code)
-    QString order;      // work-order number (lbl_jakupjisi_num)
-    QString record;     // production record number (lblOp_seq_sub)
-    QString quantity;   // the order's requested quantity, as a plain number
-    QString today;      // "yyyy-mm-dd", terminal date
-    QString time;       // "hhmmss", terminal time (receipt's last change)
-    QString user;       // gUserID
+    QString product;  // product code of the step (lblProduct_code)
+    QString order;    // work-order number (lbl_jakupjisi_num)
+    QString record;   // production record number (lblOp_seq_sub)
+    QString quantity; // the order's requested quantity, as a plain number
+    QString today;    // "yyyy-mm-dd", terminal date
+    QString time;     // "hhmmss", terminal time (receipt's last change)
+    QString user;     // gUserID
 };
 
 // The nine statements, in the order they must run:
@@ -39,15 +39,15 @@ inline constexpr int kCompletionStatements = 9;
 
 // Each returns one statement (db/sqltext.h: every line preceded by a line
 // feed).
-QString sqlCompletionLot(const CompletionValues &v);          // 1
-QString sqlCompletionHeader(const CompletionValues &v);       // 2
-QString sqlWipShiftUp(const CompletionValues &v);             // 3
-QString sqlWipAddition(const CompletionValues &v);            // 4
-QString sqlWipShiftDown(const CompletionValues &v);           // 5
-QString sqlWipRemoval(const CompletionValues &v);             // 6
-QString sqlProductReceipt(const CompletionValues &v);         // 7
-QString sqlProductShiftUp(const CompletionValues &v);         // 8
-QString sqlProductAddition(const CompletionValues &v);        // 9
+QString sqlCompletionLot(const CompletionValues &v);    // 1
+QString sqlCompletionHeader(const CompletionValues &v); // 2
+QString sqlWipShiftUp(const CompletionValues &v);       // 3
+QString sqlWipAddition(const CompletionValues &v);      // 4
+QString sqlWipShiftDown(const CompletionValues &v);     // 5
+QString sqlWipRemoval(const CompletionValues &v);       // 6
+QString sqlProductReceipt(const CompletionValues &v);   // 7
+QString sqlProductShiftUp(const CompletionValues &v);   // 8
+QString sqlProductAddition(const CompletionValues &v);  // 9
 
 // Appends the nine statements to gSqlArr by the statement array protocol:
 // each goes into the last (empty) element and the array grows by one, so

@@ -41,7 +41,7 @@ const QString kColEndDate = QStringLiteral("종료날짜");
 const QString kColEndTime = QStringLiteral("종료시간");
 
 const QColor kCaptionBack(217, 222, 253);
-const QColor kTouchBack(255, 255, 192);   // boxes that react to a touch
+const QColor kTouchBack(255, 255, 192); // boxes that react to a touch
 
 QLabel *hiddenLabel(QWidget *parent, const char *name)
 {
@@ -89,14 +89,10 @@ QString shown(const QVariant &v)
         return QString();
     switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return vel::numberText(v.toDouble());
-    case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    default:
-        return v.toString();
+    case QMetaType::Float: return vel::numberText(v.toDouble());
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default: return v.toString();
     }
 }
 
@@ -137,8 +133,7 @@ void TouchLabel::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-frm_S_dayReport_Velmorak::frm_S_dayReport_Velmorak(QWidget *parent)
-    : vel::ui::TouchScreen(parent)
+frm_S_dayReport_Velmorak::frm_S_dayReport_Velmorak(QWidget *parent) : vel::ui::TouchScreen(parent)
 {
     setObjectName(kFormName);
     setWindowTitle(kCaption);
@@ -191,14 +186,14 @@ void frm_S_dayReport_Velmorak::buildControls()
         bool touch;
     };
     static const Box boxes[16] = {
-        {"지시 일자", "lblJakupdate", false}, {"작업자1", "lblEmployee_name", true},
+        {"지시 일자", "lblJakupdate", false},   {"작업자1", "lblEmployee_name", true},
         {"작업자2", "lblEmployee_name2", true}, {"작업 인원", "lblJakupsu", true},
-        {"시작일자", "lblStDate", false},      {"시작시간", "lblStTime", true},
-        {"종료시간", "lblEdTime", true},       {"지시번호", "lbl_jakupjisi_num", false},
-        {"목표", "lblJisi_Cnt", false},        {"경과시간", "lblMin", false},
-        {"도번", "lblPumbun", false},          {"품명", "lblProduct_name", false},
-        {"달성율", "lblJakup_Cnt", false},     {"입력", "lblOk_Cnt", true},
-        {"기종", "lblCar_name", false},        {"규격", "lblStandard", false},
+        {"시작일자", "lblStDate", false},       {"시작시간", "lblStTime", true},
+        {"종료시간", "lblEdTime", true},        {"지시번호", "lbl_jakupjisi_num", false},
+        {"목표", "lblJisi_Cnt", false},         {"경과시간", "lblMin", false},
+        {"도번", "lblPumbun", false},           {"품명", "lblProduct_name", false},
+        {"달성율", "lblJakup_Cnt", false},      {"입력", "lblOk_Cnt", true},
+        {"기종", "lblCar_name", false},         {"규격", "lblStandard", false},
     };
     QLabel *values[16] = {};
     for (int i = 0; i < 16; ++i) {
@@ -209,7 +204,7 @@ void frm_S_dayReport_Velmorak::buildControls()
                    QString::fromUtf8(boxes[i].caption));
         const QRect valueRect(box.x() + 150, box.y(), box.width() - 150, box.height());
         const bool longText = qstrcmp(boxes[i].name, "lblProduct_name") == 0
-                              || qstrcmp(boxes[i].name, "lblStandard") == 0 || qstrcmp(boxes[i].name, "lblPumbun") == 0;
+            || qstrcmp(boxes[i].name, "lblStandard") == 0 || qstrcmp(boxes[i].name, "lblPumbun") == 0;
         const qreal points = longText ? 18 : 24;
         if (boxes[i].touch)
             values[i] = panelLabel<TouchLabel>(this, boxes[i].name, valueRect, kTouchBack, points, true);
@@ -353,11 +348,11 @@ void frm_S_dayReport_Velmorak::lsQuery()
         Timer2->start();
         lsSecondWorkerQuery();
     } else {
-        for (QLabel *l : {static_cast<QLabel *>(lblJakupdate), lbljuya, static_cast<QLabel *>(lblEmployee_name),
-                          static_cast<QLabel *>(lblJakupsu), lbl_jakupjisi_num, lblOp_seq_sub, lblWC_code,
-                          lblProduct_code, lblPumbun, lblProduct_name, lblCar_name, lblStandard, lblStDate,
-                          static_cast<QLabel *>(lblStTime), lblMin, static_cast<QLabel *>(lblEdTime), lblseq,
-                          lblSeq_Sub})
+        for (QLabel *l :
+             {static_cast<QLabel *>(lblJakupdate), lbljuya, static_cast<QLabel *>(lblEmployee_name),
+              static_cast<QLabel *>(lblJakupsu), lbl_jakupjisi_num, lblOp_seq_sub, lblWC_code, lblProduct_code,
+              lblPumbun, lblProduct_name, lblCar_name, lblStandard, lblStDate, static_cast<QLabel *>(lblStTime), lblMin,
+              static_cast<QLabel *>(lblEdTime), lblseq, lblSeq_Sub})
             l->clear();
         lblJisi_Cnt->setText(QStringLiteral("0"));
         lblJakup_Cnt->setText(QStringLiteral("0"));
@@ -432,10 +427,7 @@ void frm_S_dayReport_Velmorak::btnJakupJisi_Click()
     hide();
 }
 
-void frm_S_dayReport_Velmorak::btnExit_Click()
-{
-    vel::screens::exitProgram(this);
-}
+void frm_S_dayReport_Velmorak::btnExit_Click() { vel::screens::exitProgram(this); }
 
 void frm_S_dayReport_Velmorak::fpBtn1_Click() { showMinimized(); }
 
@@ -517,10 +509,10 @@ void frm_S_dayReport_Velmorak::lsWorkerSpreadInit()
         const char *id;
         double width;
         bool hidden;
-        int halign;   // 0 left, 2 centre
+        int halign; // 0 left, 2 centre
     };
     static const Column columns[8] = {
-        {"순서", "순서", 15, true, 0},           {"사번", "사번", 15, true, 0},
+        {"순서", "순서", 15, true, 0},          {"사번", "사번", 15, true, 0},
         {"작업자명", "작업자명", 20, false, 2}, {"시작날짜", "시작날짜", 30, false, 2},
         {"시작시간", "시작시간", 30, false, 2}, {"종료날짜", "종료날짜", 30, false, 2},
         {"종료시간", "종료시간", 30, false, 2}, {"작업시간(분)", "작업시간", 30, false, 2},
@@ -577,9 +569,9 @@ void frm_S_dayReport_Velmorak::btnAddEm_Click()
         return;
     }
     const QDateTime now = vel::now();
-    const QString sql = sqlStintInsert(qint64(*idx), lblseq->text(), step, AddNo,
-                                       now.date().toString(QStringLiteral("yyyy-MM-dd")),
-                                       now.time().toString(QStringLiteral("HH:mm")));
+    const QString sql =
+        sqlStintInsert(qint64(*idx), lblseq->text(), step, AddNo, now.date().toString(QStringLiteral("yyyy-MM-dd")),
+                       now.time().toString(QStringLiteral("HH:mm")));
     const bool saved = gfExecute(sql, gCon, kCaption);
     // The grid shows what the database holds: the new stint, or nothing new
     // after a failure.

@@ -15,8 +15,8 @@
 // end times stay on the screen until the job end saves them.
 
 #include "dialogs/runscreencontext.h"
-#include "screens/navigation.h"
 #include "grid/clsspread.h"
+#include "screens/navigation.h"
 #include "ui/topbar.h"
 #include "ui/touchscreen.h"
 
@@ -69,41 +69,41 @@ public:
     QLabel *lblEquipment_code = nullptr; // equipment code: nothing fills it
 
     // ---- top bar and header ---------------------------------------------------
-    vel::ui::TopBar *topBar = nullptr;   // tabs, date and clock, minimise, exit
-    QLabel *lblWC_name = nullptr;                   // process name of the job
+    vel::ui::TopBar *topBar = nullptr; // tabs, date and clock, minimise, exit
+    QLabel *lblWC_name = nullptr;      // process name of the job
 
     // ---- information panel (value labels) -----------------------------------
-    QLabel *lblJakupdate = nullptr;                           // "지시 일자"
-    vel::screens::run::TouchLabel *lblEmployee_name = nullptr;   // "작업자1": main-worker picker
-    vel::screens::run::TouchLabel *lblEmployee_name2 = nullptr;  // "작업자2": second-worker picker
-    vel::screens::run::TouchLabel *lblJakupsu = nullptr;         // "작업 인원": keypad, saved at once
-    QLabel *lblStDate = nullptr;                              // "시작일자"
-    vel::screens::run::TouchLabel *lblStTime = nullptr;          // "시작시간": start-time dialog
-    vel::screens::run::TouchLabel *lblEdTime = nullptr;          // "종료시간": end-time dialog
-    QLabel *lbl_jakupjisi_num = nullptr;                      // "지시번호"
-    QLabel *lblJisi_Cnt = nullptr;                            // "목표"
-    QLabel *lblMin = nullptr;                                 // "경과시간"
-    QLabel *lblPumbun = nullptr;                              // "도번"
-    QLabel *lblProduct_name = nullptr;                        // "품명"
-    QLabel *lblJakup_Cnt = nullptr;                           // "달성율": good quantity shown
-    vel::screens::run::TouchLabel *lblOk_Cnt = nullptr;          // "입력": good quantity by keypad
-    QLabel *lblCar_name = nullptr;                            // "기종"
-    QLabel *lblStandard = nullptr;                            // "규격"
+    QLabel *lblJakupdate = nullptr;                             // "지시 일자"
+    vel::screens::run::TouchLabel *lblEmployee_name = nullptr;  // "작업자1": main-worker picker
+    vel::screens::run::TouchLabel *lblEmployee_name2 = nullptr; // "작업자2": second-worker picker
+    vel::screens::run::TouchLabel *lblJakupsu = nullptr;        // "작업 인원": keypad, saved at once
+    QLabel *lblStDate = nullptr;                                // "시작일자"
+    vel::screens::run::TouchLabel *lblStTime = nullptr;         // "시작시간": start-time dialog
+    vel::screens::run::TouchLabel *lblEdTime = nullptr;         // "종료시간": end-time dialog
+    QLabel *lbl_jakupjisi_num = nullptr;                        // "지시번호"
+    QLabel *lblJisi_Cnt = nullptr;                              // "목표"
+    QLabel *lblMin = nullptr;                                   // "경과시간"
+    QLabel *lblPumbun = nullptr;                                // "도번"
+    QLabel *lblProduct_name = nullptr;                          // "품명"
+    QLabel *lblJakup_Cnt = nullptr;                             // "달성율": good quantity shown
+    vel::screens::run::TouchLabel *lblOk_Cnt = nullptr;         // "입력": good quantity by keypad
+    QLabel *lblCar_name = nullptr;                              // "기종"
+    QLabel *lblStandard = nullptr;                              // "규격"
 
     // ---- worker grid and bottom bar ------------------------------------------
     vel::grid::SpreadView *ss = nullptr;
-    vel::ui::TouchButton *btnAddEm = nullptr;      // "작업자 등록"
-    vel::ui::TouchButton *btnEndUser = nullptr;    // "개인작업종료"
-    vel::ui::TouchButton *btnBigadong = nullptr;   // "비가동 등록"
-    vel::ui::TouchButton *btnEnd = nullptr;        // "작업종료"
+    vel::ui::TouchButton *btnAddEm = nullptr;    // "작업자 등록"
+    vel::ui::TouchButton *btnEndUser = nullptr;  // "개인작업종료"
+    vel::ui::TouchButton *btnBigadong = nullptr; // "비가동 등록"
+    vel::ui::TouchButton *btnEnd = nullptr;      // "작업종료"
 
     // ---- screen variables ----------------------------------------------------
-    bool lvPauseCheck = false;   // the loaded record is marked paused
-    QDateTime lvPauseStime;      // when its pending pause began
-    double lvPauseTime = 0;      // its total paused minutes
-    QString AddNo;               // added-worker picker: employee number
-    QString AddName;             // added-worker picker: name
-    QString lvUserTime;          // grid time dialog: the worker's end time
+    bool lvPauseCheck = false; // the loaded record is marked paused
+    QDateTime lvPauseStime;    // when its pending pause began
+    double lvPauseTime = 0;    // its total paused minutes
+    QString AddNo;             // added-worker picker: employee number
+    QString AddName;           // added-worker picker: name
+    QString lvUserTime;        // grid time dialog: the worker's end time
     // The idle timer whose enabled state is the quantity-mirror flag.
     QTimer *Timer2 = nullptr;
     bool quantityMirror() const;

@@ -162,7 +162,7 @@ std::optional<JobEndFigures> jobEndFigures(const JobEndInput &in, const QDateTim
 // ---- statements ----------------------------------------------------------------
 
 QString sqlCloseStint(const QString &idx, const QString &step, const QString &today, const QString &nowHM,
-                   qint64 minutes)
+                      qint64 minutes)
 {
     SqlText s;
     s.add(QStringLiteral(" UPDATE P_SU"));
@@ -172,7 +172,7 @@ QString sqlCloseStint(const QString &idx, const QString &step, const QString &to
     s.add(QStringLiteral("    TotalTime = '") + QString::number(minutes) + QStringLiteral("'"));
     s.add(QStringLiteral(" FROM P_SANGSAN_USER P_SU"));
     s.add(QStringLiteral(" WHERE P_SU.idx='") + q(idx) + QStringLiteral("' AND P_SU.Seq_sub = '") + q(step)
-        + QStringLiteral("'"));
+          + QStringLiteral("'"));
     // A stint ended meanwhile (by its worker's own end) keeps its end.
     s.add(QStringLiteral("    AND ISNULL(P_SU.Edate,'') = ''"));
     return s;
@@ -279,8 +279,7 @@ QString sqlTakeJob(const QString &order, const QString &step, const QString &rec
         s.add(QStringLiteral("           AND B_JO.SEQ_SUB <> '") + st + QStringLiteral("'"));
     };
     switch (check) {
-    case OrderCheck::None:
-        break;
+    case OrderCheck::None: break;
     case OrderCheck::Finishes:
         s.add(QStringLiteral("    AND ISNULL(end_yn,'') <> '3'"));
         otherStepsOpen(QStringLiteral("    AND NOT "));
@@ -298,8 +297,7 @@ QString sqlTakeJob(const QString &order, const QString &step, const QString &rec
 
 JobEndPlan planJobEnd(const JobEndInput &in, ConRef con, const QString &location)
 {
-    if (in.lblJakupdate.isEmpty() && in.lbljuya.isEmpty() && in.lblOp_seq_sub.isEmpty()
-        && in.lblProduct_name.isEmpty())
+    if (in.lblJakupdate.isEmpty() && in.lbljuya.isEmpty() && in.lblOp_seq_sub.isEmpty() && in.lblProduct_name.isEmpty())
         return earlyPlan(JobEndOutcome::NoJob);
 
     const auto recorded = vel::readNumber(in.lblJakup_Cnt);
@@ -328,7 +326,7 @@ JobEndPlan planJobEnd(const JobEndInput &in, ConRef con, const QString &location
     if (figures->status == QLatin1String("3")) {
         const RowValues row = gfGetRow(sqlOrderState(in.lbl_jakupjisi_num, in.lblSeq_Sub), con, location);
         if (row.size() < 2)
-            return failedPlan();   // the query failed (reported), or the order has no header
+            return failedPlan(); // the query failed (reported), or the order has no header
         bool counted = false;
         const qlonglong openSteps = row[1].toLongLong(&counted);
         if (!counted)
@@ -351,8 +349,8 @@ JobEndPlan planJobEnd(const JobEndInput &in, ConRef con, const QString &location
     gSqlArr = QStringList{QString()};
     queue(sqlTakeJob(in.lbl_jakupjisi_num, in.lblSeq_Sub, in.lblOp_seq_sub, check), plan.expectedRows, 1);
     for (const OpenStint &stint : stints) {
-        queue(sqlCloseStint(stint.idx, in.lblSeq_Sub, figures->today, figures->nowHM, stint.minutes),
-              plan.expectedRows, -1);
+        queue(sqlCloseStint(stint.idx, in.lblSeq_Sub, figures->today, figures->nowHM, stint.minutes), plan.expectedRows,
+              -1);
     }
 
     RecordEndValues record;

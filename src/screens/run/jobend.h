@@ -42,35 +42,35 @@ inline constexpr const char *kRunScreenFormName = "frm_S_dayReport_Velmorak";
 // The run screen's labels the job end reads, as their captions stand.
 struct JobEndInput {
     // A job is loaded unless all four are empty.
-    QString lblJakupdate;      // work-order date
-    QString lbljuya;           // shift ("주간")
-    QString lblOp_seq_sub;     // production record number
-    QString lblProduct_name;   // product name
+    QString lblJakupdate;    // work-order date
+    QString lbljuya;         // shift ("주간")
+    QString lblOp_seq_sub;   // production record number
+    QString lblProduct_name; // product name
 
     QString lblSeq_Sub;        // step number
     QString lbl_jakupjisi_num; // work-order number
     QString lblProduct_code;   // product code of the step
     QString lblDemand_Su;      // requested quantity of the work order
 
-    QString lblJakup_Cnt;      // "달성율": good quantity recorded
-    QString lblOk_Cnt;         // "입력": good quantity entered
-    QString lblJisi_Cnt;       // target
-    QString lblJakupsu;        // number of workers
-    QString lblemployee_no;    // main worker
+    QString lblJakup_Cnt;   // "달성율": good quantity recorded
+    QString lblOk_Cnt;      // "입력": good quantity entered
+    QString lblJisi_Cnt;    // target
+    QString lblJakupsu;     // number of workers
+    QString lblemployee_no; // main worker
 
-    QString lblStDate;         // start date "yyyy-mm-dd"
-    QString lblStTime;         // start time "HH:MM"
-    QString lblEdTime;         // end time "HH:MM", empty while running
+    QString lblStDate; // start date "yyyy-mm-dd"
+    QString lblStTime; // start time "HH:MM"
+    QString lblEdTime; // end time "HH:MM", empty while running
 };
 
 enum class JobEndOutcome {
-    NoJob,          // no job loaded: nothing happens, nothing shown
-    ZeroQuantity,   // "생산수량이 0입니다.", nothing written
-    WrongEndTime,   // "종료시간이 잘못 입력되었습니다.": the end lies before the
-                    // start; nothing written, the screen stays for a correction
-    SaveFailed,     // "저장 실패", nothing written; the screen stays
-    Ended,          // "저장이 완료되었습니다."
-    Completed,      // "저장이 완료되었습니다.", then "최종작업완료."
+    NoJob,        // no job loaded: nothing happens, nothing shown
+    ZeroQuantity, // "생산수량이 0입니다.", nothing written
+    WrongEndTime, // "종료시간이 잘못 입력되었습니다.": the end lies before the
+                  // start; nothing written, the screen stays for a correction
+    SaveFailed,   // "저장 실패", nothing written; the screen stays
+    Ended,        // "저장이 완료되었습니다."
+    Completed,    // "저장이 완료되었습니다.", then "최종작업완료."
 };
 
 struct JobEndResult {
@@ -96,12 +96,12 @@ JobEndResult lsJobEnd(const JobEndInput &in, ConRef con = gCon,
 // Everything decided before the transaction: the values read and checked,
 // the open stints and the order's state read, the batch built.
 struct JobEndPlan {
-    bool ready = false;          // false: `early` is the result, nothing to run
+    bool ready = false; // false: `early` is the result, nothing to run
     JobEndResult early;
-    QString status;              // '1' or '3'
-    bool completes = false;      // the batch holds the order's completion
-    QStringList statements;      // the batch, in order of execution
-    QList<int> expectedRows;     // rows each statement must touch (-1: any)
+    QString status;          // '1' or '3'
+    bool completes = false;  // the batch holds the order's completion
+    QStringList statements;  // the batch, in order of execution
+    QList<int> expectedRows; // rows each statement must touch (-1: any)
 };
 JobEndPlan planJobEnd(const JobEndInput &in, ConRef con = gCon,
                       const QString &location = QString::fromLatin1(kRunScreenFormName));
@@ -113,15 +113,15 @@ JobEndResult runJobEnd(const JobEndPlan &plan, ConRef con = gCon,
 
 // The figures the statements carry, read from the labels at `now`.
 struct JobEndFigures {
-    double good = 0;           // lblOk_Cnt
-    qint64 wholeGood = 0;      // good, rounded half to even
-    qint16 workers = 0;        // lblJakupsu, a 16-bit whole number
-    qint64 minutes = 0;        // elapsed minutes (clock rule)
-    QString endTime;           // lblEdTime, or now "HH:MM"
-    QString status;            // '1' below target, else '3'
-    QString today;             // "yyyy-mm-dd"
-    QString nowHM;             // "HH:MM"
-    QString changeTime;        // "hhmmss"
+    double good = 0;      // lblOk_Cnt
+    qint64 wholeGood = 0; // good, rounded half to even
+    qint16 workers = 0;   // lblJakupsu, a 16-bit whole number
+    qint64 minutes = 0;   // elapsed minutes (clock rule)
+    QString endTime;      // lblEdTime, or now "HH:MM"
+    QString status;       // '1' below target, else '3'
+    QString today;        // "yyyy-mm-dd"
+    QString nowHM;        // "HH:MM"
+    QString changeTime;   // "hhmmss"
 };
 // Empty when a value cannot be read (then nothing may be written).
 std::optional<JobEndFigures> jobEndFigures(const JobEndInput &in, const QDateTime &now);
@@ -143,7 +143,7 @@ std::optional<qint64> elapsedMinutes(const QString &startDate, const QString &st
 
 // One open stint closed now, by its own Idx, only while it is still open.
 QString sqlCloseStint(const QString &idx, const QString &step, const QString &today, const QString &nowHM,
-                   qint64 minutes);
+                      qint64 minutes);
 // The step's quantity and status.
 QString sqlStepEnd(const QString &step, double good, const QString &status, const QString &today);
 // The production record at job end.
@@ -156,7 +156,7 @@ struct RecordEndValues {
     qint64 minutes = 0;
     qint16 workers = 0;
     QString employeeNo;
-    QString changeTime;   // "hhmmss"
+    QString changeTime; // "hhmmss"
     QString user;
 };
 QString sqlRecordEnd(const RecordEndValues &v);
@@ -170,9 +170,9 @@ QString sqlOrderState(const QString &order, const QString &step);
 
 // What the guard checks about the order besides the job itself.
 enum class OrderCheck {
-    None,        // the step goes back to '1': the order cannot finish now
-    Finishes,    // every other step finished and the header still open
-    StaysOpen,   // another step unfinished, or the header already finished
+    None,      // the step goes back to '1': the order cannot finish now
+    Finishes,  // every other step finished and the header still open
+    StaysOpen, // another step unfinished, or the header already finished
 };
 // The guard that takes the job (see the top of this file).
 QString sqlTakeJob(const QString &order, const QString &step, const QString &record, OrderCheck check);

@@ -41,8 +41,7 @@ QString sqlStintInsert(qint64 idx, const QString &order, const QString &step, co
                        const QString &today, const QString &now);
 // Ends the stint `idx` of `step`, but only while it is still open: a stint
 // that was ended (here or on another terminal) is never written over.
-QString sqlStintEnd(qint64 idx, const QString &step, const QString &today, const QString &endTime,
-                    qint64 minutes);
+QString sqlStintEnd(qint64 idx, const QString &step, const QString &today, const QString &endTime, qint64 minutes);
 
 // ---- rules -----------------------------------------------------------------
 

@@ -40,9 +40,9 @@ struct Column {
     const char *header;
     const char *id;
     double width;
-    int type;         // 0 date, 1 text, 13 number
+    int type; // 0 date, 1 text, 13 number
     bool separator;
-    int halign;       // 0 left, 1 right, 2 centre
+    int halign; // 0 left, 1 right, 2 centre
     bool hidden;
     bool locked;
 };
@@ -129,8 +129,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QRect &rect, qreal po
 
 } // namespace
 
-frm_S_jakupjisi_list_Velmorak::frm_S_jakupjisi_list_Velmorak(QWidget *parent)
-    : vel::ui::TouchScreen(parent)
+frm_S_jakupjisi_list_Velmorak::frm_S_jakupjisi_list_Velmorak(QWidget *parent) : vel::ui::TouchScreen(parent)
 {
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral("작업지시목록"));
@@ -299,7 +298,7 @@ void frm_S_jakupjisi_list_Velmorak::btnDayReport_Click()
     const QString processCode = m_spr2.TextWithColID(QStringLiteral("공정코드"), row);
     const QVariant record = gfGetValue(sqlRunningRecord(step), gCon, kFormName);
     if (!record.isValid())
-        return;   // the error handler has reported it; no job to open
+        return; // the error handler has reported it; no job to open
 
     vel::screens::RunScreenJob job;
     job.seq = m_shown.seq;
@@ -342,15 +341,13 @@ void frm_S_jakupjisi_list_Velmorak::btnStart_Click()
         for (const QString &m : r.messages)
             notice(this, m);
         if (r.outcome == JobStartOutcome::Taken)
-            lsStepQuery(m_shown.seq);   // show the step as it stands now
+            lsStepQuery(m_shown.seq); // show the step as it stands now
         return;
-    case JobStartOutcome::QueryFailed:
-        return;   // the error handler has reported it
+    case JobStartOutcome::QueryFailed: return; // the error handler has reported it
     case JobStartOutcome::SaveFailed:
         vel::gfMsgBox(QStringLiteral("저장실패"), vel::MsgButtons::Ok, vel::MsgIcon::Critical, QStringLiteral("오류"));
         return;
-    case JobStartOutcome::Started:
-        break;
+    case JobStartOutcome::Started: break;
     }
 
     vel::screens::RunScreenJob job;
@@ -364,14 +361,8 @@ void frm_S_jakupjisi_list_Velmorak::btnStart_Click()
     hide();
 }
 
-void frm_S_jakupjisi_list_Velmorak::btnExit_Click()
-{
-    vel::screens::exitProgram(this);
-}
+void frm_S_jakupjisi_list_Velmorak::btnExit_Click() { vel::screens::exitProgram(this); }
 
 void frm_S_jakupjisi_list_Velmorak::fpBtn1_Click() { showMinimized(); }
 
-void frm_S_jakupjisi_list_Velmorak::clockTick()
-{
-    topBar->showTime(vel::now());
-}
+void frm_S_jakupjisi_list_Velmorak::clockTick() { topBar->showTime(vel::now()); }

@@ -22,7 +22,7 @@ class SpreadView;
 namespace vel::ui {
 class TouchButton;
 class FlatEdit;
-}
+} // namespace vel::ui
 
 class frm_S_jakupjisi_list_Velmorak : public vel::ui::TouchScreen {
     Q_OBJECT
@@ -34,17 +34,17 @@ public:
     // sets it when it hands control back. Cleared once the row was found.
     QString lvFocus_num;
 
-    vel::ui::TopBar *topBar = nullptr;              // tabs, date and clock, minimise, exit
-    vel::ui::TouchButton *btnFind = nullptr;        // "작업 전체조회": refresh
-    vel::ui::TouchButton *btnReport = nullptr;      // "세부작업현황": no action, disabled
-    vel::ui::TouchButton *btnDelet = nullptr;       // "작업 삭제": no action, disabled
-    vel::ui::TouchButton *btnStart = nullptr;       // "작업시작": start the step
-    QLabel *lblWC_name = nullptr;                   // title bar text
-    QLabel *Label16 = nullptr;                      // "JobOrderNo"
-    vel::ui::FlatEdit *txtJobOrder = nullptr;       // job-order number search
-    vel::ui::FlatEdit *txtBar_Code = nullptr;       // never shown
-    vel::grid::SpreadView *ss = nullptr;            // work orders
-    vel::grid::SpreadView *ss2 = nullptr;           // steps of the touched order
+    vel::ui::TopBar *topBar = nullptr;         // tabs, date and clock, minimise, exit
+    vel::ui::TouchButton *btnFind = nullptr;   // "작업 전체조회": refresh
+    vel::ui::TouchButton *btnReport = nullptr; // "세부작업현황": no action, disabled
+    vel::ui::TouchButton *btnDelet = nullptr;  // "작업 삭제": no action, disabled
+    vel::ui::TouchButton *btnStart = nullptr;  // "작업시작": start the step
+    QLabel *lblWC_name = nullptr;              // title bar text
+    QLabel *Label16 = nullptr;                 // "JobOrderNo"
+    vel::ui::FlatEdit *txtJobOrder = nullptr;  // job-order number search
+    vel::ui::FlatEdit *txtBar_Code = nullptr;  // never shown
+    vel::grid::SpreadView *ss = nullptr;       // work orders
+    vel::grid::SpreadView *ss2 = nullptr;      // steps of the touched order
 
     // The grid objects bound to ss and ss2.
     clsSpread &spreadOrders() { return m_spr; }
@@ -83,9 +83,9 @@ private:
     // A job is always started or reopened for this order, never for a
     // different upper-grid row a later search may have made active.
     struct ShownOrder {
-        QString seq;         // 작업지시번호
-        QString jisiDate;    // 지시일자 text
-        QString demandSu;    // 요청수량 value
+        QString seq;      // 작업지시번호
+        QString jisiDate; // 지시일자 text
+        QString demandSu; // 요청수량 value
     };
 
     clsSpread m_spr;

@@ -66,7 +66,7 @@ JobStartPlan planJobStart(const JobStartInput &in, ConRef con, const QString &lo
     // takes it up again: only its status changes.
     const QVariant existing = gfGetValue(sqlExistingRecord(in.step), con, location);
     if (!existing.isValid())
-        return earlyPlan(JobStartOutcome::QueryFailed);   // reported; that is not "no record"
+        return earlyPlan(JobStartOutcome::QueryFailed); // reported; that is not "no record"
 
     JobStartPlan plan;
     plan.ready = true;

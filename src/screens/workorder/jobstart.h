@@ -30,45 +30,45 @@ inline constexpr const char *kWorkOrderFormName = "frm_S_jakupjisi_list_Velmorak
 
 // What the work-order screen shows of the job to start, as its grids give it.
 struct JobStartInput {
-    bool hasOrders = false;    // the work-order grid has rows
-    bool hasStep = false;      // the step grid has an active row
-    QString status;            // the step's 완료여부 text
+    bool hasOrders = false; // the work-order grid has rows
+    bool hasStep = false;   // the step grid has an active row
+    QString status;         // the step's 완료여부 text
 
-    QString workOrder;         // 작업지시번호 of the active order
-    QString instructionDate;   // 지시일자 of the active order
-    QString step;              // 작업지시세부번호
-    QString processCode;       // 공정코드
-    QString productCode;       // 품번코드
-    QString workerCode;        // 작업자코드
-    QString target;            // 목표 value
-    QString produced;          // 달성율 value
-    QString workers;           // 작업인원 value
+    QString workOrder;       // 작업지시번호 of the active order
+    QString instructionDate; // 지시일자 of the active order
+    QString step;            // 작업지시세부번호
+    QString processCode;     // 공정코드
+    QString productCode;     // 품번코드
+    QString workerCode;      // 작업자코드
+    QString target;          // 목표 value
+    QString produced;        // 달성율 value
+    QString workers;         // 작업인원 value
 };
 
 enum class JobStartOutcome {
-    Refused,      // a check failed: `messages` through frm_MSG_001, nothing written
-    QueryFailed,  // a read failed and was reported by the error handler
-    Taken,        // the step was started or finished elsewhere meanwhile:
-                  // `messages` through frm_MSG_001, then the steps listed again
-    SaveFailed,   // the batch failed: "저장실패" in the system box "오류"
-    Started,      // saved: open the run screen on `record`
+    Refused,     // a check failed: `messages` through frm_MSG_001, nothing written
+    QueryFailed, // a read failed and was reported by the error handler
+    Taken,       // the step was started or finished elsewhere meanwhile:
+                 // `messages` through frm_MSG_001, then the steps listed again
+    SaveFailed,  // the batch failed: "저장실패" in the system box "오류"
+    Started,     // saved: open the run screen on `record`
 };
 
 struct JobStartResult {
     JobStartOutcome outcome = JobStartOutcome::Refused;
     QStringList messages;
-    QString record;            // the production record number, when started
-    double produced = 0;       // the step's produced quantity, for the run screen
+    QString record;      // the production record number, when started
+    double produced = 0; // the step's produced quantity, for the run screen
 };
 
 struct JobStartPlan {
-    bool ready = false;          // false: `early` is the result, nothing to run
+    bool ready = false; // false: `early` is the result, nothing to run
     JobStartResult early;
-    QString step;                // the step the batch guards (empty for an order record)
-    bool resumes = false;        // the step takes up its existing record
-    QString record;              // the existing record's number, when it resumes
-    QStringList statements;      // the batch, in order of execution
-    QList<int> expectedRows;     // rows each statement must touch
+    QString step;            // the step the batch guards (empty for an order record)
+    bool resumes = false;    // the step takes up its existing record
+    QString record;          // the existing record's number, when it resumes
+    QStringList statements;  // the batch, in order of execution
+    QList<int> expectedRows; // rows each statement must touch
     double produced = 0;
 };
 

@@ -43,12 +43,12 @@ QString sqlWorkOrderList(const QString &today, const QString &search)
     s.add(QStringLiteral("Join B_CAR B_CA On B_CA.car_code = B_PM.car_code"));
     s.add(QStringLiteral("Join B_CUSTOMER B_C On B_C.customer_code = P_PS.customer_code"));
     s.add(QStringLiteral("WHERE (B_JAK.end_yn <> '3' or (B_JAK.end_yn = '3' And B_JAK.end_date = '") + t
-        + QStringLiteral("'))"));
+          + QStringLiteral("'))"));
     // NULLIF: a quantity of 0 must not raise a division by zero, which the
     // server may evaluate before the order_qty test and which would empty
     // the whole list. The rows listed are the same.
     s.add(QStringLiteral("and b_jak.order_qty <> '0' and (B_JAK.QTY/NULLIF(ISNULL(B_JAK.order_qty,P_PS.Demand_su),0)) "
-                       "<>'1'"));
+                         "<>'1'"));
     if (!search.isEmpty())
         s.add(QStringLiteral("AND P_PS.Job_Order_No LIKE '%") + quoted(search) + QStringLiteral("%'"));
     s.add(QStringLiteral(" ORDER BY [작업지시번호]"));

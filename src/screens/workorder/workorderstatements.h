@@ -34,14 +34,14 @@ struct StartValues {
     QString processCode;
     QString productCode;
     QString workerCode;
-    QString instructionDate;   // "yyyy-mm-dd"
-    double target = 0;         // 목표
-    double produced = 0;       // 달성율
-    qint16 workers = 0;        // 작업인원
-    QString today;             // "yyyy-mm-dd"
-    QString dayDigits;         // "yyyymmdd": the day the record is numbered in
-    QString startTime;         // "HH:MM"
-    QString changeTime;        // "hhmmss"
+    QString instructionDate; // "yyyy-mm-dd"
+    double target = 0;       // 목표
+    double produced = 0;     // 달성율
+    qint16 workers = 0;      // 작업인원
+    QString today;           // "yyyy-mm-dd"
+    QString dayDigits;       // "yyyymmdd": the day the record is numbered in
+    QString startTime;       // "HH:MM"
+    QString changeTime;      // "hhmmss"
     QString userId;
 };
 
@@ -65,15 +65,15 @@ struct OrderRecordValues {
     QString processCode;
     QString equipmentCode;
     QString productCode;
-    double orderQty = 0;       // JisiQty
-    QString instructionDate;   // JISI_DATE
-    QString workDate;          // jakup_Date
+    double orderQty = 0;     // JisiQty
+    QString instructionDate; // JISI_DATE
+    QString workDate;        // jakup_Date
     qint16 workers = 0;
     QString workerCode;
-    QString today;             // "yyyy-mm-dd"
-    QString dayDigits;         // "yyyymmdd": the day the record is numbered in
-    QString startTime;         // "HH:MM"
-    QString changeTime;        // "hhmmss"
+    QString today;      // "yyyy-mm-dd"
+    QString dayDigits;  // "yyyymmdd": the day the record is numbered in
+    QString startTime;  // "HH:MM"
+    QString changeTime; // "hhmmss"
     QString userId;
 };
 // Inserts such a record under the day's next number, computed by the insert

@@ -85,9 +85,9 @@ ServerError serverError(const QString &text)
 // One step of a batch the peer answers itself.
 struct Clause {
     enum Kind { Set, Use, Begin, Commit, Rollback } kind = Set;
-    bool ifInTransaction = false;   // behind "IF @@TRANCOUNT > 0"
-    QString name;                   // SET's option, USE's database
-    QString value;                  // SET's value
+    bool ifInTransaction = false; // behind "IF @@TRANCOUNT > 0"
+    QString name;                 // SET's option, USE's database
+    QString value;                // SET's value
 };
 
 // The clauses of a session or transaction-control batch; false when the
@@ -143,7 +143,10 @@ bool sessionClauses(const QString &text, QList<Clause> &out)
 class Session : public QObject {
 public:
     Session(QTcpSocket *socket, const Options &options, int id)
-        : m_socket(socket), m_options(options), m_id(id), m_engine(options.db)
+        : m_socket(socket)
+        , m_options(options)
+        , m_id(id)
+        , m_engine(options.db)
     {
         m_socket->setParent(this);
         m_engine.setCreateIfMissing(false);
@@ -215,9 +218,7 @@ private:
             send(w);
             return;
         }
-        default:
-            logLine(m_id, QStringLiteral("UNKNOWN MESSAGE %1").arg(m.type));
-            m_socket->abort();
+        default: logLine(m_id, QStringLiteral("UNKNOWN MESSAGE %1").arg(m.type)); m_socket->abort();
         }
     }
 
@@ -230,10 +231,10 @@ private:
         }
         m_packetSize = qBound(512, m_login.packetSize, 32767);
         m_database = m_login.database.isEmpty() ? QStringLiteral("master") : m_login.database;
-        logLine(m_id, QStringLiteral("LOGIN7 tds=%1 user=%2 database=%3 app=%4 library=%5 packet=%6")
-                          .arg(m_login.version.text(), m_login.userName, m_login.database, m_login.appName,
-                               m_login.library)
-                          .arg(m_login.packetSize));
+        logLine(m_id,
+                QStringLiteral("LOGIN7 tds=%1 user=%2 database=%3 app=%4 library=%5 packet=%6")
+                    .arg(m_login.version.text(), m_login.userName, m_login.database, m_login.appName, m_login.library)
+                    .arg(m_login.packetSize));
         tds::Writer w(m_login.version);
         vel::db::DbError err;
         if (!m_engine.open(err)) {
@@ -312,9 +313,9 @@ private:
             break;
         case tds::kTmCommit:
         case tds::kTmRollback:
-            note(QStringLiteral("TM %1%2")
-                              .arg(r.type == tds::kTmCommit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"),
-                                   r.beginAfter ? QStringLiteral(" (begin after)") : QString()));
+            note(QStringLiteral("TM %1%2").arg(r.type == tds::kTmCommit ? QStringLiteral("COMMIT")
+                                                                        : QStringLiteral("ROLLBACK"),
+                                               r.beginAfter ? QStringLiteral(" (begin after)") : QString()));
             // A client may end a transaction it believes open after the
             // server has already ended it: nothing to do then.
             if (m_engine.inTransaction())

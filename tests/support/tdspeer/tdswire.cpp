@@ -53,7 +53,7 @@ enum : quint8 {
 // as UTF-16 anyway.
 const char kCollation[5] = {0x09, 0x04, char(0xD0), 0x00, 0x34};
 
-constexpr int kMaxNChars = 4000;   // nvarchar(4000): longer texts go as nvarchar(max)
+constexpr int kMaxNChars = 4000; // nvarchar(4000): longer texts go as nvarchar(max)
 constexpr int kMaxScale = 6;
 
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
@@ -151,7 +151,7 @@ QByteArray preloginReply()
         qToBigEndian<quint16>(quint16(o[1]), pos + 2);
         head.append(pos, 4);
         switch (o[0]) {
-        case 0: data.append("\x0B\x00\x0C\x38\x00\x00", 6); break;   // 11.0.3128
+        case 0: data.append("\x0B\x00\x0C\x38\x00\x00", 6); break; // 11.0.3128
         case 1: data.append(char(2)); break;
         default: data.append(char(0)); break;
         }
@@ -263,7 +263,7 @@ void Writer::loginAck()
     const QString prog = QStringLiteral("Microsoft SQL Server");
     u8(0xAD);
     u16(quint16(1 + 4 + 1 + 2 * prog.size() + 4));
-    u8(1);   // T-SQL
+    u8(1); // T-SQL
     char ver[4];
     qToBigEndian(m_v.raw, ver);
     m_out.append(ver, 4);
@@ -397,17 +397,48 @@ void Writer::result(const QStringList &names, const QList<QMetaType> &types, con
             u32(0);
         else
             u16(0);
-        u16(0x0001);   // nullable
+        u16(0x0001); // nullable
         switch (kinds.at(c)) {
-        case Kind::Int4: u8(kIntN); u8(4); break;
-        case Kind::Int8: u8(kIntN); u8(8); break;
-        case Kind::Bit: u8(kBitN); u8(1); break;
-        case Kind::Float: u8(kFloatN); u8(8); break;
-        case Kind::Decimal: u8(kDecimalN); u8(17); u8(38); u8(quint8(scales.at(c))); break;
-        case Kind::DateTime: u8(kDateTimeN); u8(8); break;
-        case Kind::Binary: u8(kVarBinary); u16(8000); break;
-        case Kind::Text: u8(kNVarChar); u16(2 * kMaxNChars); m_out.append(kCollation, 5); break;
-        case Kind::LongText: u8(kNVarChar); u16(0xFFFF); m_out.append(kCollation, 5); break;
+        case Kind::Int4:
+            u8(kIntN);
+            u8(4);
+            break;
+        case Kind::Int8:
+            u8(kIntN);
+            u8(8);
+            break;
+        case Kind::Bit:
+            u8(kBitN);
+            u8(1);
+            break;
+        case Kind::Float:
+            u8(kFloatN);
+            u8(8);
+            break;
+        case Kind::Decimal:
+            u8(kDecimalN);
+            u8(17);
+            u8(38);
+            u8(quint8(scales.at(c)));
+            break;
+        case Kind::DateTime:
+            u8(kDateTimeN);
+            u8(8);
+            break;
+        case Kind::Binary:
+            u8(kVarBinary);
+            u16(8000);
+            break;
+        case Kind::Text:
+            u8(kNVarChar);
+            u16(2 * kMaxNChars);
+            m_out.append(kCollation, 5);
+            break;
+        case Kind::LongText:
+            u8(kNVarChar);
+            u16(0xFFFF);
+            m_out.append(kCollation, 5);
+            break;
         }
         bText(names.at(c));
     }
@@ -419,22 +450,34 @@ void Writer::result(const QStringList &names, const QList<QMetaType> &types, con
             const bool null = isNull(v);
             switch (kinds.at(c)) {
             case Kind::Int4:
-                if (null) { u8(0); break; }
+                if (null) {
+                    u8(0);
+                    break;
+                }
                 u8(4);
                 u32(quint32(qint32(v.toLongLong())));
                 break;
             case Kind::Int8:
-                if (null) { u8(0); break; }
+                if (null) {
+                    u8(0);
+                    break;
+                }
                 u8(8);
                 u64(quint64(v.toLongLong()));
                 break;
             case Kind::Bit:
-                if (null) { u8(0); break; }
+                if (null) {
+                    u8(0);
+                    break;
+                }
                 u8(1);
                 u8(v.toBool() ? 1 : 0);
                 break;
             case Kind::Float: {
-                if (null) { u8(0); break; }
+                if (null) {
+                    u8(0);
+                    break;
+                }
                 const double d = v.toDouble();
                 quint64 bits;
                 std::memcpy(&bits, &d, 8);
@@ -443,7 +486,10 @@ void Writer::result(const QStringList &names, const QList<QMetaType> &types, con
                 break;
             }
             case Kind::Decimal: {
-                if (null) { u8(0); break; }
+                if (null) {
+                    u8(0);
+                    break;
+                }
                 const double d = v.toDouble();
                 const quint64 mag = quint64(std::llround(std::fabs(d) * std::pow(10.0, scales.at(c))));
                 u8(17);
@@ -453,7 +499,10 @@ void Writer::result(const QStringList &names, const QList<QMetaType> &types, con
                 break;
             }
             case Kind::DateTime: {
-                if (null || !v.toDateTime().isValid()) { u8(0); break; }
+                if (null || !v.toDateTime().isValid()) {
+                    u8(0);
+                    break;
+                }
                 const DateTimeParts p = dateTimeParts(v.toDateTime());
                 u8(8);
                 u32(quint32(p.days));
@@ -461,14 +510,20 @@ void Writer::result(const QStringList &names, const QList<QMetaType> &types, con
                 break;
             }
             case Kind::Binary: {
-                if (null) { u16(0xFFFF); break; }
+                if (null) {
+                    u16(0xFFFF);
+                    break;
+                }
                 const QByteArray b = v.toByteArray().left(8000);
                 u16(quint16(b.size()));
                 m_out.append(b);
                 break;
             }
             case Kind::Text: {
-                if (null) { u16(0xFFFF); break; }
+                if (null) {
+                    u16(0xFFFF);
+                    break;
+                }
                 const QByteArray b = utf16(v.toString().left(kMaxNChars));
                 u16(quint16(b.size()));
                 m_out.append(b);
@@ -476,7 +531,10 @@ void Writer::result(const QStringList &names, const QList<QMetaType> &types, con
             }
             case Kind::LongText: {
                 // Partially length-prefixed: total length, chunks, a zero chunk.
-                if (null) { u64(~quint64(0)); break; }
+                if (null) {
+                    u64(~quint64(0));
+                    break;
+                }
                 const QByteArray b = utf16(v.toString());
                 u64(quint64(b.size()));
                 if (!b.isEmpty()) {
@@ -495,7 +553,7 @@ void Writer::done(quint16 status, quint64 rows, quint8 token)
 {
     u8(token);
     u16(status);
-    u16(0xC1);   // the current command: SELECT (the driver does not read it)
+    u16(0xC1); // the current command: SELECT (the driver does not read it)
     if (m_v.atLeast72())
         u64(rows);
     else

@@ -80,7 +80,7 @@ QString rpcName(const QByteArray &payload, const Version &v);
 
 struct TmRequest {
     quint16 type = 0;
-    bool beginAfter = false;   // commit or rollback that starts a new transaction
+    bool beginAfter = false; // commit or rollback that starts a new transaction
 };
 bool parseTmRequest(const QByteArray &payload, const Version &v, TmRequest &out);
 
@@ -109,8 +109,8 @@ private:
     void u16(quint16 v);
     void u32(quint32 v);
     void u64(quint64 v);
-    void bText(const QString &s);    // 1-byte length in characters
-    void usText(const QString &s);   // 2-byte length in characters
+    void bText(const QString &s);  // 1-byte length in characters
+    void usText(const QString &s); // 2-byte length in characters
 
     Version m_v;
     QByteArray m_out;
