@@ -5,7 +5,8 @@
 //
 // Statement array protocol (screens that write more than one statement):
 //   gSqlArr = {QString()};                       // one empty element
-//   for each statement: build gSql; gSqlArr.last() = gSql; gSqlArr.append(QString()); gSql.clear();
+//   for each statement: vel::db::queueStatement(text) (db/sqltext.h): the text
+//   goes into the last element and a new empty element follows;
 //   gSqlArr.removeLast();                        // drop the trailing empty element
 //   gfExecuteBatch(gSqlArr, gCon, location);
 

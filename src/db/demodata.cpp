@@ -30,7 +30,7 @@ QString d8(const QDate &d) { return d.toString(QStringLiteral("yyyyMMdd")); }
 QString d6(const QDate &d) { return d.toString(QStringLiteral("yyMMdd")); }
 QString hm(const QDateTime &t) { return t.toString(QStringLiteral("HH:mm")); }
 QString hms(const QDateTime &t) { return t.toString(QStringLiteral("HHmmss")); }
-QString num(double v) { return QString::number(v, 'g', 15); }
+QString num(double v) { return vel::numberText(v); }
 
 // ---------------------------------------------------------------------------
 // Statement building: every value goes through gfSqlStr or is a formatted
