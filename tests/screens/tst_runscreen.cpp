@@ -214,6 +214,31 @@ private slots:
         QCOMPARE(run->topBar->lblTime->text(), QStringLiteral("09:05:07"));
     }
 
+    // The second worker the record holds is shown after the job is loaded
+    // again (a restart); a record without one shows none.
+    void loadShowsTheRecordedSecondWorker_data()
+    {
+        QTest::addColumn<QString>("employeeNo2");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("recorded") << "E01"
+                                  << "김민수";
+        QTest::newRow("none") << ""
+                              << "";
+    }
+    void loadShowsTheRecordedSecondWorker()
+    {
+        QFETCH(QString, employeeNo2);
+        QFETCH(QString, name);
+        vel::test::execSql(QStringLiteral("UPDATE P_SANGSAN_MASTER SET EMPLOYEE_No2 = '%1' WHERE Op_Seq_sub = '%2'")
+                               .arg(employeeNo2, kRecord));
+        RunScreen *run = openJob(kRecord);
+        QCOMPARE(run->lblemployee_no2->text(), employeeNo2);
+        QCOMPARE(run->lblEmployee_name2->text(), name);
+        QCOMPARE(vel::test::queryValue(
+                     QStringLiteral("SELECT EMPLOYEE_No2 FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(kRecord)),
+                 employeeNo2);
+    }
+
     void emptyState_data()
     {
         QTest::addColumn<QString>("record");
