@@ -14,6 +14,7 @@
 #include "startup/startup.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
+#include "ui/onscreenkeyboard.h"
 #include "ui/widgetmessagesink.h"
 
 #include <QApplication>
@@ -119,6 +120,9 @@ int main(int argc, char *argv[])
     if (answeredWithoutStarting(argc, argv, answered))
         return answered;
     ensureRuntimeFolder();
+    // Text boxes get the on-screen keyboard; Qt picks its input method when
+    // the application is made.
+    vel::ui::prepareOnScreenKeyboard();
 
     QApplication app(argc, argv);
     vel::tuneMemoryForLongRuns();

@@ -62,8 +62,10 @@ private:
         // The offscreen platform gives the focus to every window shown
         // except a tool tip, whatever its flags ask; the box would lose it
         // and the keyboard close again at once.
+        // The type is a value, not a bit set: a splash screen's bits hold a
+        // tool tip's.
         if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-            view->setFlags(view->flags() | Qt::ToolTip);
+            view->setFlags((view->flags() & ~Qt::WindowType_Mask) | Qt::ToolTip);
         if (auto *quick = qobject_cast<QQuickView *>(view))
             chooseLayouts(quick);
     }
@@ -95,8 +97,8 @@ private:
         QInputMethod *im = QGuiApplication::inputMethod();
         if (!im->isVisible() || !window)
             return QRect();
-        const QRect inView = im->inputItemTransform().mapRect(im->keyboardRectangle()).toAlignedRect();
-        return inView.translated(window->position());
+        // The rectangle is given in the keyboard window's own coordinates.
+        return im->keyboardRectangle().toAlignedRect().translated(window->position());
     }
 
     void keepBoxInSight()
@@ -133,12 +135,14 @@ QPointer<KeyboardKeeper> g_keeper;
 
 // The keyboard's window belongs to the input method, which Qt deletes after
 // the application object has gone, when a window can no longer be taken
-// down; the keyboard drops its window on the application's last-window
-// signal, so that is sent while the application still stands.
+// down; the keyboard drops its window when the application is about to
+// quit, so that is announced while the application still stands (exec()
+// announces it too; a program that never ran exec(), such as a test, would
+// not).
 void dropKeyboardWindow()
 {
     if (qGuiApp)
-        QMetaObject::invokeMethod(qGuiApp, "lastWindowClosed", Qt::DirectConnection);
+        QMetaObject::invokeMethod(qGuiApp, "aboutToQuit", Qt::DirectConnection);
 }
 
 } // namespace

@@ -1,20 +1,27 @@
-// The on-screen keyboard on the home screen's job-order box, driven by
-// touches on its own keys: it comes up at the first touch on the box, never
-// covers it, composes Hangul syllables into it, and its Enter searches as the
-// box's Enter does.
+// The on-screen keyboard on the home screen's job-order box and on a worker
+// picker's name box, driven by touches on its own keys on a 1920x1080 panel:
+// it comes up at the first touch on the box, never covers it, composes
+// Hangul syllables into it, and its Enter searches as the box's Enter does.
 
 #include "gridtouch.h"
 #include "screencase.h"
+#include "shots.h"
 #include "workorderfixture.h"
 
+#include "dialogs/employeepickerform.h"
+#include "grid/spreadview.h"
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
+#include "db/dbhelpers.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
 #include "ui/onscreenkeyboard.h"
 #include "ui/touchbutton.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLabel>
+#include <QTemporaryFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -25,8 +32,23 @@ using Screen = frm_S_jakupjisi_list_Velmorak;
 
 namespace {
 
+// The offscreen platform's screen as the panel's: 1920x1080.
+void panelSizedOffscreenScreen()
+{
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return;
+    static QTemporaryFile config(QDir::tempPath() + QStringLiteral("/velmorak-screen-XXXXXX.json"));
+    if (!config.open())
+        return;
+    config.write(R"({"screens": [{"name": "panel", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                 R"( "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})");
+    config.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+}
+
 // Before the QApplication: the program's own choice of input method.
 const bool g_prepared = [] {
+    panelSizedOffscreenScreen();
     vel::ui::prepareOnScreenKeyboard();
     return true;
 }();
@@ -77,11 +99,38 @@ bool touchKey(QQuickItem *key)
     return true;
 }
 
-QRect keyboardOnScreen()
+// The keys' rectangle in the keyboard's own window.
+QRect keyboardInWindow() { return QGuiApplication::inputMethod()->keyboardRectangle().toAlignedRect(); }
+
+QRect keyboardOnScreen() { return keyboardInWindow().translated(keyboard()->position()); }
+
+// The keyboard up with its rows laid out. The offscreen platform draws a
+// window only when asked to; a picture of it lays the rows out.
+bool keyboardSettled()
 {
-    QQuickWindow *w = keyboard();
-    QInputMethod *im = QGuiApplication::inputMethod();
-    return im->inputItemTransform().mapRect(im->keyboardRectangle()).toAlignedRect().translated(w->position());
+    if (!QGuiApplication::inputMethod()->isVisible() || !keyboard() || !keyboard()->isVisible())
+        return false;
+    keyboard()->grabWindow();
+    return keyTyping(QStringLiteral("ㄱ")) && keyTyping(QStringLiteral("ㅏ")) && keyTyping(QStringLiteral("ㅇ"))
+           && keyWithCode(Qt::Key_Shift) && keyWithCode(Qt::Key_Return);
+}
+
+bool typeJamo(const QStringList &jamo)
+{
+    for (const QString &j : jamo)
+        if (!touchKey(keyTyping(j)))
+            return false;
+    return true;
+}
+
+// `box` on the screen, in the coordinates the keyboard uses.
+QRect onScreen(QWidget *box) { return QRect(box->mapToGlobal(QPoint(0, 0)), box->size()); }
+
+void shootWithKeyboard(QWidget *under, const QString &name)
+{
+    const QRect keys = keyboardInWindow();
+    vel::test::shootWithOverlay(under, QPixmap::fromImage(keyboard()->grabWindow().copy(keys)),
+                                keyboardOnScreen().topLeft(), name);
 }
 
 } // namespace
@@ -116,25 +165,72 @@ private slots:
         QTRY_VERIFY(keyboard() && keyboard()->isVisible());
         QVERIFY(s->txtJobOrder->hasFocus());
 
-        // Korean first: the Hangul layout's keys, settled in place.
-        QTRY_VERIFY(keyTyping(QStringLiteral("ㄱ")) && keyTyping(QStringLiteral("ㅏ"))
-                    && keyTyping(QStringLiteral("ㅇ")));
+        // Korean first: the Hangul layout, as wide as the panel.
+        QTRY_VERIFY(keyboardSettled());
         const QRect keys = keyboardOnScreen();
-        QVERIFY(!keys.isEmpty());
-        const QRect box(s->txtJobOrder->mapToGlobal(QPoint(0, 0)), s->txtJobOrder->size());
-        QVERIFY2(!keys.intersects(box), "the keyboard covers the box");
+        QVERIFY(keys.width() >= 1900);
+        QVERIFY2(!keys.intersects(onScreen(s->txtJobOrder)), "the keyboard covers the box");
 
-        QVERIFY(touchKey(keyTyping(QStringLiteral("ㄱ"))));
-        QVERIFY(touchKey(keyTyping(QStringLiteral("ㅏ"))));
-        QVERIFY(touchKey(keyTyping(QStringLiteral("ㅇ"))));
+        QVERIFY(typeJamo({QStringLiteral("ㄱ"), QStringLiteral("ㅏ"), QStringLiteral("ㅇ")}));
         // Three jamo composed into one syllable.
         QTRY_COMPARE(s->txtJobOrder->text(), QStringLiteral("강"));
+        shootWithKeyboard(s, QStringLiteral("keyboard_home"));
 
         // Enter on the keyboard searches, as Enter in the box does: no job
         // order number holds "강".
         QVERIFY(touchKey(keyWithCode(Qt::Key_Return)));
         QTRY_COMPARE(s->ss->maxRows(), 0);
         QCOMPARE(s->txtJobOrder->text(), QStringLiteral("강"));
+    }
+
+    // A picker opened low on the panel, where the keyboard comes up: it
+    // moves up so that its name box shows, and goes back when the keyboard
+    // goes.
+    void thePickersNameBoxStaysInSightAndSearchesByHangul()
+    {
+        vel::db::DbError err;
+        QVERIFY2(gCon->Execute(QStringLiteral("INSERT INTO B_EMPLOYEE (employee_no, employee_name) "
+                                              "VALUES ('E02', '이서연'), ('E03', '박지훈')"),
+                               nullptr, err),
+                 qPrintable(err.description));
+        QWidget runScreen;
+        QLabel record(QStringLiteral("20261211004")), name, no, name2, no2;
+        QString addNo, addName;
+        vel::dialogs::RunScreenContext c;
+        c.screen = &runScreen;
+        c.lblOp_seq_sub = &record;
+        c.lblEmployee_name = &name;
+        c.lblemployee_no = &no;
+        c.lblEmployee_name2 = &name2;
+        c.lblemployee_no2 = &no2;
+        c.AddNo = &addNo;
+        c.AddName = &addName;
+
+        frm_S_employee picker(c);
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QCOMPARE(picker.ss->maxRows(), 3);
+        picker.move(picker.x(), 700);
+        const QPoint placed = picker.pos();
+
+        QTest::mouseClick(picker.txtemployee_name, Qt::LeftButton, {}, picker.txtemployee_name->rect().center());
+        QTRY_VERIFY(keyboardSettled());
+        QTRY_VERIFY2(!keyboardOnScreen().intersects(onScreen(picker.txtemployee_name)),
+                     "the keyboard covers the name box");
+        QVERIFY(picker.y() < placed.y());
+        QVERIFY(picker.txtemployee_name->hasFocus());
+
+        QVERIFY(typeJamo({QStringLiteral("ㄱ"), QStringLiteral("ㅣ"), QStringLiteral("ㅁ")}));
+        QTRY_COMPARE(picker.txtemployee_name->text(), QStringLiteral("김"));
+        shootWithKeyboard(&picker, QStringLiteral("keyboard_picker"));
+
+        // Enter searches: 김민수 alone of the three.
+        QVERIFY(touchKey(keyWithCode(Qt::Key_Return)));
+        QTRY_COMPARE(picker.ss->maxRows(), 1);
+        QCOMPARE(picker.ss->text(picker.ss->colFromId(QStringLiteral("작업자명")), 1), QStringLiteral("김민수"));
+
+        QGuiApplication::inputMethod()->hide();
+        QTRY_COMPARE(picker.pos(), placed);
     }
 };
 

@@ -27,4 +27,21 @@ inline void shoot(QWidget *form, const QString &name)
     screen.save(QDir(dir).filePath(name + QStringLiteral("_onscreen.png")));
 }
 
+// A screen with a window of its own drawn over it (the on-screen keyboard):
+// `over` is that window's picture, `at` where it stands on the screen.
+inline void shootWithOverlay(QWidget *under, const QPixmap &over, const QPoint &at, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VELMORAK_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QPixmap screen(QSize(1920, 1080));
+    screen.fill(QColor(232, 236, 241));
+    QPainter p(&screen);
+    p.drawPixmap(under->mapToGlobal(QPoint(0, 0)), under->grab());
+    p.drawPixmap(at, over);
+    p.end();
+    screen.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
 } // namespace vel::test
