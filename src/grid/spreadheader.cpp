@@ -26,29 +26,87 @@ SpreadColumnHeader::SpreadColumnHeader(QWidget *parent) : QHeaderView(Qt::Horizo
     setSectionsClickable(true);
     setHighlightSections(false);
     setMinimumSectionSize(0);
+    connect(this, &QHeaderView::sectionResized, this, &SpreadColumnHeader::captionsChanged);
 }
 
 QFont SpreadColumnHeader::headerFont(int headerRow) const
 {
+    // The header's own font is the sheet's, the one the cells use.
     QFont f = font();
     if (!m_model)
         return f;
     const SpreadModel::HeaderRowStyle s = m_model->headerRowStyle(headerRow);
-    if (s.fontSize > 0)
+    if (s.fontSize > f.pointSizeF())
         f.setPointSizeF(s.fontSize);
     if (s.bold >= 0)
         f.setBold(s.bold != 0);
     return f;
 }
 
+namespace {
+// Room around a caption inside its cell (see paintCaption).
+constexpr int kCaptionMarginX = 3;
+constexpr int kCaptionMarginY = 2;
+constexpr int kCaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+} // namespace
+
+int SpreadColumnHeader::captionsHeight(int headerRow) const
+{
+    if (!m_model)
+        return 0;
+    const int rows = m_model->colHeaderRows();
+    if (m_captionHeights.size() != rows)
+        m_captionHeights = QList<int>(rows, -1);
+    int &known = m_captionHeights[headerRow];
+    if (known >= 0)
+        return known;
+    known = 0;
+    const QFontMetrics fm(headerFont(headerRow));
+    for (int col = 1; col <= count(); ++col) {
+        const int li = col - 1;
+        if (isSectionHidden(li) || sectionSize(li) == 0)
+            continue;
+        // A caption merged over several header rows shares out their
+        // heights; one merged over several columns is measured at its
+        // first column with the width of them all.
+        const SpreadModel::Span *span = m_model->headerSpanAt(col, headerRow);
+        if (span && (span->rows != 1 || span->col != col))
+            continue;
+        int width = 0;
+        for (int c = col; c < col + (span ? span->cols : 1) && c <= count(); ++c)
+            if (!isSectionHidden(c - 1))
+                width += sectionSize(c - 1);
+        const QString text = m_model->headerText(col, headerRow);
+        const int inner = width - 2 * kCaptionMarginX;
+        if (text.isEmpty() || inner <= 0)
+            continue;
+        const QRect need = fm.boundingRect(QRect(0, 0, inner, 10000), kCaptionFlags, text);
+        known = qMax(known, need.height() + 2 * kCaptionMarginY + 4);
+    }
+    return known;
+}
+
+void SpreadColumnHeader::captionsChanged()
+{
+    m_captionHeights.clear();
+    updateGeometry();
+}
+
+void SpreadColumnHeader::changeEvent(QEvent *event)
+{
+    QHeaderView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        captionsChanged();
+}
+
 int SpreadColumnHeader::headerRowHeight(int headerRow) const
 {
-    if (m_model) {
-        const int h = m_model->headerRowStyle(headerRow).height;
-        if (h > 0)
-            return h;
-    }
-    return QFontMetrics(headerFont(headerRow)).height() + 10;
+    int h = -1;
+    if (m_model)
+        h = m_model->headerRowStyle(headerRow).height;
+    if (h <= 0)
+        h = QFontMetrics(headerFont(headerRow)).height() + 10;
+    return qMax(h, captionsHeight(headerRow));
 }
 
 QSize SpreadColumnHeader::sizeHint() const
@@ -103,12 +161,13 @@ void SpreadColumnHeader::paintCaption(QPainter &p, const QRect &rect, const QStr
                                       int sortMark) const
 {
     paintHeaderCell(p, rect);
-    const QRect textRect = rect.adjusted(3, 2, -3 - (sortMark ? 12 : 0), -2);
+    const QRect textRect = rect.adjusted(kCaptionMarginX, kCaptionMarginY, -kCaptionMarginX - (sortMark ? 12 : 0),
+                                         -kCaptionMarginY);
     if (!text.isEmpty() && textRect.width() > 0 && textRect.height() > 0) {
-        // A caption that does not fit (two lines in one row's height, a long
-        // caption over a narrow column) is drawn smaller rather than cut.
+        // The row is as tall as its captions need; a word wider than its
+        // column is drawn smaller rather than cut.
         QFont f = headerFont(headerRow);
-        const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        const int flags = kCaptionFlags;
         for (int i = 0; i < 12; ++i) {
             const QRect need = QFontMetrics(f).boundingRect(textRect, flags, text);
             if ((need.width() <= textRect.width() && need.height() <= textRect.height()) || f.pointSizeF() <= 7)

@@ -15,23 +15,34 @@ public:
     explicit SpreadColumnHeader(QWidget *parent = nullptr);
 
     void setSpreadModel(SpreadModel *model) { m_model = model; }
-    // Height of one header row in pixels (the last row takes what is left).
+    // Height of one header row in pixels (the last row takes what is left):
+    // the row's own height, or more where a caption needs it (a two-line
+    // caption, or one wrapped in a narrow column) at the header's font.
     int headerRowHeight(int headerRow) const;
+    // Captions, widths or fonts changed: the row heights are measured again.
+    void captionsChanged();
     // The rectangle (viewport coordinates) a header cell or its merged
     // caption occupies; empty when it is not shown.
     QRect captionRect(int col, int headerRow) const;
+
+    // The font of a header row's captions: its own size, never smaller than
+    // the cells' text.
+    QFont headerFont(int headerRow) const;
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void paintCaption(QPainter &p, const QRect &rect, const QString &text, int headerRow, int sortMark) const;
-    QFont headerFont(int headerRow) const;
     QList<int> rowTops() const;
+    int captionsHeight(int headerRow) const;
 
     SpreadModel *m_model = nullptr;
+    // Per header row, the height its captions need (measured on demand).
+    mutable QList<int> m_captionHeights;
 };
 
 class SpreadRowHeader : public QHeaderView {

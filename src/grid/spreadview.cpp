@@ -123,7 +123,7 @@ SpreadView::SpreadView(QWidget *parent) : QTableView(parent)
     connect(m_model, &SpreadModel::columnsChanged, this, &SpreadView::requestColumns);
     connect(m_model, &SpreadModel::columnsInserted, this, &SpreadView::requestColumns);
     connect(m_model, &SpreadModel::headerChanged, this, [this] {
-        m_colHeader->updateGeometry();
+        m_colHeader->captionsChanged();
         updateGeometries();
         m_colHeader->viewport()->update();
         m_rowHeader->viewport()->update();
@@ -133,6 +133,7 @@ SpreadView::SpreadView(QWidget *parent) : QTableView(parent)
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { emit cellDoubleClicked(index.column() + 1, index.row() + 1); });
     connect(m_colHeader, &QHeaderView::sectionClicked, this, &SpreadView::onHeaderClicked);
+    connect(m_colHeader, &QHeaderView::sectionResized, this, [this] { fillFrame(); });
     connect(m_rowHeader, &QHeaderView::sectionClicked, this, [this](int logical) { emit cellClicked(0, logical + 1); });
 }
 
@@ -183,6 +184,7 @@ void SpreadView::requestColumns()
 void SpreadView::applyColumns()
 {
     m_columnsPending = false;
+    m_applyingColumns = true;
     const double unit = columnUnitPixels();
     for (int c = 1; c <= m_model->maxCols(); ++c) {
         const int px = qRound(m_model->colWidth(c) * unit);
@@ -193,7 +195,40 @@ void SpreadView::applyColumns()
             setColumnWidth(c - 1, px);
     }
     m_rowHeader->setHeaderWidth(qMax(1, qRound(m_model->colWidth(0) * unit)));
+    m_applyingColumns = false;
+    fillFrame();
     updateGeometries();
+}
+
+void SpreadView::fillFrame()
+{
+    if (m_applyingColumns || !m_redraw)
+        return;
+    const double unit = columnUnitPixels();
+    int last = -1;
+    int used = 0;
+    for (int li = 0; li < m_colHeader->count(); ++li) {
+        if (m_colHeader->isSectionHidden(li))
+            continue;
+        if (last >= 0)
+            used += columnWidth(last);
+        last = li;
+    }
+    if (last < 0)
+        return;
+    const int own = qRound(m_model->colWidth(last + 1) * unit);
+    const int want = qMax(own, viewport()->width() - used);
+    if (columnWidth(last) != want)
+        setColumnWidth(last, want);
+}
+
+bool SpreadView::viewportEvent(QEvent *event)
+{
+    // The viewport narrows when the vertical scroll bar comes and widens
+    // when it goes.
+    if (event->type() == QEvent::Resize)
+        fillFrame();
+    return QTableView::viewportEvent(event);
 }
 
 // ---- rows ----------------------------------------------------------------
@@ -299,6 +334,8 @@ void SpreadView::setReDraw(bool on)
     m_model->setNotify(on);
     if (on && m_columnsPending)
         applyColumns();
+    else if (on)
+        fillFrame();
     setUpdatesEnabled(on); // switching it back on repaints once
 }
 

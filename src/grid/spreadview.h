@@ -137,9 +137,14 @@ protected:
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void applyColumns();
+    // The last shown column takes what the others leave of the frame (never
+    // less than its own width), so the grid has no empty strip on the right
+    // and no sideways scroll bar while the columns fit.
+    void fillFrame();
     // Column settings changed: applied at once, or once when painting comes
     // back on (a layout of many columns then lays out the header once).
     void requestColumns();
@@ -160,6 +165,7 @@ private:
     bool m_editReplace = true;
     bool m_redraw = true;
     bool m_columnsPending = false;
+    bool m_applyingColumns = false;
 };
 
 } // namespace vel::grid

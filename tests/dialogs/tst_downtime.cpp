@@ -5,6 +5,7 @@
 
 #include "dbrows.h"
 #include "gridtouch.h"
+#include "gridfit.h"
 #include "modaldriver.h"
 #include "plantfixture.h"
 #include "shots.h"
@@ -526,7 +527,7 @@ private slots:
             QVERIFY2(b->fittedPointSize() >= 14, qPrintable(b->objectName()));
         }
         QVERIFY(d.ss->rowHeight(1) >= 40);
-        QVERIFY(!d.ss->horizontalScrollBar()->isVisible());
+        QCOMPARE(vel::test::gridFitProblems(d.ss), QString());
         d.ss->setValue(d.ss->colFromId(QStringLiteral("분")), rowOf(&d, QStringLiteral("B01")), 1500);
         vel::test::shoot(&d, QStringLiteral("frm_S_bigadong2"));
         d.Command14->click();

@@ -5,6 +5,7 @@
 // failed write).
 
 #include "dbrows.h"
+#include "gridfit.h"
 #include "gridtouch.h"
 #include "modaldriver.h"
 #include "plantfixture.h"
@@ -531,12 +532,9 @@ private slots:
         const bool touched = touchEmployee(d.get(), QStringLiteral("E04"));
         vel::test::shoot(d.get(), picker);
         QVERIFY(touched);
-        // The shown columns fit beside the scroll bar: no sideways scrolling.
-        QVERIFY2(!d->ss->horizontalScrollBar()->isVisible(),
-                 qPrintable(QStringLiteral("columns %1 + %2 px in a viewport of %3 px")
-                                .arg(d->ss->columnWidth(1))
-                                .arg(d->ss->columnWidth(2))
-                                .arg(d->ss->viewport()->width())));
+        // The shown columns fill the frame beside the scroll bar, no
+        // sideways scrolling, captions readable.
+        QCOMPARE(vel::test::gridFitProblems(d->ss), QString());
         d->Command14->click();
     }
 };

@@ -828,7 +828,19 @@ private Q_SLOTS:
         }
         QCOMPARE(m_view->verticalHeader()->sizeHint().width(), qRound(5 * unit));
         QTRY_COMPARE(m_view->horizontalHeader()->height(), m_view->horizontalHeader()->sizeHint().height());
-        QCOMPARE(m_view->horizontalHeader()->sizeHint().height(), 35);
+        // The header row's own 35 px, or taller where a caption at the
+        // sheet's 16 pt needs it.
+        auto *header = m_view->columnHeader();
+        QVERIFY(header->height() >= 35);
+        const QFontMetrics fm(header->headerFont(0));
+        for (int c = 1; c <= cols.size(); ++c) {
+            const QRect rect = header->captionRect(c, 0);
+            if (rect.isEmpty())
+                continue;
+            const QRect need = fm.boundingRect(QRect(0, 0, rect.width() - 6, 1000), Qt::AlignCenter | Qt::TextWordWrap,
+                                               m_view->spreadModel()->headerText(c, 0));
+            QVERIFY2(need.height() <= rect.height() - 4, qPrintable(m_view->spreadModel()->headerText(c, 0)));
+        }
     }
 
     void insertedAndRemovedRowsKeepTheirStylesAndHeaders()

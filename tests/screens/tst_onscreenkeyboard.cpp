@@ -144,7 +144,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(g_prepared);
-        vel::ui::applyHouseStyle(*qApp);
         startCase();
     }
     void cleanupTestCase() { endCase(); }

@@ -9,11 +9,13 @@
 // waits for the go signal and presses "작업시작", then prints what happened.
 
 #include "dbrows.h"
+#include "gridfit.h"
 #include "gridtouch.h"
 #include "modaldriver.h"
 #include "notices.h"
 #include "plantfixture.h"
 #include "screencase.h"
+#include "shots.h"
 #include "workorderfixture.h"
 
 #include "common/clock.h"
@@ -339,6 +341,18 @@ private slots:
         QVERIFY(touchOrder(s, QStringLiteral("WO-I")));
         QCOMPARE(column(s->ss2, QStringLiteral("완료여부")), QStringList({""}));
         QCOMPARE(s->ss2->spreadModel()->backColor(1, 1), QColor(255, 255, 255));
+    }
+
+    // Both grids reach the right edge of their frames, and their captions
+    // (two-line ones too) are drawn whole at the cells' size or larger.
+    void gridsFillTheirFramesAndCaptionsCanBeRead()
+    {
+        Screen *s = screen();
+        QVERIFY(touchOrder(s, QStringLiteral("WO-A")));
+        QApplication::processEvents();
+        vel::test::shoot(s, QStringLiteral("home"));
+        QCOMPARE(vel::test::gridFitProblems(s->ss), QString());
+        QCOMPARE(vel::test::gridFitProblems(s->ss2), QString());
     }
 
     // ---- job start ---------------------------------------------------------------

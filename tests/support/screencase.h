@@ -11,6 +11,7 @@
 #include "screens/navigation.h"
 #include "ui/housestyle.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QObject>
 #include <QSize>
@@ -28,10 +29,11 @@ class ScreenCase : public QObject {
 protected:
     explicit ScreenCase(const QDateTime &now) : m_now(now), m_clock(now) {}
 
-    // From initTestCase: the panel's size and the clock; `onEnd` runs where
-    // the program would end.
+    // From initTestCase: the program's look, the panel's size and the clock;
+    // `onEnd` runs where the program would end.
     void startCase(std::function<void()> onEnd = [] {})
     {
+        vel::ui::applyHouseStyle(*qApp);
         vel::ui::setDisplaySizeOverride(QSize(1920, 1040));
         m_scopedClock = std::make_unique<vel::ScopedClock>(m_clock);
         vel::screens::setProgramEndHandler(std::move(onEnd));
