@@ -117,9 +117,10 @@ TouchButton *KeypadForm::addKey(const QString &objectName, const QString &captio
         b->setForeColor(Qt::white);
         break;
     case KeyKind::Blank:
-        // A picture key without a function: it does nothing when touched.
-        b->setBackColor(palette().color(QPalette::Window).darker(112));
+        // A place in the block without a function: left empty, so that no
+        // finger looks for an answer there.
         b->setEnabled(false);
+        b->hide();
         break;
     }
     return b;

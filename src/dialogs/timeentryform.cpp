@@ -108,8 +108,9 @@ TimeEntryForm::TimeEntryForm(QWidget *parent, const QString &formName, const QSt
     cmdBlank = new TouchButton(QString(), this);
     cmdBlank->setObjectName(QStringLiteral("cmdBlank"));
     cmdBlank->setGeometry(key(3, 0));
-    cmdBlank->setBackColor(QColor(19, 150, 227).darker(112));
+    // A place in the block without a function: left empty.
     cmdBlank->setEnabled(false);
+    cmdBlank->hide();
 
     cmdBackSpace = new TouchButton(QStringLiteral("한칸지움"), this);
     cmdBackSpace->setObjectName(QStringLiteral("cmdBackSpace"));

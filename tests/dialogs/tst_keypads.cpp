@@ -176,6 +176,15 @@ private slots:
             QVERIFY(top > lastTop);
             lastTop = top;
         }
+        // The places marked "-" stay empty: every key drawn is one of the
+        // block's or the keypad's own.
+        k->show();
+        QVERIFY(QTest::qWaitForWindowExposed(k.get()));
+        const QStringList named = rows.join(QLatin1Char(' ')).split(QLatin1Char(' '));
+        for (const auto *b : k->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->geometry().top() >= k->findChild<QAbstractButton *>(QStringLiteral("cmd1"))->y())
+                QVERIFY2(named.contains(b->objectName()), qPrintable(b->objectName()));
+        k->hide();
     }
 
     void keyRules_data()
@@ -216,9 +225,6 @@ private slots:
         QTest::newRow("backspace on empty") << "frmKey2"
                                             << "" << QStringList{"cmdBackSpace", "cmdBackSpace", "7"} << "7"
                                             << "Command13" << true << "7";
-        QTest::newRow("blank keys do nothing") << "frmKey2"
-                                               << "" << QStringList{"1", "cmdBlank1", "cmdBlank2"} << "1"
-                                               << "Command13" << true << "1";
         QTest::newRow("no new-entry check") << "frmKey2"
                                             << "88" << QStringList{"1"} << "1"
                                             << "Command14" << true << "";

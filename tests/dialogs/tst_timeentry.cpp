@@ -415,8 +415,15 @@ private slots:
         }
         QVERIFY(d->display->font().pointSizeF() >= 36);
         QVERIFY(d->lblTitle->font().pointSizeF() >= 20);
-        QVERIFY(!d->cmdBlank->isEnabled());
-        pressKeys(d.get(), QStringLiteral("0930"));
+        QVERIFY(!d->cmdBlank->isVisible());
+        // The form of the entry shows in grey while the display is empty,
+        // and goes at the first digit.
+        QVERIFY(d->display->text().isEmpty());
+        QVERIFY(d->lblHint->isVisible());
+        QCOMPARE(d->lblHint->text(), QStringLiteral("HH:MM"));
+        pressKeys(d.get(), QStringLiteral("0"));
+        QVERIFY(!d->lblHint->isVisible());
+        pressKeys(d.get(), QStringLiteral("930"));
         vel::test::shoot(d.get(), dialog);
         d->Command14->click();
     }

@@ -12,8 +12,10 @@
 #include "plantfixture.h"
 #include "runscreentouch.h"
 #include "screencase.h"
+#include "shots.h"
 #include "workorderfixture.h"
 
+#include "common/apptitle.h"
 #include "common/clock.h"
 #include "common/session.h"
 #include "db/dbhelpers.h"
@@ -31,6 +33,7 @@
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
+#include "ui/systembox.h"
 #include "ui/touchbutton.h"
 
 #include <QApplication>
@@ -414,6 +417,65 @@ private slots:
         clickLabel(run->lblOk_Cnt);
         QVERIFY(ModalDriver::finish());
         QCOMPARE(run->lblOk_Cnt->text(), QStringLiteral("15"));
+    }
+
+    // The quantity and worker-count keypads carry their box's caption as a
+    // title, open empty, and stand beside the box, never over it.
+    void keypadsSayWhatTheyEditAndStandBesideTheBox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("good quantity") << "lblOk_Cnt" << "입력";
+        QTest::newRow("workers") << "lblJakupsu" << "작업 인원";
+    }
+    void keypadsSayWhatTheyEditAndStandBesideTheBox()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, title);
+        RunScreen *run = openJob(kRecord);
+        auto *label = run->findChild<QLabel *>(box);
+        QVERIFY(label);
+        const QRect boxRect(label->mapToGlobal(QPoint(0, 0)), label->size());
+        QString shownTitle, shownDisplay;
+        QRect keypadRect;
+        ModalDriver::onNext<frmKey2>([&](frmKey2 *k) {
+            shownTitle = k->lblTitle ? k->lblTitle->text() : QString();
+            shownDisplay = k->display();
+            keypadRect = k->frameGeometry();
+            vel::test::shootWithOverlay(run, k->grab(), k->pos(), QStringLiteral("keypad_") + box);
+            press(k, QStringLiteral("Command14"));
+        });
+        clickLabel(label);
+        QVERIFY(ModalDriver::finish());
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(shownDisplay, QString());
+        QVERIFY2(!keypadRect.intersects(boxRect), "the keypad covers its box");
+        // Beside (or below/above) it: the gap between them is a finger's
+        // width, not half a screen.
+        const int gapX = std::max(keypadRect.left() - boxRect.right(), boxRect.left() - keypadRect.right());
+        const int gapY = std::max(keypadRect.top() - boxRect.bottom(), boxRect.top() - keypadRect.bottom());
+        QVERIFY2(std::max(gapX, gapY) <= 40, qPrintable(QStringLiteral("gap %1/%2").arg(gapX).arg(gapY)));
+    }
+
+    // A system box over the run screen: the message forms' size, centred
+    // on the screen.
+    void aSystemBoxStandsOverTheRunScreen()
+    {
+        RunScreen *run = openJob(kRecord);
+        ModalDriver::onNext<vel::ui::SystemMessageBox>([&](vel::ui::SystemMessageBox *b) {
+            vel::test::shootWithOverlay(run, b->grab(), b->pos(), QStringLiteral("systembox_runscreen"));
+            const bool inside = run->geometry().contains(b->geometry());
+            const int offCentre = (b->geometry().center() - run->geometry().center()).manhattanLength();
+            vel::test::press(b, b->buttons().first()->objectName());
+            QVERIFY(inside);
+            QVERIFY2(offCentre <= 2, qPrintable(QString::number(offCentre)));
+        });
+        const vel::MsgAnswer answer = vel::ui::SystemMessageBox::ask(
+            {QStringLiteral("해당 등록인원의 이전 작업을 완료시켜주세요."), vel::appTitle(), vel::MsgIcon::Exclamation,
+             vel::MsgButtons::Ok},
+            run);
+        QVERIFY(ModalDriver::finish());
+        QCOMPARE(answer, vel::MsgAnswer::Ok);
     }
 
     void keypadEntriesRangeChecked_data()
