@@ -2,6 +2,9 @@
 # Builds the terminal and runs it on the embedded demo database.
 #
 #   ./scripts/run.sh                    build, prepare ./run, start the terminal
+#   ./scripts/run.sh --set HOME=GENERAL --set LOGIN=1
+#                                       also set [TERMINAL] keys in run/conf.ini
+#                                       (kept for later runs; KEY= empties one)
 #   ./scripts/run.sh --program-folder D ...   extra arguments go to the terminal
 #
 # The program folder ./run (VEL_RUN_DIR) gets the demo database (made once),
@@ -18,6 +21,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
+
+# --set KEY=VALUE options are ours; everything else goes to the terminal.
+SETTINGS=()
+PASS=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --set) SETTINGS+=("$2"); shift 2 ;;
+    --set=*) SETTINGS+=("${1#--set=}"); shift ;;
+    *) PASS+=("$1"); shift ;;
+  esac
+done
+set -- "${PASS[@]+"${PASS[@]}"}"
 
 "./scripts/setup-deps.sh"
 
@@ -55,6 +70,12 @@ PORT="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); p
 # rewrites at each start) stays.
 "$CONSOLE" --set-profile "$RUN_DIR/conf.ini" TERMINAL UPDATESERVER "127.0.0.1:$PORT" \
   --set-profile "$RUN_DIR/conf.ini" TERMINAL TERMINALIP 192.168.10.21
+for setting in "${SETTINGS[@]+"${SETTINGS[@]}"}"; do
+  case "$setting" in
+    *=*) "$CONSOLE" --set-profile "$RUN_DIR/conf.ini" TERMINAL "${setting%%=*}" "${setting#*=}" ;;
+    *) echo "--set takes KEY=VALUE, not '$setting'" >&2; exit 2 ;;
+  esac
+done
 
 # The installed version equals the published one: no update.
 cp demo/www/Velmorak/Velmorak_pnversion.txt "$RUN_DIR/Velmorak_pnversion.txt"

@@ -122,6 +122,15 @@ const QList<TerminalKey> &terminalKeys()
         {QStringLiteral("UPDATESERVER"), [] { return hostPart(config().IMIP); },
          anyText(&TerminalSettings::UPDATESERVER)},
         {QStringLiteral("TERMINALIP"), [] { return QString(); }, ipv4Address(&TerminalSettings::TERMINALIP)},
+        {QStringLiteral("HOME"), [] { return QStringLiteral("CUSTOMER"); },
+         oneOf(&TerminalSettings::HOME,
+               {QStringLiteral("CUSTOMER"), QStringLiteral("GENERAL"), QStringLiteral("22INCH")})},
+        {QStringLiteral("LOGIN"), [] { return QStringLiteral("0"); },
+         oneOf(&TerminalSettings::LOGIN, {QStringLiteral("0"), QStringLiteral("1")})},
+        {QStringLiteral("JOBREGISTER"), [] { return QStringLiteral("0"); },
+         oneOf(&TerminalSettings::JOBREGISTER, {QStringLiteral("0"), QStringLiteral("1")})},
+        {QStringLiteral("SITE2DB"), [] { return QString(); }, anyText(&TerminalSettings::SITE2DB)},
+        {QStringLiteral("SITE2NAME"), [] { return QString(); }, anyText(&TerminalSettings::SITE2NAME)},
     };
     return keys;
 }

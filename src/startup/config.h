@@ -72,6 +72,14 @@ struct TerminalSettings {
     QString DBFILE;                           // the embedded database file, absolute
     QString UPDATESERVER;                     // update web server, host[:port]
     QString TERMINALIP;                       // the terminal's own address (dotted IPv4); empty: the resolver's
+    QString HOME;                             // "CUSTOMER" (default), "GENERAL" or "22INCH": the home screen
+    QString LOGIN;                            // "1": the log-in form before the home screen; "0" (default)
+    QString JOBREGISTER;                      // "1": "작업등록" shown on the 22-inch screen; "0" (default)
+    QString SITE2DB;                          // the second site's database for the site choice; empty: none
+    QString SITE2NAME;                        // the second site's caption on the site choice
+
+    bool logIn() const { return LOGIN == QLatin1String("1"); }
+    bool jobRegister() const { return JOBREGISTER == QLatin1String("1"); }
 };
 TerminalSettings &terminalSettings();
 

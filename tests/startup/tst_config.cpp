@@ -422,6 +422,11 @@ private Q_SLOTS:
         QCOMPARE(t.UPDATESERVER, QStringLiteral("velmorak-db"));
         QCOMPARE(t.TERMINALIP, QString());
         QCOMPARE(db::configuredAddress(), QString());
+        QCOMPARE(t.HOME, QStringLiteral("CUSTOMER"));
+        QVERIFY(!t.logIn());
+        QVERIFY(!t.jobRegister());
+        QCOMPARE(t.SITE2DB, QString());
+        QCOMPARE(t.SITE2NAME, QString());
         // Reading them writes nothing.
         QCOMPARE(get(), builtInFile());
     }
@@ -546,6 +551,37 @@ private Q_SLOTS:
                  QStringLiteral("ERR LOCATION : conf.ini [TERMINAL] %1 / unknown value \"%2\", default \"%3\" "
                                 "used\r\n\r\n\r\n")
                      .arg(key, value, fallback));
+    }
+
+    // The keys that choose the screens: each row gives the lines of
+    // [TERMINAL] and HOME, LOGIN, JOBREGISTER, SITE2DB, SITE2NAME as read;
+    // a value a key does not take leaves its default.
+    void screenKeys_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QStringList>("read");
+        QTest::newRow("general home, log-in") << QByteArray("HOME=general\r\nLOGIN=1\r\n")
+                                             << QStringList{"GENERAL", "1", "0", "", ""};
+        QTest::newRow("22-inch home with registration")
+            << QByteArray("HOME=22inch\r\nJOBREGISTER=1\r\n") << QStringList{"22INCH", "0", "1", "", ""};
+        QTest::newRow("second site") << QByteArray("SITE2DB=MES_PLANT2\r\nSITE2NAME=제 2 공장\r\n")
+                                     << QStringList{"CUSTOMER", "0", "0", "MES_PLANT2", "제 2 공장"};
+        QTest::newRow("unknown values take the defaults")
+            << QByteArray("HOME=OFFICE\r\nLOGIN=yes\r\nJOBREGISTER=2\r\n")
+            << QStringList{"CUSTOMER", "0", "0", "", ""};
+    }
+    void screenKeys()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(QStringList, read);
+        put("[TERMINAL]\r\n" + section);
+        gsWriteConfig();
+        gsReadConfig();
+        gsReadTerminalSettings();
+        const TerminalSettings &t = vel::startup::terminalSettings();
+        QCOMPARE((QStringList{t.HOME, t.LOGIN, t.JOBREGISTER, t.SITE2DB, t.SITE2NAME}), read);
+        QCOMPARE(t.logIn(), read.at(1) == QLatin1String("1"));
+        QCOMPARE(t.jobRegister(), read.at(2) == QLatin1String("1"));
     }
 
     // A start (writing and reading conf.ini, choosing the engine) never writes
