@@ -217,6 +217,9 @@ private slots:
         QTest::newRow("ltrim") << "SELECT LTRIM('  a ') + '|'" << str("a |");
         QTest::newRow("rtrim") << "SELECT RTRIM(' a  ') + '|'" << str(" a|");
         QTest::newRow("upper lower") << "SELECT UPPER('abc') + LOWER('DEF')" << str("ABCdef");
+        QTest::newRow("upper lower beyond ASCII")
+            << "SELECT UPPER(N'straße ä ß σ') + '|' + LOWER(N'ÄÖÜ Σ ΑΒΓ') + '|' + UPPER(N'김민수 e1001')"
+            << str("STRAßE Ä ß Σ|äöü σ αβγ|김민수 E1001");
         QTest::newRow("replace ignores case") << "SELECT REPLACE('aXbx','x','-')" << str("a-b-");
         QTest::newRow("korean text") << "SELECT N'완료' + '됨'" << str("완료됨");
         QTest::newRow("quotes in text") << "SELECT 'it''s'" << str("it's");

@@ -305,7 +305,7 @@ Em Emitter::fnUpperLower(const Expr *e, const Scope &scope)
     argCount(e, 1, 1);
     Em s = toText(arg(e, 0, scope));
     Em out;
-    out.sql = fmt(u"%1(%2)", {sv(e->text.toLower()), sv(s.sql)});
+    out.sql = fmt(u"tsql_%1(%2)", {sv(e->text.toLower()), sv(s.sql)});
     out.type = s.type;
     return out;
 }

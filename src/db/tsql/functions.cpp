@@ -133,6 +133,35 @@ void fnLen(sqlite3_context *c, int, sqlite3_value **a)
     sqlite3_result_int64(c, units);
 }
 
+// tsql_upper(x) / tsql_lower(x): the case of every letter, not of ASCII
+// alone (SQLite's own upper() and lower() leave "ä" or "Σ" as they are;
+// SQL Server's collations change them).
+template <bool Upper>
+void fnCase(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    const std::string_view s = textOf(a[0]);
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    QByteArray out;
+    if (ascii) {
+        out = QByteArray(s.data(), qsizetype(s.size()));
+        out = Upper ? out.toUpper() : out.toLower();
+    } else {
+        // One character for one, as the server maps them ("ß" stays "ß";
+        // QString::toUpper would make it "SS").
+        const QList<uint> points = QString::fromUtf8(s.data(), qsizetype(s.size())).toUcs4();
+        QString mapped;
+        mapped.reserve(points.size());
+        for (const uint cp : points) {
+            const char32_t m = Upper ? QChar::toUpper(char32_t(cp)) : QChar::toLower(char32_t(cp));
+            mapped += QString::fromUcs4(&m, 1);
+        }
+        out = mapped.toUtf8();
+    }
+    sqlite3_result_text(c, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
 // tsql_datalength(x, national): bytes as SQL Server stores the value:
 // nvarchar two per UTF-16 code unit; varchar one per ASCII character and two
 // for the others (the database's double-byte code page).
@@ -1098,6 +1127,8 @@ bool registerFunctions(sqlite3 *db, NowFunction now, QString *errorText)
         {"tsql_like", 2, fnLike},
         {"tsql_like", 3, fnLike},
         {"tsql_len", 1, fnLen},
+        {"tsql_upper", 1, fnCase<true>},
+        {"tsql_lower", 1, fnCase<false>},
         {"tsql_datalength", 2, fnDataLength},
     };
     for (const Def &d : raising) {
