@@ -8,9 +8,6 @@
 
 #include <QDate>
 
-#include <algorithm>
-#include <cmath>
-
 namespace vel::screens::workorder {
 
 namespace {
@@ -30,13 +27,6 @@ JobStartPlan earlyPlan(JobStartOutcome outcome, const QStringList &messages = {}
 // A grid value as a quantity; an unreadable value counts as 0, as an empty
 // cell does.
 double quantityOf(const QString &text) { return vel::readNumber(text).value_or(0.0); }
-
-// A whole number of workers as a 16-bit integer: rounded, halves to even.
-qint16 workersOf(const QString &text)
-{
-    const double d = std::nearbyint(quantityOf(text));
-    return qint16(std::clamp(d, -32768.0, 32767.0));
-}
 
 QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 

@@ -2,6 +2,9 @@
 
 #include "db/sqltext.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vel::screens::workorder {
 
 using vel::db::SqlText;
@@ -115,6 +118,12 @@ QString sqlStepStatus(const QString &step)
     s.add(QStringLiteral("    B_JAKUPJISI_MASTER_SUB"));
     s.add(QStringLiteral("Where seq_SUB = '") + quoted(step) + QStringLiteral("'"));
     return s;
+}
+
+qint16 workersOf(const QString &text)
+{
+    const double d = std::nearbyint(vel::readNumber(text).value_or(0.0));
+    return qint16(std::clamp(d, -32768.0, 32767.0));
 }
 
 QString numberingExpression(const QString &dayDigits)

@@ -45,6 +45,10 @@ struct StartValues {
     QString userId;
 };
 
+// A grid's number of workers (작업인원) as the 16-bit integer a record takes:
+// rounded, halves to even, clamped to the 16-bit range; unreadable text is 0.
+qint16 workersOf(const QString &text);
+
 // The numbering expression: one more than the day's highest serial, or the
 // day's first number. Records of every kind are numbered over Op_Seq: the
 // date "yyyymmdd" and a three-digit serial of that day.
