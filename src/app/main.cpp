@@ -9,6 +9,7 @@
 #include "db/dbhelpers.h"
 #include "startup/dbwaitnotice.h"
 #include "startup/enginesetup.h"
+#include "startup/homechain.h"
 #include "startup/singleinstance.h"
 #include "startup/splash.h"
 #include "startup/startup.h"
@@ -150,6 +151,7 @@ int main(int argc, char *argv[])
 
     vel::startup::SingleInstanceGuard guard;
     FrmSplash splash(guard);
+    splash.setHomeLoader(vel::startup::openFirstWindow);
     const StartupDecision loaded = splash.Form_Load();
     if (loaded != StartupDecision::Continue)
         return vel::startup::exitCodeFor(loaded);
