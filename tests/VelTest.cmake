@@ -7,12 +7,14 @@ function(vel_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE vel_testsupport Qt6::Test ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    VELMORAK_PANEL_SCREEN="${PROJECT_SOURCE_DIR}/tests/support/panel-screen.json")
   add_test(NAME ${name} COMMAND ${name})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELMORAK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/panel-screen.json;VELMORAK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}")
 endfunction()

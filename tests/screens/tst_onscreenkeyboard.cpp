@@ -21,7 +21,6 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLabel>
-#include <QTemporaryFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -32,18 +31,12 @@ using Screen = frm_S_jakupjisi_list_Velmorak;
 
 namespace {
 
-// The offscreen platform's screen as the panel's: 1920x1080.
+// The offscreen platform's screen as the panel's, 1920x1080, also when the
+// test runs by hand on the plain offscreen platform.
 void panelSizedOffscreenScreen()
 {
-    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
-        return;
-    static QTemporaryFile config(QDir::tempPath() + QStringLiteral("/velmorak-screen-XXXXXX.json"));
-    if (!config.open())
-        return;
-    config.write(R"({"screens": [{"name": "panel", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
-                 R"( "logicalDpiX": 96, "logicalDpiY": 96, "dpr": 1}]})");
-    config.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=") + VELMORAK_PANEL_SCREEN);
 }
 
 // Before the QApplication: the program's own choice of input method.
