@@ -168,6 +168,8 @@ void GeneralListScreen::Form_Load()
     arrangeTitleRow();
     m_spr.Spr(ss);
     lsSpreadInit();
+    // The product name is the text that runs long; it takes the spare width.
+    ss->setStretchColumn(ss->colFromId(QStringLiteral("품명")));
     btnFind_Click();
     clockTick();
 }

@@ -206,20 +206,32 @@ void SpreadView::fillFrame()
         return;
     const double unit = columnUnitPixels();
     int last = -1;
-    int used = 0;
-    for (int li = 0; li < m_colHeader->count(); ++li) {
-        if (m_colHeader->isSectionHidden(li))
-            continue;
-        if (last >= 0)
-            used += columnWidth(last);
-        last = li;
-    }
+    for (int li = 0; li < m_colHeader->count(); ++li)
+        if (!m_colHeader->isSectionHidden(li))
+            last = li;
     if (last < 0)
         return;
-    const int own = qRound(m_model->colWidth(last + 1) * unit);
+    const int chosen = m_stretchColumn - 1;
+    const int stretch =
+        chosen >= 0 && chosen < m_colHeader->count() && !m_colHeader->isSectionHidden(chosen) ? chosen : last;
+    // The others at their widths (their own, or as a finger resized them:
+    // applyColumns sets every column to its own before this runs).
+    int used = 0;
+    for (int li = 0; li < m_colHeader->count(); ++li)
+        if (!m_colHeader->isSectionHidden(li) && li != stretch)
+            used += columnWidth(li);
+    const int own = qRound(m_model->colWidth(stretch + 1) * unit);
     const int want = qMax(own, viewport()->width() - used);
-    if (columnWidth(last) != want)
-        setColumnWidth(last, want);
+    if (columnWidth(stretch) != want)
+        setColumnWidth(stretch, want);
+}
+
+void SpreadView::setStretchColumn(int col)
+{
+    if (m_stretchColumn == col)
+        return;
+    m_stretchColumn = col;
+    requestColumns();
 }
 
 bool SpreadView::viewportEvent(QEvent *event)

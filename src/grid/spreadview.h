@@ -108,6 +108,10 @@ public:
     // Touching a column header sorts by that column.
     bool sortOnHeaderClick() const { return m_sortOnHeaderClick; }
     void setSortOnHeaderClick(bool on) { m_sortOnHeaderClick = on; }
+    // The column that takes the frame's spare width (a long text column such
+    // as a product name); 0, or a hidden column: the last shown one.
+    void setStretchColumn(int col);
+    int stretchColumn() const { return m_stretchColumn; }
     bool userColumnResize() const { return m_userResize; }
     void setUserColumnResize(bool on);
     // Typing into a cell replaces its text (on) or appends (off).
@@ -141,9 +145,10 @@ protected:
 
 private:
     void applyColumns();
-    // The last shown column takes what the others leave of the frame (never
-    // less than its own width), so the grid has no empty strip on the right
-    // and no sideways scroll bar while the columns fit.
+    // The stretch column (else the last shown one) takes what the others
+    // leave of the frame (never less than its own width), so the grid has no
+    // empty strip on the right and no sideways scroll bar while the columns
+    // fit.
     void fillFrame();
     // Column settings changed: applied at once, or once when painting comes
     // back on (a layout of many columns then lays out the header once).
@@ -166,6 +171,7 @@ private:
     bool m_redraw = true;
     bool m_columnsPending = false;
     bool m_applyingColumns = false;
+    int m_stretchColumn = 0;
 };
 
 } // namespace vel::grid

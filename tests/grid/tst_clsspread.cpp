@@ -843,6 +843,42 @@ private Q_SLOTS:
         }
     }
 
+    // The spare width of the frame goes to the stretch column when one is
+    // named and shown, else to the last shown column; the others keep their
+    // own widths, and the columns end at the frame.
+    void theSpareWidthGoesToTheStretchColumn_data()
+    {
+        QTest::addColumn<QString>("stretchId");
+        QTest::addColumn<QString>("widened");
+        QTest::newRow("none named: the last shown") << "" << "비고";
+        QTest::newRow("product name") << "품명" << "품명";
+        QTest::newRow("a hidden column: the last shown") << "관리번호" << "비고";
+    }
+    void theSpareWidthGoesToTheStretchColumn()
+    {
+        QFETCH(QString, stretchId);
+        QFETCH(QString, widened);
+        show();
+        m_view->resize(1900, 500);
+        layOut(*m_spread, workOrderColumns());
+        m_view->setStretchColumn(stretchId.isEmpty() ? 0 : m_view->colFromId(stretchId));
+        QApplication::processEvents();
+        const double unit = m_view->columnUnitPixels();
+        int last = 0;
+        for (int c = 1; c <= m_view->maxCols(); ++c) {
+            if (m_view->isColumnHidden(c - 1))
+                continue;
+            last = c;
+            const int own = qRound(m_view->colWidth(c) * unit);
+            if (c == m_view->colFromId(widened))
+                QVERIFY2(m_view->columnWidth(c - 1) > own, qPrintable(widened));
+            else
+                QCOMPARE(m_view->columnWidth(c - 1), own);
+        }
+        QCOMPARE(m_view->columnViewportPosition(last - 1) + m_view->columnWidth(last - 1),
+                 m_view->viewport()->width());
+    }
+
     void insertedAndRemovedRowsKeepTheirStylesAndHeaders()
     {
         layOutAllTypes(*m_spread, 3);
