@@ -139,7 +139,9 @@ const Machine kMachines[] = {
     {"INJ-01", "사출기 1호기 (350T)", "P10", "192.168.10.21"},
     {"INJ-02", "사출기 2호기 (450T)", "P10", "192.168.10.22"},
     {"INJ-03", "사출기 3호기 (650T)", "P10", "192.168.10.23"},
-    {"PNT-01", "도장 라인 1", "P20", "192.168.10.31"},
+    // The demo panel (192.168.10.21) serves the paint line as well, so that
+    // its 22-inch screen shows two processes.
+    {"PNT-01", "도장 라인 1", "P20", "192.168.10.21"},
     {"ASM-01", "조립 라인 A", "P30", "192.168.10.41"},
     {"ASM-02", "조립 라인 B", "P30", "192.168.10.42"},
     {"INS-01", "검사대 1", "P40", "192.168.10.51"},
@@ -251,6 +253,7 @@ public:
     {
         masters();
         orders();
+        registeredJobs();
         ledgers();
         quality();
     }
@@ -403,6 +406,37 @@ private:
                             {"usage", pu.at(1).toDouble()}});
             }
         }
+    }
+
+    // A one-step job registered on the panel three days ago, due yesterday and
+    // still running: the 22-inch screen shows it late (light red). Jobs of the
+    // single-table kind carry no sales line, so the customer screen never
+    // lists them.
+    void registeredJobs()
+    {
+        const Product &p = product("P0001");
+        const QString number = daysAgo(3).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("001");
+        m_w.insert("B_JAKUPJISI_MASTER", {{"SEQ", number + QStringLiteral("1")},
+                                          {"PROD_NO", number},
+                                          {"product_code", p.code},
+                                          {"cproduct_code", p.code},
+                                          {"pumbun", p.pumbun},
+                                          {"process_code", "P10"},
+                                          {"equipment_code", "INJ-01"},
+                                          {"Jisi_Date", d10(daysAgo(3))},
+                                          {"Nabgi_Date", d10(daysAgo(1))},
+                                          {"Plan_Qty", 0},
+                                          {"order_qty", 80},
+                                          {"QTY", 0},
+                                          {"Bad_Qty", 0},
+                                          {"EMPLOYEE_Su", 1},
+                                          {"EMPLOYEE_No", "E2001"},
+                                          {"juya_gubun", "1"},
+                                          {"sunbun", "001"},
+                                          {"end_yn", "2"},
+                                          {"last_date", d10(daysAgo(3))},
+                                          {"last_time", "080000"},
+                                          {"user_id", "E1001"}});
     }
 
     void orders()

@@ -10,14 +10,17 @@ namespace {
 
 using Column = vel::general::GeneralListScreen::GridColumn;
 
-// The step grid, filled by position from the list statement.
+// The step grid, filled by position from the list statement. The step
+// number and the machine name are wider than the office layout has them: a
+// plant's step numbers ("WO261207-07-04") and machine names ("사출기 2호기
+// (450T)") were cut in the bold type of the panel.
 const Column kColumns[] = {
-    {"작업지시번호", "작업지시번호", 15, 1, 0, 0, false},
+    {"작업지시번호", "작업지시번호", 19, 1, 0, 0, false},
     {"작업\n순번", "지시순번", 8, 1, 0, 0, false},
     {"공정코드", "공정코드", 6, 1, 0, 0, true},
     {"공정명", "공정명", 15, 1, 0, 2, true},
     {"설비코드", "설비코드", 10, 1, 0, 0, true},
-    {"설비명", "설비명", 15, 1, 0, 0, false},
+    {"설비명", "설비명", 19, 1, 0, 0, false},
     {"기종코드", "기종코드", 8, 1, 0, 0, true},
     {"기종명", "기종명", 15, 1, 0, 0, false},
     {"품번코드", "품번코드", 6, 1, 0, 0, true},

@@ -74,7 +74,8 @@ private Q_SLOTS:
         const ResultSet rs = query(
             QStringLiteral("SELECT end_yn, COUNT(*) AS n FROM B_JAKUPJISI_MASTER GROUP BY end_yn ORDER BY end_yn"));
         QCOMPARE(column(rs, QStringLiteral("end_yn")), (QStringList{"1", "2", "3"}));
-        QCOMPARE(column(rs, QStringLiteral("n")), (QStringList{"5", "4", "3"}));
+        // Running: four work orders and the registered one-step job.
+        QCOMPARE(column(rs, QStringLiteral("n")), (QStringList{"5", "5", "3"}));
         const QString todayText = today().toString(Qt::ISODate);
         const QString yesterday = today().addDays(-1).toString(Qt::ISODate);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE end_yn = '3' AND end_date = '%1'")
