@@ -11,6 +11,7 @@
 #include "modaldriver.h"
 #include "notices.h"
 #include "plantrows.h"
+#include "queryplan.h"
 #include "screencase.h"
 #include "shots.h"
 
@@ -367,23 +368,10 @@ private slots:
     void numberSearchesTheDaysRangeOfTheIndex()
     {
         QFETCH(QString, sql);
-        vel::db::SqliteEngine engine(m_plant->db());
-        vel::db::DbError err;
-        QVERIFY2(engine.open(err), qPrintable(err.description));
         QString error;
-        const auto script = engine.translator().translateUncached(sql, error);
-        QVERIFY2(script && script->steps.size() == 1, qPrintable(error));
-        QString translated = script->steps.first().sql;
-        // The plan of the SELECT (that feeds the insert).
-        translated = translated.mid(translated.indexOf(QStringLiteral("SELECT"), 0, Qt::CaseInsensitive));
-        const QByteArray explain = "EXPLAIN QUERY PLAN " + translated.toUtf8();
-        sqlite3_stmt *st = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(engine.handle(), explain.constData(), -1, &st, nullptr), SQLITE_OK);
-        QStringList plan;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            plan << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
-        sqlite3_finalize(st);
-        const QString all = plan.join(QLatin1Char('\n'));
+        // The plan of the SELECT that feeds the insert.
+        const QString all = vel::test::queryPlan(m_plant->db(), sql, error);
+        QVERIFY2(!all.isEmpty(), qPrintable(error));
         QVERIFY2(all.contains(QStringLiteral("IX_B_JAKUPJISI_MASTER_prodno (PROD_NO>? AND PROD_NO<?)")),
                  qPrintable(all));
         QVERIFY2(!all.contains(QStringLiteral("SCAN B_JAKUPJISI_MASTER")), qPrintable(all));

@@ -9,6 +9,7 @@
 // opens the plant file and starts jobs of one kind as fast as it can.
 
 #include "plantfixture.h"
+#include "queryplan.h"
 
 #include "common/clock.h"
 #include "common/programfolder.h"
@@ -211,23 +212,10 @@ private slots:
     void bothInsertsSearchTheDaysRangeOfTheIndex()
     {
         QFETCH(QString, sql);
-        vel::db::SqliteEngine engine(m_plant->db());
-        vel::db::DbError err;
-        QVERIFY2(engine.open(err), qPrintable(err.description));
         QString error;
-        const auto script = engine.translator().translateUncached(sql, error);
-        QVERIFY2(script && script->steps.size() == 1, qPrintable(error));
-        QString translated = script->steps.first().sql;
         // The plan of the SELECT that feeds the insert.
-        translated = translated.mid(translated.indexOf(QStringLiteral("SELECT"), 0, Qt::CaseInsensitive));
-        const QByteArray explain = "EXPLAIN QUERY PLAN " + translated.toUtf8();
-        sqlite3_stmt *st = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(engine.handle(), explain.constData(), -1, &st, nullptr), SQLITE_OK);
-        QStringList plan;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            plan << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
-        sqlite3_finalize(st);
-        const QString all = plan.join(QLatin1Char('\n'));
+        const QString all = vel::test::queryPlan(m_plant->db(), sql, error);
+        QVERIFY2(!all.isEmpty(), qPrintable(error));
         QVERIFY2(all.contains(QStringLiteral("IX_P_SANGSAN_MASTER_opseq (Op_Seq>? AND Op_Seq<?)")), qPrintable(all));
         QVERIFY2(!all.contains(QStringLiteral("SCAN P_SANGSAN_MASTER")), qPrintable(all));
     }
