@@ -1,7 +1,12 @@
 #include "odbcengine.h"
 
+#include "dbwait.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -9,6 +14,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -31,6 +38,30 @@ QString fromWide(const SQLWCHAR *p, qsizetype n)
 }
 
 bool succeeded(SQLRETURN r) { return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO; }
+
+// A driver call that may wait for the server: a statement whose rows another
+// client holds locked waits there until the lock goes or the command
+// time-out passes. On the user-interface thread the call runs on a thread
+// of its own meanwhile, and the screen keeps painting through the wait hook
+// (no input is taken; past a second it says it waits for the database),
+// as the embedded engine does while it waits for a lock. Most calls end
+// within the first few milliseconds and never show a wait.
+template <class Call>
+SQLRETURN callWaiting(Call call)
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return call();
+    std::future<SQLRETURN> done = std::async(std::launch::async, call);
+    if (done.wait_for(std::chrono::milliseconds(20)) == std::future_status::ready)
+        return done.get();
+    QElapsedTimer waited;
+    waited.start();
+    while (done.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        waitAWhile(int(waited.elapsed()) + 20);
+    waitEnded();
+    return done.get();
+}
 
 // The diagnostic records of a handle: every SQLSTATE, and the distinct
 // messages joined by blanks (the way Qt's ODBC driver reports them).
@@ -428,6 +459,14 @@ bool OdbcEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAffe
         result->clear();
     if (rowsAffected)
         *rowsAffected = -1;
+    // A statement asked for while another one waits for the server (a timer
+    // that fired while the screen kept painting) must not reach the
+    // connection that is busy.
+    if (isWaiting()) {
+        err.number = kErrCommand;
+        err.description = QStringLiteral("The database is busy with another statement.");
+        return false;
+    }
     if (!isOpen()) {
         setClosedError(err);
         return false;
@@ -470,7 +509,8 @@ bool OdbcEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAffe
         return false;
     };
 
-    SQLRETURN r = SQLExecDirectW(handle, const_cast<SQLWCHAR *>(wide(sql)), SQLINTEGER(sql.size()));
+    SQLRETURN r = callWaiting(
+        [&] { return SQLExecDirectW(handle, const_cast<SQLWCHAR *>(wide(sql)), SQLINTEGER(sql.size())); });
     if (r != SQL_NO_DATA && !succeeded(r))
         return fail();
 
@@ -493,7 +533,8 @@ bool OdbcEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAffe
             if (succeeded(SQLRowCount(handle, &count)) && count >= 0 && rowsAffected)
                 *rowsAffected = count;
         }
-        r = SQLMoreResults(handle);
+        // The next statement of a batch runs (and may wait) here.
+        r = callWaiting([&] { return SQLMoreResults(handle); });
         if (r == SQL_NO_DATA)
             break;
         if (!succeeded(r))

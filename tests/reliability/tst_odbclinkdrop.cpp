@@ -21,6 +21,7 @@
 #include "testfolder.h"
 
 #include "common/clock.h"
+#include "db/dbwait.h"
 #include "db/errorlog.h"
 #include "db/odbcengine.h"
 #include "dialogs/frmkey2.h"
@@ -36,9 +37,15 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <thread>
+
+#include <sqlite3.h>
 
 using vel::test::ModalDriver;
 
@@ -430,6 +437,49 @@ private slots:
     // Another client's connection drops with its transaction open (its
     // process killed): the server rolls the transaction back and lets go of
     // the file, so the terminal goes on at once and nothing of it stays.
+    // A statement that waits on the server for rows another client holds
+    // locked: the screen keeps painting through the wait hook while it
+    // waits, the hook hears the end, and the statement then goes through.
+    void aStatementWaitingForALockKeepsTheScreenPainting()
+    {
+        QVERIFY(setUpPlant());
+        std::promise<bool> locked;
+        std::thread holder([db = m_db, &locked] {
+            // Another client of the same file, holding the step's row.
+            vel::db::SqliteEngine engine(db);
+            engine.setCreateIfMissing(false);
+            vel::db::DbError openErr;
+            sqlite3 *h = engine.open(openErr) ? engine.handle() : nullptr;
+            const bool ok = h
+                && sqlite3_exec(h,
+                                "BEGIN IMMEDIATE; UPDATE B_JAKUPJISI_MASTER_SUB SET end_yn = end_yn "
+                                "WHERE SEQ_SUB = 'R0001-01'",
+                                nullptr, nullptr, nullptr)
+                    == SQLITE_OK;
+            locked.set_value(ok);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            if (h)
+                sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        const bool holding = locked.get_future().get();
+
+        QList<int> waits;
+        vel::db::setWaitHook([&waits](int waitedMs) { waits << waitedMs; });
+        vel::db::DbError err;
+        qint64 rows = -1;
+        const bool done = gCon->Execute(
+            QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB SET end_yn = '2' WHERE SEQ_SUB = 'R0001-02'"), &rows, err);
+        vel::db::setWaitHook({});
+        holder.join();
+
+        QVERIFY(holding);
+        QVERIFY2(done, qPrintable(err.description));
+        QCOMPARE(rows, qint64(1));
+        QVERIFY2(waits.size() > 20, qPrintable(QString::number(waits.size())));
+        QVERIFY(*std::max_element(waits.begin(), waits.end()) >= 1000);
+        QCOMPARE(waits.last(), -1);
+    }
+
     void clientDroppedInsideATransaction()
     {
         vel::FixedClock clock(road::kNow);
