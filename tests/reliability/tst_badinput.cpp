@@ -1,10 +1,12 @@
 // Bad input on the road of one job, driven through the real screens and
 // dialogs on an embedded database: whatever an operator types (search box,
 // keypad results, time dialogs, the worker grid's end-time cell, downtime
-// minutes, worker searches) and whatever the master data holds (quotes, %,
-// _, [, very long texts, empty and Null values) gets a clear message or is
-// taken as the screens say; no statement breaks (the error log stays empty)
-// and nothing is written half.
+// minutes, worker searches, the log-in boxes) and whatever the master data
+// holds (quotes, %, _, [, comment marks, very long texts, empty and Null
+// values, more processes than buttons; on the home screen and on the
+// general-edition step and 22-inch job lists with the job registration)
+// gets a clear message or is taken as the screens say; no statement breaks
+// (the error log stays empty) and nothing is written half.
 
 #include "dbrows.h"
 #include "gridtouch.h"
@@ -18,18 +20,31 @@
 #include "common/clock.h"
 #include "common/session.h"
 #include "db/errorlog.h"
+#include "db/localip.h"
 #include "db/sqltext.h"
 #include "dialogs/employeepickerform.h"
 #include "dialogs/frm_s_bigadong2.h"
 #include "dialogs/frmkey2.h"
 #include "dialogs/keypadform.h"
 #include "dialogs/timeentryform.h"
+#include "general/frm_s_jakup.h"
+#include "general/frm_s_jakupjisi_list.h"
+#include "general/frm_s_jakupjisi_list_22inch.h"
+#include "general/handover.h"
 #include "grid/spreadmodel.h"
+#include "login/frmlogin.h"
 #include "screens/navigation.h"
+#include "startup/config.h"
+#include "ui/touchbutton.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+
+#include <algorithm>
 
 using road::RunScreen;
 using road::Screen;
@@ -37,6 +52,7 @@ using vel::test::addWorker;
 using vel::test::clickLabel;
 using vel::test::column;
 using vel::test::ModalDriver;
+using vel::test::noticeOf;
 using vel::test::noticesOf;
 using vel::test::press;
 using vel::test::rowWith;
@@ -130,6 +146,78 @@ QStringList awkwardMasters()
     return sql;
 }
 
+// The address the general screens' terminal is bound to.
+const QString kAddress = QStringLiteral("10.0.0.21");
+
+// A plant for the general-edition screens: product, process and machine
+// (bound to kAddress, set up for the product) named by `keys` (process,
+// machine, work order, item, product, part number) and `names` (process,
+// machine, product; "<null>" for Null), `more` other processes with a
+// machine each, and two items not started on the machine: for the step
+// list the steps `item` and `item`b of work order `order`, for the 22-inch
+// list the single-table jobs `item` and `item`b numbered `order` and
+// `order`b.
+QStringList generalMasters(bool jobList, const QStringList &keys, const QStringList &names, int more)
+{
+    const auto s = [](const QString &v) {
+        return v == QLatin1String("<null>") ? QStringLiteral("NULL") : QStringLiteral("'") + gfSqlStr(v) + "'";
+    };
+    const QString process = keys.at(0), machine = keys.at(1), order = keys.at(2), item = keys.at(3),
+                  product = keys.at(4);
+    QStringList sql = vel::test::plant::masterRows({}, {}, {"E01"});
+    sql << QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code, product_name, pumbun, car_code, unit_code) "
+                          "VALUES (%1, %2, %3, 'K1', 'EA')")
+               .arg(s(product), s(names.at(2)), s(keys.at(5)));
+    const auto addProcess = [&](const QString &code, const QString &name, const QString &equipment,
+                                const QString &equipmentName, const QString &productCode) {
+        sql << QStringLiteral("INSERT INTO B_PROCESS (process_code, process_Name) VALUES (%1, %2)")
+                   .arg(s(code), s(name));
+        sql << QStringLiteral("INSERT INTO B_EQUIPMENT (equipment_code, equipment_name, process_code, ipaddress) "
+                              "VALUES (%1, %2, %3, %4)")
+                   .arg(s(equipment), s(equipmentName), s(code), s(kAddress));
+        sql << QStringLiteral("INSERT INTO B_EQUIPMENT_TIME (equipment_code, process_code, product_code) "
+                              "VALUES (%1, %2, %3)")
+                   .arg(s(equipment), s(code), s(productCode));
+    };
+    addProcess(process, names.at(0), machine, names.at(1), product);
+    for (int i = 1; i <= more; ++i) {
+        const QString code = QStringLiteral("X%1").arg(i, 2, 10, QLatin1Char('0'));
+        addProcess(code, QStringLiteral("공정 ") + code, QStringLiteral("M") + code, QStringLiteral("설비 ") + code,
+                   product);
+    }
+    const QString today = s(road::kNow.date().toString(QStringLiteral("yyyy-MM-dd")));
+    if (!jobList)
+        sql << QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (SEQ, product_code, end_yn) VALUES (%1, %2, '1')")
+                   .arg(s(order), s(product));
+    for (const QString &suffix : {QString(), QStringLiteral("b")}) {
+        if (jobList)
+            sql << QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER (SEQ, PROD_NO, process_code, equipment_code, "
+                                  "product_code, Jisi_Date, order_qty, QTY, Bad_Qty, EMPLOYEE_Su, EMPLOYEE_No, "
+                                  "end_yn) VALUES (%1, %2, %3, %4, %5, %6, 10, 0, 0, 1, 'E01', '1')")
+                       .arg(s(item + suffix), s(order + suffix), s(process), s(machine), s(product), today);
+        else
+            sql << QStringLiteral("INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, "
+                                  "process_code, equipment_code, Jisi_Date, ORDER_QTY, qty, EMPLOYEE_Su, "
+                                  "employee_No, END_YN) VALUES (%1, %2, 1, %3, %4, %5, %6, 10, 0, 1, 'E01', '1')")
+                       .arg(s(item + suffix), s(order), s(product), s(process), s(machine), today);
+    }
+    return sql;
+}
+
+// The shown button whose tag is `tag`; null when none is.
+vel::ui::TouchButton *shownButton(const QList<vel::ui::TouchButton *> &buttons, const QString &tag)
+{
+    for (vel::ui::TouchButton *b : buttons)
+        if (!b->isHidden() && b->tag() == tag)
+            return b;
+    return nullptr;
+}
+
+int shownCount(const QList<vel::ui::TouchButton *> &buttons)
+{
+    return int(std::count_if(buttons.begin(), buttons.end(), [](const auto *b) { return !b->isHidden(); }));
+}
+
 } // namespace
 
 class tst_BadInput : public vel::test::ScreenCase {
@@ -144,6 +232,17 @@ private:
     {
         QFile f(vel::db::errorLogPath(m_clock.now()));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // A fresh plant of `statements` in place of the one init() made.
+    bool replacePlant(const QStringList &statements)
+    {
+        vel::test::closeScreens();
+        m_plant.reset();
+        if (!startTest(statements, true))
+            return false;
+        ModalDriver::watch();
+        return true;
     }
 
     // Starts the only step of `order` from the home screen; the run screen.
@@ -174,6 +273,9 @@ private slots:
 
     void cleanup()
     {
+        vel::general::setGeneralRunHandler({});
+        vel::db::setConfiguredAddress(QString());
+        vel::startup::terminalSettings().JOBREGISTER.clear();
         vel::test::closeScreens();
         const QString log = errorLog();
         m_plant.reset();
@@ -545,6 +647,244 @@ private slots:
         // Nothing else touched: the other orders are still open.
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE end_yn = '1'")),
                  QStringLiteral("7"));
+    }
+
+    // ---- the log-in boxes ----------------------------------------------------
+
+    void logInBoxes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("name"); // who is let in; "-": refused
+        const QString refused = QStringLiteral("-");
+        // Unquoted, these would end the literal and comment out the rest.
+        QTest::newRow("dashes after a quote in the code") << "' OR 1=1--"
+                                                          << "x" << refused;
+        QTest::newRow("dashes after a quote in the password") << "E1001"
+                                                              << "' OR 1--" << refused;
+        QTest::newRow("dashes in an employee's code") << "a--1"
+                                                      << "p--1"
+                                                      << "이중선";
+        // The boxes take 10 and 8 characters; the code is what the box kept.
+        QTest::newRow("very long texts") << kVeryLong << kVeryLong << refused;
+        QTest::newRow("a code longer than the box") << "e100100001XYZ"
+                                                    << "pw"
+                                                    << "장사번";
+        QTest::newRow("tab after the code") << "E1001\t"
+                                            << "PW12" << refused;
+        QTest::newRow("line break in the code") << "E10\r\n01"
+                                                << "PW12" << refused;
+        QTest::newRow("escape before the code") << QString(QChar(0x1B)) + QStringLiteral("E1001") << "PW12" << refused;
+        // A NUL ends a text for the database: the password is PW12.
+        QTest::newRow("NUL after the password") << "E1001" << QStringLiteral("PW12") + QChar(0) << "김영호";
+        // Trailing blanks do not count in a comparison of texts.
+        QTest::newRow("blank after the code") << "E1001 "
+                                              << "PW12"
+                                              << "김영호";
+        // The master code only as it stands, in both boxes.
+        QTest::newRow("master code, blank after the password") << "TOVRA"
+                                                               << "TOVRA " << refused;
+        QTest::newRow("master code, blank before the code") << " tovra"
+                                                            << "tovra" << refused;
+        QTest::newRow("master code with a quote") << "TOV'RA"
+                                                  << "TOV'RA" << refused;
+        QTest::newRow("master code with dashes") << "TOVRA--"
+                                                 << "TOVRA" << refused;
+        QTest::newRow("master code, full-width letters") << "ＴＯＶＲＡ"
+                                                         << "ＴＯＶＲＡ" << refused;
+    }
+    void logInBoxes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, password);
+        QFETCH(QString, name);
+        auto employee = [](const char *no, const char *who, const char *pwd) {
+            vel::test::execSql(QStringLiteral("INSERT INTO B_EMPLOYEE (employee_no, employee_name, pwd) VALUES "
+                                              "('%1', '%2', '%3')")
+                                   .arg(QString::fromUtf8(no), QString::fromUtf8(who), QString::fromUtf8(pwd)));
+        };
+        employee("E1001", "김영호", "PW12");
+        employee("A--1", "이중선", "P--1");
+        employee("E100100001", "장사번", "PW");
+        const QString employees = vel::test::queryCells(QStringLiteral("SELECT * FROM B_EMPLOYEE ORDER BY idx"));
+
+        auto *f = vel::ui::form<FrmLogIn>();
+        int opened = 0;
+        f->onLoggedIn = [&opened] { ++opened; };
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        // Pasted into the boxes: a paste keeps control characters, which
+        // typing drops.
+        const auto paste = [](QLineEdit *box, const QString &text) {
+            QGuiApplication::clipboard()->setText(text);
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        };
+        paste(f->txt_member_code, code);
+        paste(f->txt_member_pass, password);
+        // The boxes hold what was pasted, as far as they take it.
+        const QString typed = f->txt_member_code->text();
+        QCOMPARE(typed, code.left(10));
+        QCOMPARE(f->txt_member_pass->text(), password.left(8));
+        QVERIFY(press(f, QStringLiteral("btn_ok")));
+
+        if (name == QLatin1String("-")) {
+            QCOMPARE(m_plant->sink().texts(),
+                     QStringList{QStringLiteral("로그인실패! (1회) 다시 확인하여 주시기 바랍니다.")});
+            QCOMPARE(gUserID, QString());
+            QCOMPARE(opened, 0);
+            QVERIFY(f->isVisible());
+        } else {
+            QCOMPARE(m_plant->sink().texts(), QStringList{name + QStringLiteral("님 확인되었습니다.")});
+            // The code as the box held it, upper-cased, never quoted.
+            QCOMPARE(gUserID, typed.toUpper());
+            QCOMPARE(opened, 1);
+        }
+        QCOMPARE(vel::test::queryCells(QStringLiteral("SELECT * FROM B_EMPLOYEE ORDER BY idx")), employees);
+    }
+
+    // ---- awkward master data on the general-edition screens ---------------------
+
+    void generalScreensRoad_data()
+    {
+        QTest::addColumn<bool>("jobList");      // the 22-inch job list, else the step list
+        QTest::addColumn<QStringList>("keys");  // process, machine, work order, item, product, part number
+        QTest::addColumn<QStringList>("names"); // process, machine, product; "<null>": Null
+        QTest::addColumn<int>("more");          // further processes with a machine of the terminal
+        const QString long50 = QString(50, QChar(0xAC02));
+        struct Kind {
+            const char *tag;
+            QStringList keys;
+            QStringList names;
+            int more;
+        };
+        const QList<Kind> kinds = {
+            {"quotes", {"P'1", "M'1", "W'1", "W'1-1", "P'Q", "Q'-1"}, {"사'출 ''A''", "O'Neil 1호기", "브라켓 'L'"}, 0},
+            {"comment and statement marks",
+             {"P--1", "M;1", "W--1", "W/*1*/", "P;Q", "--Q"},
+             {"공정 -- /*", "설비 */ ; DELETE FROM B_CAR", "품명 --"},
+             0},
+            {"LIKE and set characters",
+             {"P%_1", "M[1]", "W%1", "W_1", "P[Q]", "%"},
+             {"[도장]", "50% _라인_", "100%"},
+             0},
+            {"empty and Null names", {"P1", "M1", "W1", "W1-1", "PQ", ""}, {"<null>", "", "<null>"}, 0},
+            {"36 processes, long names", {"P'36", "M'36", "W36", "W36-1", "PQ", "Q-36"}, {long50, long50, long50}, 35},
+        };
+        for (const Kind &k : kinds)
+            for (const bool jobList : {false, true})
+                QTest::newRow(qPrintable(QString::fromUtf8(k.tag) + (jobList ? " / 22-inch" : " / steps")))
+                    << jobList << k.keys << k.names << k.more;
+    }
+    // Select the process, then its machine, touch the item, start it; the
+    // second item on the same machine is refused; on the 22-inch list the
+    // second job is cancelled and a job registered for the machine.
+    void generalScreensRoad()
+    {
+        QFETCH(bool, jobList);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, names);
+        QFETCH(int, more);
+        const QString process = keys.at(0), machine = keys.at(1), order = keys.at(2), item = keys.at(3),
+                      product = keys.at(4);
+        const auto nameOf = [](const QString &n) { return n == QLatin1String("<null>") ? QString() : n; };
+        QVERIFY(replacePlant(generalMasters(jobList, keys, names, more)));
+        vel::db::setConfiguredAddress(kAddress);
+        vel::startup::terminalSettings().JOBREGISTER = QStringLiteral("1");
+        QList<vel::general::GeneralRunJob> handed;
+        vel::general::setGeneralRunHandler(
+            [&handed](const vel::general::GeneralRunJob &job, vel::general::GeneralListScreen *) { handed << job; });
+        vel::general::GeneralListScreen *s = nullptr;
+        if (jobList)
+            s = vel::ui::form<frm_S_jakupjisi_list_22inch>();
+        else
+            s = vel::ui::form<frm_S_jakupjisi_list>();
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        const QString idColumn = jobList ? QStringLiteral("지시순번") : QStringLiteral("작업지시번호");
+        const QString status = jobList
+            ? QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = '%1'")
+            : QStringLiteral("SELECT END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = '%1'");
+        const QString second = item + QStringLiteral("b");
+
+        // The process and its machine: what fits is shown, the awkward
+        // codes narrow the list to both items.
+        const auto selectMachine = [&] {
+            QCOMPARE(shownCount(s->btnEquipment), qMin(1 + more, 35));
+            vel::ui::TouchButton *p = shownButton(s->btnEquipment, process);
+            QVERIFY(p);
+            QCOMPARE(p->caption(), nameOf(names.at(0)));
+            QTest::mouseClick(p, Qt::LeftButton);
+            QCOMPARE(shownCount(s->btnEquipment2), 1);
+            vel::ui::TouchButton *m = shownButton(s->btnEquipment2, machine);
+            QVERIFY(m);
+            QCOMPARE(m->caption(), nameOf(names.at(1)));
+            QTest::mouseClick(m, Qt::LeftButton);
+            QCOMPARE(s->lblWC_name->text(), nameOf(names.at(0)) + " (" + nameOf(names.at(1)) + ")");
+        };
+        selectMachine();
+        if (QTest::currentTestFailed())
+            return;
+        QStringList listed = column(s->ss, idColumn);
+        listed.sort();
+        QCOMPARE(listed, (QStringList{item, second}));
+
+        // The start writes the record under the keys as they are.
+        QVERIFY(touchRowWith(s->ss, idColumn, item, QStringLiteral("품명")));
+        QCOMPARE(s->lvJakup_procode + "|" + s->lvJakup_equipcode, process + "|" + machine);
+        QTest::mouseClick(s->btnStart, Qt::LeftButton);
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed.first().lblOp_seq_sub, road::kDay + QStringLiteral("001001"));
+        QCOMPARE(handed.first().lblseq, item);
+        const QString record =
+            QStringList{order, item, process, machine, product, handed.first().lblOp_seq_sub}.join(QLatin1Char('|'));
+        QCOMPARE(vel::test::queryLines(QStringLiteral("SELECT Prod_no, Seq, Process_Code, Equipment_Code, "
+                                                      "Product_Code, Op_Seq_sub FROM P_SANGSAN_MASTER")),
+                 QStringList{record});
+        QCOMPARE(value(status.arg(gfSqlStr(item))), QStringLiteral("2"));
+        if (!jobList)
+            QCOMPARE(
+                value(QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = '%1'").arg(gfSqlStr(order))),
+                QStringLiteral("2"));
+
+        // The machine runs now: the second item is refused, nothing written.
+        QVERIFY(touchRowWith(s->ss, idColumn, second, QStringLiteral("품명")));
+        QCOMPARE(noticeOf([s] { QTest::mouseClick(s->btnStart, Qt::LeftButton); }),
+                 QStringLiteral("이미 가동중인 설비입니다."));
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER")), QStringLiteral("1"));
+        QCOMPARE(value(status.arg(gfSqlStr(second))), QStringLiteral("1"));
+        QCOMPARE(handed.size(), 1);
+
+        if (jobList) {
+            auto *list = static_cast<frm_S_jakupjisi_list_22inch *>(s);
+            // The job not started is cancelled under its awkward keys.
+            QCOMPARE(noticeOf([list] { QTest::mouseClick(list->btnCancel, Qt::LeftButton); }),
+                     QStringLiteral("작업취소가 완료되었습니다."));
+            QCOMPARE(column(s->ss, idColumn), QStringList{item});
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER")), QStringLiteral("1"));
+
+            // A job registered for the machine takes the product's part
+            // number and the codes as they are.
+            selectMachine();
+            if (QTest::currentTestFailed())
+                return;
+            QTest::mouseClick(s->btnJakup, Qt::LeftButton);
+            QPointer<frm_S_Jakup> d = vel::ui::loadedForm<frm_S_Jakup>();
+            QVERIFY(d);
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            QCOMPARE(d->ss->maxRows(), 1);
+            touch(d->ss, 1, d->ss->colFromId(QStringLiteral("차종명")));
+            QCOMPARE(noticeOf([&d] { press(d, QStringLiteral("cmdSave")); }), QStringLiteral("저장이 완료되었습니다."));
+            const QString job =
+                QStringList{road::kDay + "001", road::kDay + "0011", process, machine, product, keys.at(5), "1"}.join(
+                    QLatin1Char('|'));
+            QCOMPARE(vel::test::queryLines(QStringLiteral("SELECT PROD_NO, SEQ, process_code, equipment_code, "
+                                                          "product_code, pumbun, end_yn FROM B_JAKUPJISI_MASTER "
+                                                          "WHERE SEQ <> '%1'")
+                                               .arg(gfSqlStr(item))),
+                     QStringList{job});
+        }
+        QCOMPARE(m_plant->sink().texts(), QStringList());
     }
 };
 
