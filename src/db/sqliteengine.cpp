@@ -200,6 +200,10 @@ bool SqliteEngine::open(DbError &err)
     char *msg = nullptr;
     // FULL: every commit reaches the disk before it is reported done, so a
     // power cut cannot take back what the terminal said was saved.
+    // Switching to WAL may wait for another connection's lock; the wait ends
+    // here, whatever the outcome, or every later statement would be taken
+    // for one asked for during a wait and refused.
+    WaitScope waitScope;
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &msg);
     if (rc == SQLITE_OK && !m_writeRefusal.isEmpty())
         rc = sqlite3_exec(db, "PRAGMA query_only=1;", nullptr, nullptr, &msg);
@@ -280,6 +284,7 @@ bool SqliteEngine::canWrite(DbError &err)
 
 bool SqliteEngine::integrityCheck(QStringList &problems, DbError &err)
 {
+    WaitScope scope;
     problems.clear();
     if (!m_db) {
         setError(err);

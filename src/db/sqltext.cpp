@@ -11,6 +11,10 @@ QString gfSqlStr(const QVariant &value)
     if (!value.isValid() || value.isNull())
         return QString();
     QString text = value.toString();
+    // A NUL ends a literal for the server's parser: the rest of the statement
+    // would be read as the literal's continuation. No text of the terminal
+    // carries one; a pasted one is dropped.
+    text.remove(QChar(0));
     text.replace(QLatin1Char('\''), QStringLiteral("''"));
     return text;
 }
