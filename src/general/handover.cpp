@@ -1,6 +1,9 @@
 #include "handover.h"
 
+#include "frm_s_dayreport.h"
 #include "generallistscreen.h"
+
+#include "ui/forms.h"
 
 namespace vel::general {
 
@@ -18,10 +21,13 @@ void openGeneralRunScreen(const GeneralRunJob &job, GeneralListScreen *opener)
         handler()(job, opener);
         return;
     }
-    // The run screen would list the opener again when it returns; without
-    // it, the opener shows the job as it now stands at once.
-    if (opener)
-        opener->btnFind_Click();
+    // The run screen comes in front of the opener, which stays loaded behind
+    // it until "작업지시목록" brings it back.
+    auto *run = vel::ui::form<frm_S_dayReport>();
+    run->show();
+    run->raise();
+    run->activateWindow();
+    run->lsOpen(job, opener);
 }
 
 void setGeneralRunHandler(GeneralRunHandler h) { handler() = std::move(h); }

@@ -5,8 +5,9 @@
 // public variables and hidden labels, and with themselves as the opener
 // that the run screen returns to.
 //
-// Until the general run screen is part of the program, the hand-over only
-// refreshes the opener. Tests install a handler to see what was handed.
+// The hand-over shows the run screen (frm_S_dayReport) in front of the
+// opener and has it load the job. Tests install a handler to see what was
+// handed.
 
 #include <QString>
 
@@ -17,7 +18,7 @@ namespace vel::general {
 class GeneralListScreen;
 
 struct GeneralRunJob {
-    QString lvSerchSQL;       // the list line of the job's process
+    QString lvSerchSQL;       // the list line of the job's process (the run screen reads none)
     QString lvEquipment_code; // the job's machine
     QString lblseq;           // the record's Seq: the step, or the job
     QString lblOp_seq_sub;    // the production record number; empty: no job

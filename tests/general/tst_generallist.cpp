@@ -18,6 +18,7 @@
 #include "common/session.h"
 #include "db/dbhelpers.h"
 #include "dialogs/frm_msg_002.h"
+#include "general/frm_s_dayreport.h"
 #include "general/frm_s_jakupjisi_list.h"
 #include "general/generaljobstart.h"
 #include "general/generalstatements.h"
@@ -425,12 +426,17 @@ private slots:
                  QStringList({"AND B_PR.process_code = 'P10'", "M1", "W5-1", "20261212001001", "P10", "0", "0", "완"}));
         QVERIFY(s->isVisible());
 
-        // Without a run screen the hand-over lists the opener again: the
-        // next start of the day is 002, and the list shows it running.
+        // Without a handler the run screen opens on the new job, and
+        // "작업지시목록" brings the list back listed again: the next start of
+        // the day is 002, and the list shows it running.
         vel::general::setGeneralRunHandler({});
         m_clock.advanceSecs(60);
         QVERIFY(touchRow(s, kStepId, QStringLiteral("W4-09")));
         QTest::mouseClick(s->btnStart, Qt::LeftButton);
+        auto *run = vel::ui::loadedForm<frm_S_dayReport>();
+        QVERIFY(run && run->isVisible());
+        QCOMPARE(run->lbl_jakupjisi_num->text(), QStringLiteral("W4-09"));
+        QTest::mouseClick(run->topBar->btnJakupJisi, Qt::LeftButton);
         QCOMPARE(recordOf(QStringLiteral("W4-09")), QStringLiteral("20261212002001"));
         QCOMPARE(value(QStringLiteral("SELECT Op_Seq FROM P_SANGSAN_MASTER WHERE Seq = 'W4-09'")),
                  QStringLiteral("20261212002"));

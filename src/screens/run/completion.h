@@ -27,6 +27,9 @@ struct CompletionValues {
     QString today;    // "yyyy-mm-dd", terminal date
     QString time;     // "hhmmss", terminal time (receipt's last change)
     QString user;     // gUserID
+    // The lot the product's movements and the receipt carry (the general
+    // edition's output lot; the completion of an order posts lot "0").
+    QString lot = QStringLiteral("0");
 };
 
 // The nine statements, in the order they must run:
@@ -48,6 +51,13 @@ QString sqlWipRemoval(const CompletionValues &v);       // 6
 QString sqlProductReceipt(const CompletionValues &v);   // 7
 QString sqlProductShiftUp(const CompletionValues &v);   // 8
 QString sqlProductAddition(const CompletionValues &v);  // 9
+
+// A component of a record taken out of work in process under its own lot
+// (the general edition's job end): `product` is the component, `quantity`
+// the quantity taken (a whole number, never negative, so "- {quantity}"
+// cannot become a comment mark) and `lot` the component's lot.
+QString sqlWipConsumedShift(const CompletionValues &v); // later rows down
+QString sqlWipConsumption(const CompletionValues &v);   // the '재공품소모' row
 
 // Appends the nine statements to gSqlArr by the statement array protocol:
 // each goes into the last (empty) element and the array grows by one, so

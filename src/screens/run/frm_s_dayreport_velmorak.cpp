@@ -1,5 +1,6 @@
 #include "frm_s_dayreport_velmorak.h"
 
+#include "runpanel.h"
 #include "runscreensql.h"
 
 #include "common/apptitle.h"
@@ -40,37 +41,6 @@ const QString kColStartTime = QStringLiteral("시작시간");
 const QString kColEndDate = QStringLiteral("종료날짜");
 const QString kColEndTime = QStringLiteral("종료시간");
 
-const QColor kCaptionBack(217, 222, 253);
-const QColor kTouchBack(255, 255, 192); // boxes that react to a touch
-
-QLabel *hiddenLabel(QWidget *parent, const char *name)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setVisible(false);
-    return l;
-}
-
-template <class L = QLabel>
-L *panelLabel(QWidget *parent, const char *name, const QRect &rect, const QColor &back, qreal points, bool bold,
-              const QString &text = QString())
-{
-    auto *l = new L(text, parent);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(rect);
-    l->setAlignment(Qt::AlignCenter);
-    l->setAutoFillBackground(true);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, back);
-    pal.setColor(QPalette::WindowText, vel::ui::readableTextOn(back));
-    l->setPalette(pal);
-    l->setFont(vel::ui::houseFont(points, bold));
-    l->setFrameShape(QFrame::Box);
-    l->setWordWrap(true);
-    return l;
-}
-
 vel::ui::TouchButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &rect,
                                  qreal points = 20)
 {
@@ -79,21 +49,6 @@ vel::ui::TouchButton *makeButton(QWidget *parent, const char *name, const QStrin
     b->setGeometry(rect);
     b->setFont(vel::ui::houseFont(points, true));
     return b;
-}
-
-// A database value as the labels show it: Null as empty text, numbers
-// without a trailing fraction of zeros and without thousands separators.
-QString shown(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: return vel::numberText(v.toDouble());
-    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    default: return v.toString();
-    }
 }
 
 // The record's pause mark read back as a bit column gives it.

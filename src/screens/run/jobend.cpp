@@ -118,12 +118,18 @@ qint64 minuteBoundaries(const QDateTime &from, const QDateTime &to)
 std::optional<qint64> elapsedMinutes(const QString &startDate, const QString &startTime, const QString &endTime,
                                      const QDateTime &now)
 {
+    return elapsedMinutes(startDate, startTime, endTime, now, now.date().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+std::optional<qint64> elapsedMinutes(const QString &startDate, const QString &startTime, const QString &endTime,
+                                     const QDateTime &now, const QString &endDate)
+{
     const auto start = dateAndTime(startDate, startTime);
     if (!start)
         return std::nullopt;
     if (endTime.trimmed().isEmpty())
         return minuteBoundaries(*start, now);
-    const auto end = dateAndTime(now.date().toString(QStringLiteral("yyyy-MM-dd")), endTime);
+    const auto end = dateAndTime(endDate, endTime);
     if (!end)
         return std::nullopt;
     return minuteBoundaries(*start, *end);

@@ -138,6 +138,10 @@ qint64 minuteBoundaries(const QDateTime &from, const QDateTime &to);
 // cannot be read.
 std::optional<qint64> elapsedMinutes(const QString &startDate, const QString &startTime, const QString &endTime,
                                      const QDateTime &now);
+// The same with the end time taken on `endDate` ("yyyy-mm-dd") instead of
+// today (the general edition joins it with the start date).
+std::optional<qint64> elapsedMinutes(const QString &startDate, const QString &startTime, const QString &endTime,
+                                     const QDateTime &now, const QString &endDate);
 
 // ---- the statements (each returns its text, built by db/sqltext.h) --------
 

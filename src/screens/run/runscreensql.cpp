@@ -2,6 +2,9 @@
 
 #include "db/sqltext.h"
 
+#include <QDate>
+#include <QDateTime>
+
 #include <initializer_list>
 
 namespace vel::screens::run {
@@ -160,6 +163,19 @@ QString sqlStintEnd(qint64 idx, const QString &step, const QString &today, const
             + QStringLiteral("'"),
         QStringLiteral("   AND ISNULL(P_SU.EDate,'') = ''"),
     };
+}
+
+QString shown(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: return vel::numberText(v.toDouble());
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default: return v.toString();
+    }
 }
 
 std::optional<qint64> keypadWholeNumber(const QString &entry, qint64 max)

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -51,6 +52,11 @@ QString sqlStintEnd(qint64 idx, const QString &step, const QString &today, const
 
 // Numbers to and from the labels' texts: vel::numberText and vel::readNumber
 // (db/sqltext.h), the rules every statement uses.
+
+// A database value as the run screens' labels show it: Null as empty text,
+// numbers without a trailing fraction of zeros and without thousands
+// separators, dates as "yyyy-mm-dd".
+QString shown(const QVariant &v);
 
 // What the numeric keypad may give for each value: whole numbers in these
 // ranges, so that nothing overflows the columns or the later conversions.
