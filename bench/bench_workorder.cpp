@@ -21,7 +21,7 @@
 // the query plans of the start's statements are printed: the record check
 // and the numbering must search an index, never scan the records.
 
-#include "benchsqlite.h"
+#include "benchplant.h"
 #include "common/clock.h"
 #include "common/messagebox.h"
 #include "common/programfolder.h"
@@ -51,102 +51,16 @@
 using namespace vel::db;
 using namespace vel::screens::workorder;
 using Screen = frm_S_jakupjisi_list_Velmorak;
+using namespace benchplant;
 
 namespace {
 
-const QDateTime kNow(QDate(2026, 12, 12), QTime(9, 30, 0));
-const QString kToday = QStringLiteral("2026-12-12");
+const QDateTime &kNow = kPlantNow;
+const QString &kToday = kPlantToday;
 constexpr int kListed = 20000;
 
 vel::FixedClock g_clock(kNow);
 QTemporaryDir *g_folder = nullptr; // program folder (error log)
-
-QString plantPath(qint64 records) { return QStringLiteral("/tmp/vel_bench_workorder_%1.db").arg(records); }
-
-// The plant with `records` production records of history, made once.
-bool ensurePlant(qint64 records)
-{
-    const QString path = plantPath(records);
-    DbError err;
-    if (QFile::exists(path)) {
-        SqliteEngine engine(path);
-        if (engine.open(err) && countOf(engine.handle(), "SELECT COUNT(*) FROM P_SANGSAN_MASTER") >= records
-            && countOf(engine.handle(), "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ LIKE 'WO%'") > 0)
-            return true;
-        engine.close();
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
-    }
-    std::fprintf(stderr, "making %s ...\n", qPrintable(path));
-    if (!createSchema(path, err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err.description));
-        return false;
-    }
-    SqliteEngine engine(path);
-    if (!engine.open(err))
-        return false;
-    PlantSize size;
-    size.historyRecords = records;
-    QString error;
-    if (!generatePlant(engine.handle(), size, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return false;
-    }
-    sqlite3_exec(engine.handle(), "ANALYZE", nullptr, nullptr, nullptr);
-    return true;
-}
-
-bool connectTo(const QString &path)
-{
-    gRs.reset();
-    gCon.reset();
-    setEngineFactory([path](const Connection &) { return std::make_unique<SqliteEngine>(path); });
-    connectSettings().DBNAME = QStringLiteral("VELMORAK");
-    return gfDBConnect();
-}
-
-SqliteEngine *engine() { return static_cast<SqliteEngine *>(gCon->engine()); }
-
-// The home screen on the connected plant, shown at design size.
-Screen *homeScreen()
-{
-    vel::ui::unloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    auto *s = vel::ui::form<Screen>();
-    s->show();
-    if (!QTest::qWaitForWindowExposed(s))
-        std::fprintf(stderr, "the home screen was not exposed\n");
-    QApplication::processEvents();
-    return s;
-}
-
-// ---- query plans ----------------------------------------------------------------
-
-void printPlans(const QString &label, const QString &tsql)
-{
-    QString error;
-    auto script = engine()->translator().translateUncached(tsql, error);
-    std::fprintf(stderr, "-- %s\n", qPrintable(label));
-    if (!script) {
-        std::fprintf(stderr, "   (not translated: %s)\n", qPrintable(error));
-        return;
-    }
-    for (const auto &step : script->steps) {
-        if (step.sql.isEmpty())
-            continue;
-        std::fprintf(stderr, "   %s\n", qPrintable(QString(step.sql).replace(QLatin1Char('\n'), QLatin1Char(' '))));
-        const QByteArray sql = ("EXPLAIN QUERY PLAN " + step.sql).toUtf8();
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(engine()->handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "   %s\n", sqlite3_errmsg(engine()->handle()));
-            continue;
-        }
-        while (sqlite3_step(st) == SQLITE_ROW)
-            std::fprintf(stderr, "     plan: %s\n", reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
-        sqlite3_finalize(st);
-    }
-}
 
 // A step that is not started and has no record: the start creates one.
 struct Target {
@@ -197,7 +111,7 @@ void BM_ListRefresh(benchmark::State &state)
 {
     if (!connectTo(plantPath(1000000)))
         return state.SkipWithError("no plant");
-    Screen *s = homeScreen();
+    Screen *s = showScreen<Screen>();
     for (auto _ : state) {
         s->btnFind_Click();
         s->ss->viewport()->repaint();
@@ -279,7 +193,7 @@ void BM_StepList(benchmark::State &state)
 {
     if (!connectTo(plantPath(1000000)))
         return state.SkipWithError("no plant");
-    Screen *s = homeScreen();
+    Screen *s = showScreen<Screen>();
     const int row = s->ss->maxRows() / 2;
     s->ss->setActiveCell(1, row);
     for (auto _ : state) {
@@ -305,7 +219,7 @@ void runJobStart(benchmark::State &state, qint64 records, const char *sync)
     const Target t = pickTarget();
     if (t.step.isEmpty())
         return state.SkipWithError("no step to start");
-    Screen *s = homeScreen();
+    Screen *s = showScreen<Screen>();
     const int orderRow = rowOf(s->ss, QStringLiteral("작업지시번호"), t.order);
     if (orderRow < 1)
         return state.SkipWithError("order not listed");

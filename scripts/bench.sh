@@ -5,8 +5,9 @@
 #   ./scripts/bench.sh --table-only print the table from the last run's JSON
 # Environment: VEL_BENCH_BUILD_DIR (default build-bench), VEL_BENCH_JOBS
 # (build jobs, default all cores), VEL_BENCH_OUT (JSON folder, default
-# <build>/bench-results). The large plants of bench_workorder are made once in
-# /tmp (about a minute) and reused, as are the ledgers of bench_completion.
+# <build>/bench-results). The large plants of bench_workorder (which
+# bench_general shares) are made once in /tmp (about a minute) and reused, as
+# are the ledgers of bench_completion.
 # Targets: every ratio <= 2, start-up <= 3. Exit status 0 even when a ratio
 # misses its target (the table says so); 1 when a benchmark cannot run.
 set -euo pipefail
@@ -14,7 +15,7 @@ cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
 BUILD="${VEL_BENCH_BUILD_DIR:-build-bench}"
 OUT="${VEL_BENCH_OUT:-$BUILD/bench-results}"
-BENCHES=(bench_grid bench_tsql bench_workorder bench_completion bench_dialogs bench_startup bench_gridedit)
+BENCHES=(bench_grid bench_tsql bench_workorder bench_general bench_completion bench_dialogs bench_startup bench_gridedit)
 export QT_QPA_PLATFORM=offscreen
 
 if [ "${1:-}" != "--table-only" ]; then
@@ -76,6 +77,9 @@ rows = [
     ("home list: fill / fetch", ms("BM_HomeListSetbindRS"), ms("BM_HomeListFetch"), 2, "ms"),
     ("list refresh / raw SQLite fetch", ms("BM_ListRefresh"), ms("BM_ListRawFetch/1"), 2, "ms"),
     ("job start 1,000,000 / 1,000 records", ms("BM_JobStart/1000000"), ms("BM_JobStart/1000"), 2, "ms"),
+    ("general list refresh / raw SQLite fetch", ms("BM_GeneralListRefresh"), ms("BM_GeneralListRawFetch"), 2, "ms"),
+    ("general start 1,000,000 / 1,000 records", ms("BM_GeneralJobStart/1000000/0"), ms("BM_GeneralJobStart/1000/0"), 2, "ms"),
+    ("general day's first start 1,000,000/1,000", ms("BM_GeneralJobStart/1000000/1"), ms("BM_GeneralJobStart/1000/1"), 2, "ms"),
     ("completion 1,000,000 / 1,000 ledger rows", ms("BM_Completion/1000000/10000"), ms("BM_Completion/1000/10"), 2, "ms"),
     ("job start: synchronous FULL / NORMAL", ms("BM_JobStartSync/1"), ms("BM_JobStartSync/0"), 2, "ms"),
     ("job end: synchronous FULL / NORMAL", ms("BM_JobEndSync/1"), ms("BM_JobEndSync/0"), 2, "ms"),

@@ -1202,11 +1202,17 @@ bool writePlant(sqlite3 *db, const PlantSize &size, QString *error)
                     .text(ip)
                     .run();
             }
+        // The general edition's buttons list the machine-process pairs.
+        Insert eqTime(db, "INSERT INTO B_EQUIPMENT_TIME (equipment_code, process_code) VALUES (?, ?)", error);
+        for (int p = 0; p < steps; ++p)
+            for (int m = 1; m <= size.machinesPerProcess; ++m)
+                eqTime.text(fmt("EQ%02lld-%02lld", (p + 1) * 10, m)).text(fmt("P%02lld", (p + 1) * 10)).run();
         Insert big(db, "INSERT INTO B_BIGADONG (bigadong_code, bigadong_name) VALUES (?, ?)", error);
         const char *reasons[] = {"설비고장", "금형교체", "자재대기", "품질이상", "작업준비", "기타"};
         for (int r = 0; r < 6; ++r)
             big.text(fmt("B%02lld", r + 1)).text(reasons[r]).run();
-        if (!(proc.ok() && car.ok() && cust.ok() && prod.ok() && dept.ok() && emp.ok() && eq.ok() && big.ok()))
+        if (!(proc.ok() && car.ok() && cust.ok() && prod.ok() && dept.ok() && emp.ok() && eq.ok() && eqTime.ok()
+              && big.ok()))
             return false;
     }
 
@@ -1217,8 +1223,9 @@ bool writePlant(sqlite3 *db, const PlantSize &size, QString *error)
         error);
     Insert order(
         db,
-        "INSERT INTO B_JAKUPJISI_MASTER (SEQ, PROD_NO, Manage_No, product_code, Jisi_Date, order_qty, QTY, Bad_Qty,"
-        " EMPLOYEE_Su, Last_No, bigo, end_yn, end_date) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 1, ?, '', ?, ?)",
+        "INSERT INTO B_JAKUPJISI_MASTER (SEQ, PROD_NO, Manage_No, product_code, PRODUCT_NAME, Model_Code, unit_code,"
+        " Jisi_Date, order_qty, QTY, Bad_Qty, EMPLOYEE_Su, Last_No, bigo, end_yn, end_date)"
+        " VALUES (?, ?, ?, ?, ?, ?, 'EA', ?, ?, ?, 0, 1, ?, '', ?, ?)",
         error);
     Insert step(
         db,
@@ -1259,6 +1266,8 @@ bool writePlant(sqlite3 *db, const PlantSize &size, QString *error)
             .text(seq)
             .text(manage)
             .text(productCode)
+            .text(QStringLiteral("부품 %1").arg(productNo).toUtf8())
+            .text(fmt("MODEL-%02lld", 1 + productNo % 20))
             .text(jisi)
             .number(qty)
             .number(complete ? qty : 0.0)
@@ -1269,12 +1278,17 @@ bool writePlant(sqlite3 *db, const PlantSize &size, QString *error)
         else
             order.null();
         order.run();
+        // The last machine of every process runs nothing, so the general
+        // edition, which refuses a start on a busy machine, has steps to start.
+        const int machines = std::max(1, size.machinesPerProcess);
+        int machineNo = 1 + productNo % machines;
+        if (running && machines > 1 && machineNo == machines)
+            machineNo = 1 + productNo / machines % (machines - 1);
         int recAgo = recordAgo;
         for (int s = 0; s < steps; ++s) {
             const QByteArray stepNo = seq + fmt("-%02lld", s + 1);
             const QByteArray procCode = fmt("P%02lld", (s + 1) * 10);
-            const QByteArray machine =
-                fmt("EQ%02lld-%02lld", (s + 1) * 10, 1 + productNo % std::max(1, size.machinesPerProcess));
+            const QByteArray machine = fmt("EQ%02lld-%02lld", (s + 1) * 10, machineNo);
             const QByteArray worker = fmt("E%05lld", 1 + pick(size.employees));
             const bool stepDone = s < done;
             const bool stepRuns = running && s == done;

@@ -7,6 +7,7 @@
 #include "common/messagebox.h"
 #include "db/dbhelpers.h"
 #include "dialogs/frm_msg_001.h"
+#include "grid/paintpause.h"
 #include "grid/spreadview.h"
 #include "screens/navigation.h"
 #include "ui/housestyle.h"
@@ -374,6 +375,9 @@ void GeneralListScreen::lsJakupjisiQuery()
         if (gCon && gCon->State() == vel::db::Connection::adStateOpen)
             m_spr.SetbindRS(sql, formName());
     }
+    // One paint pause over all rows: each colour would otherwise lay the
+    // grid out again, a whole list's worth of times.
+    vel::grid::PaintPause pause(ss);
     const int cols = ss->maxCols();
     for (int row = 1; row <= ss->maxRows(); ++row)
         if (const std::optional<QColor> c = rowColor(row))

@@ -1,0 +1,125 @@
+#pragma once
+// The plant files the screen benchmarks share: 20,000 open work orders with
+// 100,000 steps and `records` production records of history, made once by
+// generatePlant in /tmp (about a minute for 1,000,000 records) and reused
+// between runs and between benchmarks; delete them to rebuild. The plant is
+// dated from kPlantNow, so every benchmark that makes or reads one runs on
+// that clock.
+
+#include "benchsqlite.h"
+#include "db/dbhelpers.h"
+#include "db/demodata.h"
+#include "db/schemainit.h"
+#include "db/sqliteengine.h"
+#include "db/tsql/translator.h"
+#include "ui/forms.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace benchplant {
+
+inline const QDateTime kPlantNow(QDate(2026, 12, 12), QTime(9, 30, 0));
+inline const QString kPlantToday = QStringLiteral("2026-12-12");
+
+inline QString plantPath(qint64 records) { return QStringLiteral("/tmp/vel_bench_workorder_%1.db").arg(records); }
+
+// The plant with `records` production records of history, made once. A file
+// made by an older generator (no machine-process pairs) is made again.
+inline bool ensurePlant(qint64 records)
+{
+    using namespace vel::db;
+    const QString path = plantPath(records);
+    DbError err;
+    if (QFile::exists(path)) {
+        SqliteEngine engine(path);
+        if (engine.open(err) && countOf(engine.handle(), "SELECT COUNT(*) FROM P_SANGSAN_MASTER") >= records
+            && countOf(engine.handle(), "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ LIKE 'WO%'") > 0
+            && countOf(engine.handle(), "SELECT COUNT(*) FROM B_EQUIPMENT_TIME") > 0)
+            return true;
+        engine.close();
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+    }
+    std::fprintf(stderr, "making %s ...\n", qPrintable(path));
+    if (!createSchema(path, err)) {
+        std::fprintf(stderr, "%s\n", qPrintable(err.description));
+        return false;
+    }
+    SqliteEngine engine(path);
+    if (!engine.open(err))
+        return false;
+    PlantSize size;
+    size.historyRecords = records;
+    QString error;
+    if (!generatePlant(engine.handle(), size, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return false;
+    }
+    sqlite3_exec(engine.handle(), "ANALYZE", nullptr, nullptr, nullptr);
+    return true;
+}
+
+// Makes `path` the database of the program's connection (gCon).
+inline bool connectTo(const QString &path)
+{
+    using namespace vel::db;
+    gRs.reset();
+    gCon.reset();
+    setEngineFactory([path](const Connection &) { return std::make_unique<SqliteEngine>(path); });
+    connectSettings().DBNAME = QStringLiteral("VELMORAK");
+    return gfDBConnect();
+}
+
+inline vel::db::SqliteEngine *engine() { return static_cast<vel::db::SqliteEngine *>(gCon->engine()); }
+
+// The screen T alone, loaded afresh on the connected plant and shown at
+// design size.
+template <class T>
+T *showScreen()
+{
+    vel::ui::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto *s = vel::ui::form<T>();
+    s->show();
+    if (!QTest::qWaitForWindowExposed(s))
+        std::fprintf(stderr, "the screen was not exposed\n");
+    QApplication::processEvents();
+    return s;
+}
+
+// Prints the statements `tsql` becomes on the connected plant, each with its
+// query plan.
+inline void printPlans(const QString &label, const QString &tsql)
+{
+    QString error;
+    auto script = engine()->translator().translateUncached(tsql, error);
+    std::fprintf(stderr, "-- %s\n", qPrintable(label));
+    if (!script) {
+        std::fprintf(stderr, "   (not translated: %s)\n", qPrintable(error));
+        return;
+    }
+    for (const auto &step : script->steps) {
+        if (step.sql.isEmpty())
+            continue;
+        std::fprintf(stderr, "   %s\n", qPrintable(QString(step.sql).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        const QByteArray sql = ("EXPLAIN QUERY PLAN " + step.sql).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(engine()->handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "   %s\n", sqlite3_errmsg(engine()->handle()));
+            continue;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW)
+            std::fprintf(stderr, "     plan: %s\n", reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+        sqlite3_finalize(st);
+    }
+}
+
+} // namespace benchplant
