@@ -331,6 +331,8 @@ private slots:
             << "Invalid column name 'nope'.";
         QTest::newRow("syntax") << "SELECT FROM T_VAL"
                                 << "Incorrect syntax near 'FROM'.";
+        QTest::newRow("ORDER BY before UNION") << "SELECT i FROM T_VAL ORDER BY i UNION ALL SELECT 1"
+                                               << "Incorrect syntax near 'UNION'.";
         QTest::newRow("open string") << "SELECT 'abc"
                                      << "Unclosed quotation mark after the character string 'abc'.";
         QTest::newRow("declare") << "DECLARE @x INT"

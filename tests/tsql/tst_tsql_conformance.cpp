@@ -222,6 +222,57 @@ private slots:
                 QStringLiteral("Conversion failed when converting the varchar value 'CAR01' to data type int."));
         ok("UNION of int and a number as text",
            QStringLiteral("SELECT SUM(x) FROM (SELECT 1 AS x UNION ALL SELECT '2') t"), "3");
+        // ORDER BY after a compound select orders the whole of it (each
+        // first value is the row that neither term order nor the engine's
+        // duplicate removal would put first)
+        ok("UNION ORDER BY a column name",
+           QStringLiteral("SELECT car_code, car_name FROM B_CAR UNION SELECT 'CAR03', 'third' ORDER BY car_name DESC"),
+           "CAR03");
+        ok("UNION ALL ORDER BY a column name",
+           QStringLiteral(
+               "SELECT car_code, car_name FROM B_CAR UNION ALL SELECT 'CAR00', 'zero' ORDER BY car_code DESC"),
+           "CAR02");
+        ok("UNION ORDER BY an alias",
+           QStringLiteral("SELECT car_code AS code, car_name AS nm FROM B_CAR UNION SELECT 'CAR09', 'zero' ORDER BY nm "
+                          "DESC, code"),
+           "CAR09");
+        ok("UNION ALL ORDER BY an alias, ascending",
+           QStringLiteral("SELECT car_name AS nm FROM B_CAR UNION ALL SELECT 'after' ORDER BY nm"), "after");
+        ok("UNION ORDER BY a bracketed Korean alias",
+           QStringLiteral("SELECT car_name AS [차량명] FROM B_CAR UNION SELECT N'한국' ORDER BY [차량명] DESC"),
+           "한국");
+        ok("UNION ALL ORDER BY a bracketed Korean alias",
+           QStringLiteral("SELECT N'가' AS [구분], 1 AS n UNION ALL SELECT N'다', 2 UNION ALL SELECT N'나', 3 ORDER BY "
+                          "[구분] DESC"),
+           "다");
+        ok("UNION ORDER BY an ordinal",
+           QStringLiteral("SELECT car_code, car_name FROM B_CAR UNION SELECT 'CAR09', 'zero' ORDER BY 2 DESC"),
+           "CAR09");
+        ok("UNION ALL ORDER BY an ordinal",
+           QStringLiteral("SELECT car_code, car_name FROM B_CAR UNION ALL SELECT 'CAR00', 'zero' ORDER BY 1 DESC"),
+           "CAR02");
+        ok("UNION ORDER BY ignores case as the collation does",
+           QStringLiteral("SELECT 'B' AS x UNION SELECT 'a' UNION SELECT 'C' ORDER BY x DESC"), "C");
+        ok("UNION ORDER BY a column as the first term qualifies it",
+           QStringLiteral(
+               "SELECT c.car_code, c.car_name FROM B_CAR c UNION SELECT 'CAR03', 'third' ORDER BY c.car_name "
+               "DESC"),
+           "CAR03");
+        const QString notShown = QStringLiteral(
+            "ORDER BY items must appear in the select list if the statement contains a UNION, INTERSECT or EXCEPT "
+            "operator.");
+        refused("UNION ORDER BY a column not shown",
+                QStringLiteral("SELECT car_code FROM B_CAR UNION SELECT 'CAR03' ORDER BY car_name"), 104, notShown);
+        refused("UNION ALL ORDER BY a qualified column not shown",
+                QStringLiteral("SELECT c.car_code FROM B_CAR c UNION ALL SELECT 'CAR03' ORDER BY c.car_name"), 104,
+                notShown);
+        refused("UNION ORDER BY a position past the select list",
+                QStringLiteral("SELECT car_code FROM B_CAR UNION SELECT 'CAR03' ORDER BY 2"), 108,
+                QStringLiteral(
+                    "The ORDER BY position number 2 is out of range of the number of items in the select list."));
+        refused("ORDER BY position 0", QStringLiteral("SELECT car_code FROM B_CAR ORDER BY 0"), 108,
+                QStringLiteral(
+                    "The ORDER BY position number 0 is out of range of the number of items in the select list."));
         refused("unknown date part", QStringLiteral("SELECT DATEPART(fortnight, dt) FROM T_VAL"), 155,
                 QStringLiteral("'fortnight' is not a recognized datepart option."));
 

@@ -244,6 +244,13 @@ QString Emitter::orderBy(const std::vector<OrderItem> &items, Scope &scope, cons
         QString os;
         if (it.expr->kind == Expr::IntLit) {
             os = it.expr->text; // position in the select list
+            bool known = true;
+            for (const OutCol &c : cols)
+                known = known && c.name != QLatin1String("*");
+            bool number = false;
+            const qlonglong at = os.toLongLong(&number);
+            if (known && (!number || at < 1 || at > qlonglong(cols.size())))
+                fail(orderByPositionOutOfRange(os));
         } else {
             Em e = expr(it.expr, scope, true);
             os = e.sql;
@@ -256,6 +263,42 @@ QString Emitter::orderBy(const std::vector<OrderItem> &items, Scope &scope, cons
     }
     scope.aliases = nullptr;
     return QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
+}
+
+// The ORDER BY of a compound select names its output columns (by their
+// names or positions), or a column of the first term as that term writes
+// it (`t.name`, taken as its position); any other name is not there.
+std::vector<OrderItem> Emitter::compoundOrder(const Select *s, const std::vector<OutCol> &cols)
+{
+    std::vector<OrderItem> out = s->orderBy;
+    const bool anyStar =
+        std::any_of(cols.begin(), cols.end(), [](const OutCol &c) { return c.name == QLatin1String("*"); });
+    for (OrderItem &it : out) {
+        const Expr *e = it.expr;
+        if (e->kind != Expr::Column || anyStar)
+            continue;
+        if (e->qual.isEmpty()) {
+            if (std::none_of(cols.begin(), cols.end(),
+                             [&](const OutCol &c) { return c.name.compare(e->text, Qt::CaseInsensitive) == 0; }))
+                fail(orderByNotInSelectList());
+            continue;
+        }
+        size_t at = 0;
+        while (at < s->items.size()) {
+            const Expr *x = s->items[at].expr;
+            if (x && x->kind == Expr::Column && x->text.compare(e->text, Qt::CaseInsensitive) == 0
+                && (x->qual.isEmpty() || x->qual.compare(e->qual, Qt::CaseInsensitive) == 0))
+                break;
+            ++at;
+        }
+        if (at == s->items.size())
+            fail(orderByNotInSelectList());
+        Expr *position = m_arena.expr();
+        position->kind = Expr::IntLit;
+        position->text = QString::number(at + 1);
+        it.expr = position;
+    }
+    return out;
 }
 
 QString Emitter::select(const Select *s, const Scope *parent, std::vector<OutCol> *outCols,
@@ -333,7 +376,7 @@ QString Emitter::select(const Select *s, const Scope *parent, std::vector<OutCol
         src.derived = true;
         src.cols = cols;
         names.sources.push_back(src);
-        sql += orderBy(s->orderBy, names, cols);
+        sql += orderBy(compoundOrder(s, cols), names, cols);
     } else {
         sql += orderBy(s->orderBy, scope, cols);
     }

@@ -274,6 +274,7 @@ private:
     QString selectTerm(const Select *s, const Scope *parent, std::vector<OutCol> *outCols,
                        const std::vector<SqlType> *assignTypes, Scope &scope);
     QString orderBy(const std::vector<OrderItem> &items, Scope &scope, const std::vector<OutCol> &cols);
+    std::vector<OrderItem> compoundOrder(const Select *s, const std::vector<OutCol> &cols);
     QString select(const Select *s, const Scope *parent, std::vector<OutCol> *outCols,
                    const std::vector<SqlType> *assignTypes);
 

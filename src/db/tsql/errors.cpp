@@ -66,6 +66,18 @@ QString dateAddOverflow() { return QStringLiteral("Adding a value to a 'datetime
 
 QString incorrectSyntaxNear(const QString &near) { return QStringLiteral("Incorrect syntax near '%1'.").arg(near); }
 
+QString orderByNotInSelectList()
+{
+    return QStringLiteral("ORDER BY items must appear in the select list if the statement contains a UNION, INTERSECT "
+                          "or EXCEPT operator.");
+}
+
+QString orderByPositionOutOfRange(const QString &position)
+{
+    return QStringLiteral("The ORDER BY position number %1 is out of range of the number of items in the select list.")
+        .arg(position);
+}
+
 namespace {
 
 struct Known {
@@ -90,6 +102,10 @@ const Known kKnown[] = {
      u"At least one of the result expressions in a CASE specification must be an expression other than the NULL "
      u"constant."},
     {1014, u"A TOP or FETCH clause contains an invalid value."},
+    {104,
+     u"ORDER BY items must appear in the select list if the statement contains a UNION, INTERSECT or EXCEPT "
+     u"operator."},
+    {108, u"The ORDER BY position number * is out of range of the number of items in the select list."},
     {208, u"Invalid object name '*'."},
     {207, u"Invalid column name '*'."},
     {209, u"Ambiguous column name '*'."},

@@ -19,6 +19,8 @@ QString valueOverflow(const char *typeName, const QString &value); // 220
 QString dateOutOfRange();                                          // 242
 QString dateAddOverflow();                                         // 517
 QString incorrectSyntaxNear(const QString &near);                  // 102
+QString orderByNotInSelectList();                                  // 104
+QString orderByPositionOutOfRange(const QString &position);        // 108
 
 // The number SQL Server gives with `message` (one of the messages the layer
 // and its SQL functions raise); 0 for a message it does not know.

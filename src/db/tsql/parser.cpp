@@ -407,11 +407,15 @@ private:
             } else {
                 break;
             }
+            // Only the last term may end in ORDER BY (and it orders them all).
+            const Select *before = s->compound.empty() ? s : s->compound.back().second;
+            if (!before->orderBy.empty())
+                syntax(m_t.at(m_i - (op == QLatin1String("UNION ALL") ? 2 : 1)));
             Select *rhs = selectTerm();
             s->compound.emplace_back(op, rhs);
         }
-        if (peek().isWord("ORDER") && !s->compound.empty()) {
-            // ORDER BY after a compound select belongs to the whole of it.
+        if (!s->compound.empty()) {
+            // The last term took the ORDER BY, which belongs to the whole.
             Select *last = s->compound.back().second;
             s->orderBy = std::move(last->orderBy);
             last->orderBy.clear();
