@@ -20,6 +20,7 @@
 // (or the single-table job), the record and the lots in one transaction and
 // leaves the screen empty.
 
+#include "general/generallistscreen.h"
 #include "general/handover.h"
 #include "general/lotallocation.h"
 

@@ -48,6 +48,7 @@
 
 #include "recordingmessagesink.h"
 #include "roadfixture.h"
+#include "terminalprocesses.h"
 
 #include "common/clock.h"
 #include "common/programfolder.h"
@@ -104,35 +105,9 @@ QStringList stepsOf(int t, int rounds)
     return out;
 }
 
-// Says READY, then waits for the go file; false when it has not come
-// within a minute.
-bool readyAndWaitForGo(const QString &go)
-{
-    std::printf("READY\n");
-    std::fflush(stdout);
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(go)) {
-        if (waited.elapsed() > 60000)
-            return false;
-        QThread::usleep(200);
-    }
-    return true;
-}
-
-// Every round begins together on all terminals (a file per terminal and
-// round beside the go file), so that the shared steps are contended in
-// every round, not only until the terminals drift apart.
-void roundBarrier(const QString &go, int round)
-{
-    const QDir folder = QFileInfo(go).dir();
-    const QString mark = QStringLiteral("round-%1-").arg(round);
-    QFile(folder.filePath(mark + QString::number(QCoreApplication::applicationPid()))).open(QIODevice::WriteOnly);
-    QElapsedTimer w;
-    w.start();
-    while (folder.entryList({mark + QLatin1Char('*')}, QDir::Files).size() < kTerminals && w.elapsed() < 60000)
-        QThread::usleep(300);
-}
+// Every round begins together on all terminals, so that the shared steps
+// are contended in every round, not only until the terminals drift apart.
+void roundBarrier(const QString &go, int round) { road::barrier(go, QStringLiteral("round-%1").arg(round), kTerminals); }
 
 // --terminal DB FOLDER GOFILE STEP...
 int terminalMain(int argc, char **argv)
@@ -151,7 +126,7 @@ int terminalMain(int argc, char **argv)
         return 3;
     road::homeScreen();
     road::NoticeCatcher notices;
-    if (!readyAndWaitForGo(go))
+    if (!road::readyAndWaitForGo(go))
         return 5;
     const auto say = [&sink](const QString &line) {
         std::printf("%s\n", line.toUtf8().constData());
@@ -337,7 +312,7 @@ int generalTerminalMain(int argc, char **argv)
     screen->show();
     road::homeScreen();
     road::NoticeCatcher notices;
-    if (!readyAndWaitForGo(go))
+    if (!road::readyAndWaitForGo(go))
         return 5;
 
     const auto say = [&](const QString &line) {
@@ -425,51 +400,6 @@ int generalTerminalMain(int argc, char **argv)
     return 0;
 }
 
-// Starts one terminal process of this executable per argument list, waits
-// until each has said READY, creates the go file and waits for them all to
-// end. `lines` gets what each said after READY. Empty text when every
-// terminal ended well, else what went wrong (the others are then killed).
-QString runTerminals(const QList<QStringList> &arguments, const QString &go, QList<QStringList> &lines)
-{
-    std::vector<std::unique_ptr<QProcess>> terminals;
-    for (const QStringList &a : arguments) {
-        auto p = std::make_unique<QProcess>();
-        p->setProgram(QCoreApplication::applicationFilePath());
-        p->setArguments(a);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start();
-        if (!p->waitForStarted(10000))
-            return QStringLiteral("terminal %1 did not start").arg(terminals.size());
-        terminals.push_back(std::move(p));
-    }
-    for (std::size_t t = 0; t < terminals.size(); ++t) {
-        QProcess &p = *terminals[t];
-        QElapsedTimer w;
-        w.start();
-        while (!p.canReadLine() && w.elapsed() < 60000 && p.state() == QProcess::Running)
-            p.waitForReadyRead(100);
-        const QByteArray first = p.readLine().trimmed();
-        if (first != "READY")
-            return QStringLiteral("terminal %1 said \"%2\" instead of READY").arg(t).arg(QString::fromUtf8(first));
-    }
-    QFile signal(go);
-    if (!signal.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot create ") + go;
-    signal.close();
-    lines.clear();
-    for (std::size_t t = 0; t < terminals.size(); ++t) {
-        QProcess &p = *terminals[t];
-        if (!p.waitForFinished(240000))
-            return QStringLiteral("terminal %1 did not end").arg(t);
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return QStringLiteral("terminal %1 ended with status %2, code %3")
-                .arg(t)
-                .arg(int(p.exitStatus()))
-                .arg(p.exitCode());
-        lines << QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    return {};
-}
 
 } // namespace
 
@@ -489,7 +419,7 @@ private slots:
         for (int t = 0; t < kTerminals; ++t)
             arguments << QStringList{QStringLiteral("--terminal"), db, folder.path(), go} + stepsOf(t, rounds);
         QList<QStringList> output;
-        const QString ran = runTerminals(arguments, go, output);
+        const QString ran = road::runTerminals(arguments, go, output);
         QVERIFY2(ran.isEmpty(), qPrintable(ran));
 
         // A completed work order leaves the list: a terminal that comes to
@@ -582,7 +512,7 @@ private slots:
             arguments << QStringList{QStringLiteral("--general"), db, folder.path(), go, QString::number(t),
                                      QString::number(rounds)};
         QList<QStringList> output;
-        const QString ran = runTerminals(arguments, go, output);
+        const QString ran = road::runTerminals(arguments, go, output);
         QVERIFY2(ran.isEmpty(), qPrintable(ran));
 
         // item -> the terminals that started it; record number -> the
