@@ -7,7 +7,7 @@
 # (build jobs, default all cores), VEL_BENCH_OUT (JSON folder, default
 # <build>/bench-results). The large plants of bench_workorder (which
 # bench_general shares) are made once in /tmp (about a minute) and reused, as
-# are the ledgers of bench_completion.
+# are the ledgers of bench_completion and the lot plants of bench_lots.
 # Targets: every ratio <= 2, start-up <= 3. Exit status 0 even when a ratio
 # misses its target (the table says so); 1 when a benchmark cannot run.
 set -euo pipefail
@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
 BUILD="${VEL_BENCH_BUILD_DIR:-build-bench}"
 OUT="${VEL_BENCH_OUT:-$BUILD/bench-results}"
-BENCHES=(bench_grid bench_tsql bench_workorder bench_general bench_completion bench_dialogs bench_startup bench_gridedit)
+BENCHES=(bench_grid bench_tsql bench_workorder bench_general bench_lots bench_completion bench_dialogs bench_startup bench_gridedit)
 export QT_QPA_PLATFORM=offscreen
 
 if [ "${1:-}" != "--table-only" ]; then
@@ -80,6 +80,7 @@ rows = [
     ("general list refresh / raw SQLite fetch", ms("BM_GeneralListRefresh"), ms("BM_GeneralListRawFetch"), 2, "ms"),
     ("general start 1,000,000 / 1,000 records", ms("BM_GeneralJobStart/1000000/0"), ms("BM_GeneralJobStart/1000/0"), 2, "ms"),
     ("general day's first start 1,000,000/1,000", ms("BM_GeneralJobStart/1000000/1"), ms("BM_GeneralJobStart/1000/1"), 2, "ms"),
+    ("run screen lots 1,000,000 / 1,000 rows", ms("BM_LotsQuery/1000000"), ms("BM_LotsQuery/1000"), 2, "ms"),
     ("completion 1,000,000 / 1,000 ledger rows", ms("BM_Completion/1000000/10000"), ms("BM_Completion/1000/10"), 2, "ms"),
     ("job start: synchronous FULL / NORMAL", ms("BM_JobStartSync/1"), ms("BM_JobStartSync/0"), 2, "ms"),
     ("job end: synchronous FULL / NORMAL", ms("BM_JobEndSync/1"), ms("BM_JobEndSync/0"), 2, "ms"),
