@@ -20,6 +20,7 @@
 #include "screens/run/jobend.h"
 #include "screens/run/runpanel.h"
 #include "screens/run/runscreensql.h"
+#include "screens/run/workercount.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
 #include "ui/topbar.h"
@@ -680,17 +681,7 @@ void frm_S_dayReport::lblJakupsu_Click()
 {
     if (!jobLoaded())
         return;
-    const QString entry = frmKey2::ask(this, QStringLiteral("작업 인원"), lblJakupsu);
-    if (entry.isEmpty())
-        return;
-    const auto workers = keypadWholeNumber(entry, kMaxWorkers);
-    if (!workers) {
-        notice(QStringLiteral("작업 인원은 0부터 %1까지 입력할 수 있습니다.").arg(kMaxWorkers));
-        return;
-    }
-    lblJakupsu->setText(QString::number(*workers));
-    if (!gfExecute(sqlWorkerCount(*workers, lblOp_seq_sub->text()), gCon, kCaption))
-        notice(kSaveFailed);
+    askWorkerCount(this, lblJakupsu, lblOp_seq_sub->text(), kCaption);
 }
 
 void frm_S_dayReport::lblEmployee_name_Click()
