@@ -177,8 +177,10 @@ void frm_S_dayReport::buildControls()
             panelLabel(this, nullptr, QRect(box.x(), box.y(), kCaptionWidth, box.height()), kCaptionBack, 16, true,
                        QString::fromUtf8(b.caption));
             const QRect value(box.x() + kCaptionWidth, box.y(), box.width() - kCaptionWidth, box.height());
+            // A step number ("WO261212-10-01") is as long as a product name.
             const bool longText = qstrcmp(b.name, "lblProduct_name") == 0 || qstrcmp(b.name, "lblPumbun") == 0
-                || qstrcmp(b.name, "lblStandard") == 0 || qstrcmp(b.name, "lblCar_name") == 0;
+                || qstrcmp(b.name, "lblStandard") == 0 || qstrcmp(b.name, "lblCar_name") == 0
+                || qstrcmp(b.name, "lbl_jakupjisi_num") == 0;
             const qreal points = longText ? 15 : 20;
             if (b.touch)
                 panelLabel<TouchLabel>(this, b.name, value, kTouchBack, points, true);
