@@ -431,7 +431,6 @@ GeneralRunJob GeneralListScreen::runJobOf(int row) const
     const bool steps = m_edition == Edition::Steps;
     GeneralRunJob job;
     const QString processCode = cellText("공정코드", row);
-    job.lvSerchSQL = processFilter(processCode);
     job.lvEquipment_code = cellText("설비코드", row);
     job.lblseq = cellText(steps ? "작업지시번호" : "지시순번", row);
     job.lblProcess_code = processCode;

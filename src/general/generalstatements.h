@@ -34,8 +34,7 @@ QString sqlJobRowEquipment(const QString &address, const QString &processCode, c
 
 // ---- filters ----------------------------------------------------------------
 
-// The list's filter line for a chosen process; also what the run screen is
-// handed as its search line (lvSerchSQL).
+// The list's filter line for a chosen process.
 QString processFilter(const QString &processCode);
 // The list's filter lines for a chosen machine of a process: an empty line,
 // then the machine's line and the process's line.

@@ -1,7 +1,7 @@
 #pragma once
 // How the general-edition work-order screens hand a job to the general run
 // screen: after a start, and for "생산작업현황". Both screens call
-// openGeneralRunScreen with the eight values the run screen takes into its
+// openGeneralRunScreen with the seven values the run screen takes into its
 // public variables and hidden labels, and with themselves as the opener
 // that the run screen returns to.
 //
@@ -18,7 +18,6 @@ namespace vel::general {
 class GeneralListScreen;
 
 struct GeneralRunJob {
-    QString lvSerchSQL;       // the list line of the job's process (the run screen reads none)
     QString lvEquipment_code; // the job's machine
     QString lblseq;           // the record's Seq: the step, or the job
     QString lblOp_seq_sub;    // the production record number; empty: no job

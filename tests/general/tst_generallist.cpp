@@ -421,9 +421,9 @@ private slots:
 
         QCOMPARE(m_handed.size(), 1);
         const GeneralRunJob &j = m_handed.first();
-        QCOMPARE(QStringList({j.lvSerchSQL, j.lvEquipment_code, j.lblseq, j.lblOp_seq_sub, j.lblProcess_code,
+        QCOMPARE(QStringList({j.lvEquipment_code, j.lblseq, j.lblOp_seq_sub, j.lblProcess_code,
                               j.lblTotal_OK, j.lblTotal_Bad, j.lblWan_Yn}),
-                 QStringList({"AND B_PR.process_code = 'P10'", "M1", "W5-1", "20261212001001", "P10", "0", "0", "완"}));
+                 QStringList({"M1", "W5-1", "20261212001001", "P10", "0", "0", "완"}));
         QVERIFY(s->isVisible());
 
         // Without a handler the run screen opens on the new job, and
@@ -616,13 +616,13 @@ private slots:
         QTest::mouseClick(s->topBar->btnDayReport, Qt::LeftButton);
         QCOMPARE(m_handed.size(), 2);
         const auto values = [](const GeneralRunJob &j) {
-            return QStringList({j.lvSerchSQL, j.lvEquipment_code, j.lblseq, j.lblOp_seq_sub, j.lblProcess_code,
+            return QStringList({j.lvEquipment_code, j.lblseq, j.lblOp_seq_sub, j.lblProcess_code,
                                 j.lblTotal_OK, j.lblTotal_Bad, j.lblWan_Yn});
         };
         QCOMPARE(values(m_handed.at(0)),
-                 QStringList({"AND B_PR.process_code = 'P10'", "M2", "W2-1", "20261211001001", "P10", "20", "0", ""}));
+                 QStringList({"M2", "W2-1", "20261211001001", "P10", "20", "0", ""}));
         QCOMPARE(values(m_handed.at(1)),
-                 QStringList({"AND B_PR.process_code = 'P30'", "M5", "W6-1", "", "P30", "0", "0", ""}));
+                 QStringList({"M5", "W6-1", "", "P30", "0", "0", ""}));
         QVERIFY(m_plant->sink().shown().isEmpty());
     }
 

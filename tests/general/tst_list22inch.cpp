@@ -83,7 +83,7 @@ private:
     }
     static QStringList values(const GeneralRunJob &j)
     {
-        return {j.lvSerchSQL,      j.lvEquipment_code, j.lblseq,       j.lblOp_seq_sub,
+        return {j.lvEquipment_code, j.lblseq,       j.lblOp_seq_sub,
                 j.lblProcess_code, j.lblTotal_OK,      j.lblTotal_Bad, j.lblWan_Yn};
     }
 
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(m_handed.size(), 1);
         QCOMPARE(values(m_handed.first()),
                  QStringList(
-                     {"AND B_PR.process_code = 'P10'", "M1", "202612110011", "20261212001001", "P10", "0", "0", ""}));
+                     {"M1", "202612110011", "20261212001001", "P10", "0", "0", ""}));
     }
 
     void theChecksOfAStart_data()
@@ -317,7 +317,7 @@ private slots:
         QTest::mouseClick(s->topBar->btnDayReport, Qt::LeftButton);
         QCOMPARE(m_handed.size(), 1);
         QCOMPARE(values(m_handed.first()),
-                 QStringList({"AND B_PR.process_code = 'P20'", "M3", "202612110021", "20261211003001", "P20", "20",
+                 QStringList({"M3", "202612110021", "20261211003001", "P20", "20",
                               "1.5", ""}));
     }
 
