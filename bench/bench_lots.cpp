@@ -16,8 +16,10 @@
 //   BM_LotsAllocation/<rows>  the allocation alone on the grid's rows, through
 //                             the ledger on the connection: a look at the
 //                             database's share, no target
-// Target: LotsQuery at 1,000,000 rows / 100,000 lots <= 2 x at 1,000 rows /
-// 100 lots.
+//   BM_LotSelectList/<rows>   the lot-selection dialog's list of the first
+//                             component (its 20 lots in stock)
+// Targets: LotsQuery and LotSelectList at 1,000,000 rows / 100,000 lots
+// <= 2 x at 1,000 rows / 100 lots.
 //
 // The plants are made once in /tmp (some seconds for the large one)
 // and reused; delete them to rebuild. Before the measurements the query plans
@@ -30,6 +32,7 @@
 #include "common/programfolder.h"
 #include "general/dayreportsql.h"
 #include "general/frm_s_dayreport.h"
+#include "general/frm_s_lot_select.h"
 #include "general/generallistscreen.h"
 #include "general/lotallocation.h"
 #include "grid/spreadview.h"
@@ -109,7 +112,7 @@ QString plantScript(qint64 rows)
         " '08:00', 1, 'BE1');");
     for (int i = 1; i <= kComponents; ++i) {
         s += QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code, product_name, pumbun, type, car_code,"
-                            " unit_code) VALUES ('%1', '부품 %2', 'CP-%2', '원자재', 'BK1', 'EA');"
+                            " unit_code, use_yn) VALUES ('%1', '부품 %2', 'CP-%2', '원자재', 'BK1', 'EA', 1);"
                             "INSERT INTO B_BOM (bom_code, high_bom_code, product_code, usage)"
                             " VALUES ('BB-PA-%2', 'BB-PA', '%1', 1);")
                  .arg(component(i))
@@ -158,7 +161,9 @@ bool ensureLots(qint64 rows)
     DbError err;
     if (QFile::exists(path)) {
         SqliteEngine engine(path);
-        if (engine.open(err) && countOf(engine.handle(), "SELECT COUNT(*) FROM S_PRODUCT_STORE") == expected)
+        // Components in use: the lot-selection list offers only those.
+        if (engine.open(err) && countOf(engine.handle(), "SELECT COUNT(*) FROM S_PRODUCT_STORE") == expected
+            && countOf(engine.handle(), "SELECT COUNT(*) FROM B_PRODUCT_MASTER WHERE use_yn = 1") == kComponents)
             return true;
         engine.close();
         QFile::remove(path);
@@ -272,6 +277,25 @@ void BM_LotsAllocation(benchmark::State &state)
 }
 BENCHMARK(BM_LotsAllocation)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+void BM_LotSelectList(benchmark::State &state)
+{
+    Screen *s = openJob(state.range(0));
+    if (!s)
+        return state.SkipWithError("no plant");
+    // The first component's row, as a touch on its lot cell opens it.
+    vel::general::LotSelectScreen screen{s, s->lblProduct_code, s->lblOp_seq_sub, s->lblJakupdate, &s->spread(), 1};
+    frm_S_lot_select d(screen);
+    d.lsProductCode(component(1), lotOf(1, 1), kRecord, kMachine);
+    for (auto _ : state)
+        d.lsLoad();
+    // Every lot in stock of the component, each once.
+    if (d.ss->maxRows() != kLotsInStock)
+        return state.SkipWithError("wrong lot list");
+    state.counters["rows"] = d.ss->maxRows();
+    vel::ui::unloadAll();
+}
+BENCHMARK(BM_LotSelectList)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2);
+
 // The plans of both lot statements (and of the component grid's fill) on the
 // large plant.
 void printLotPlans()
@@ -281,6 +305,7 @@ void printLotPlans()
     const QString today = kPlantToday;
     printPlans(QStringLiteral("first lot"), vel::general::sqlFirstLot(component(1), today));
     printPlans(QStringLiteral("lots"), vel::general::sqlLots(component(1), today));
+    printPlans(QStringLiteral("lot selection"), vel::general::sqlLotSelectList(component(1), today));
     printPlans(QStringLiteral("components"), vel::general::sqlComponents(QStringLiteral("BP-PA"), kRecord));
     std::fprintf(
         stderr, "-- ledger rows: %lld, lots: %lld\n",

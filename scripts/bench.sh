@@ -81,6 +81,7 @@ rows = [
     ("general start 1,000,000 / 1,000 records", ms("BM_GeneralJobStart/1000000/0"), ms("BM_GeneralJobStart/1000/0"), 2, "ms"),
     ("general day's first start 1,000,000/1,000", ms("BM_GeneralJobStart/1000000/1"), ms("BM_GeneralJobStart/1000/1"), 2, "ms"),
     ("run screen lots 1,000,000 / 1,000 rows", ms("BM_LotsQuery/1000000"), ms("BM_LotsQuery/1000"), 2, "ms"),
+    ("lot selection list 1,000,000 / 1,000 rows", ms("BM_LotSelectList/1000000"), ms("BM_LotSelectList/1000"), 2, "ms"),
     ("completion 1,000,000 / 1,000 ledger rows", ms("BM_Completion/1000000/10000"), ms("BM_Completion/1000/10"), 2, "ms"),
     ("job start: synchronous FULL / NORMAL", ms("BM_JobStartSync/1"), ms("BM_JobStartSync/0"), 2, "ms"),
     ("job end: synchronous FULL / NORMAL", ms("BM_JobEndSync/1"), ms("BM_JobEndSync/0"), 2, "ms"),

@@ -17,7 +17,7 @@ PACKAGES=(
   qml6-module-qtquick-window qml6-module-qt-labs-folderlistmodel
   xvfb xauth
   python3
-  libxlsxwriter-dev qt6-charts-dev python3-openpyxl poppler-utils
+  libxlsxwriter-dev qt6-charts-dev python3-openpyxl poppler-utils zbar-tools
 )
 
 missing=()

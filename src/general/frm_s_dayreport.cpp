@@ -3,6 +3,8 @@
 #include "dayreportsql.h"
 #include "frm_s_badqty.h"
 #include "frm_s_jakupjisi_list.h"
+#include "frm_s_lot_select.h"
+#include "frm_s_operation_sheet.h"
 #include "generaljobend.h"
 #include "generallistscreen.h"
 
@@ -712,6 +714,13 @@ void frm_S_dayReport::lblEdTime_Click()
 
 void frm_S_dayReport::ss_Click(int col, int row)
 {
+    if (row >= 1 && row <= ss->maxRows() && col == ss->colFromId(kColLot) && jobLoaded()) {
+        // The light-green lot cell: another lot of that row's component.
+        vel::general::LotSelectScreen c{this, lblProduct_code, lblOp_seq_sub, lblJakupdate, &m_spr, row};
+        frm_S_lot_select::open(c, m_spr.TextWithColID(kColProduct, row), m_spr.TextWithColID(kColLot, row),
+                               lblOp_seq_sub->text(), lblEquipment_code->text());
+        return;
+    }
     if (row < 1 || row > ss->maxRows() || col != ss->colFromId(kColTake))
         return;
     if (numberOf(lblOk_Cnt) == 0 && numberOf(lblBad_Cnt) == 0)
@@ -764,6 +773,19 @@ void frm_S_dayReport::btnEnd_Click()
         notice(m);
     if (!result.clearsScreen())
         return;
+
+    // The process sheet travels with the output, so it is offered while the
+    // labels still show the ended job, with the lot the end gave it.
+    if (numberOf(lblOk_Cnt) > 0)
+        frm_S_operation_sheet::open({.title = vel::print::processSheetTitle(lblWC_name->text()),
+                                     .productName = lblProduct_name->text(),
+                                     .carCode = lblCar_name->text(),
+                                     .quantity = lblOk_Cnt->text() + QStringLiteral("EA"),
+                                     .worker = lblEmployee_name->text(),
+                                     .date = vel::now().date().toString(QStringLiteral("yyyy-MM-dd")),
+                                     .barcode = vel::print::processSheetBarcode(result.lot, lblProduct_code->text()),
+                                     .lotNo = result.lot},
+                                    this);
 
     // The screen stays open and empty; "작업지시목록" leads back to the list.
     for (QLabel *l : {lblJakupdate,

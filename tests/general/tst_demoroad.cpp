@@ -32,6 +32,7 @@
 #include "general/frm_s_jakup.h"
 #include "general/frm_s_jakupjisi_list.h"
 #include "general/frm_s_jakupjisi_list_22inch.h"
+#include "general/frm_s_operation_sheet.h"
 #include "grid/spreadmodel.h"
 #include "grid/spreadview.h"
 #include "login/frmlogin.h"
@@ -478,8 +479,20 @@ private slots:
                  QStringLiteral("5|125|120"));
         QCOMPARE(gridLines(run), QStringList({m1 + kAdvanceLot + "|50|50", m1Oldest + "15", m6 + "5"}));
 
-        // 4. The job end.
-        QCOMPARE(noticeOf([run] { QTest::mouseClick(run->btnEnd, Qt::LeftButton); }), kSaved);
+        // 4. The job end, then the process sheet of the ended job: "발행" shows
+        // its preview, closed unprinted.
+        const QString product = run->lblProduct_code->text();
+        QString sheet;
+        QCOMPARE(noticeOf([run, &sheet] {
+                     ModalDriver::onNext<frm_S_operation_sheet>([&sheet](frm_S_operation_sheet *d) {
+                         sheet = d->sheet().quantity + "|" + d->sheet().lotNo + "|" + d->sheet().barcode;
+                         press(d, QStringLiteral("cmdmakestatement"));
+                     });
+                     ModalDriver::onNext<QDialog>([](QDialog *preview) { preview->reject(); });
+                     QTest::mouseClick(run->btnEnd, Qt::LeftButton);
+                 }),
+                 kSaved);
+        QCOMPARE(sheet, "120EA|" + kDay6 + "/P10|*" + kDay6 + "/P10/" + product + "*");
         QCOMPARE(run->lblOp_seq_sub->text() + run->lbl_jakupjisi_num->text() + run->lblWC_name->text(), QString());
         QCOMPARE(run->lblOk_Cnt->text() + "|" + run->lblBad_Cnt->text(), QStringLiteral("0|0"));
         QCOMPARE(run->ss->maxRows(), 0);
@@ -522,7 +535,12 @@ private slots:
         QCOMPARE(run->lblOp_seq_sub->text(), record(6) + "001");
         QCOMPARE(run->lblJisi_Cnt->text(), QStringLiteral("480"));
         enterGood(run, QStringLiteral("480"));
-        QCOMPARE(noticeOf([run] { QTest::mouseClick(run->btnEnd, Qt::LeftButton); }), kSaved);
+        QCOMPARE(noticeOf([run] {
+                     ModalDriver::onNext<frm_S_operation_sheet>(
+                         [](frm_S_operation_sheet *d) { press(d, QStringLiteral("cmdUnload")); });
+                     QTest::mouseClick(run->btnEnd, Qt::LeftButton);
+                 }),
+                 kSaved);
         QCOMPARE(stepState(step), QStringLiteral("3|600"));
         QCOMPARE(
             queryValue(QStringLiteral("SELECT end_date FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = '%1'").arg(step)),
@@ -554,7 +572,12 @@ private slots:
         QCOMPARE(column(run->ss, QStringLiteral("제품코드")), QStringList({"M0001", "M0004", "M0006"}));
 
         enterGood(run, QStringLiteral("1"));
-        QCOMPARE(noticeOf([run] { QTest::mouseClick(run->btnEnd, Qt::LeftButton); }), kSaved);
+        QCOMPARE(noticeOf([run] {
+                     ModalDriver::onNext<frm_S_operation_sheet>(
+                         [](frm_S_operation_sheet *d) { press(d, QStringLiteral("cmdUnload")); });
+                     QTest::mouseClick(run->btnEnd, Qt::LeftButton);
+                 }),
+                 kSaved);
         QCOMPARE(run->lblOp_seq_sub->text(), QString());
         QCOMPARE(queryLines(
                      QStringLiteral("SELECT end_yn, QTY, end_date FROM B_JAKUPJISI_MASTER WHERE SEQ = '%1'").arg(job)),

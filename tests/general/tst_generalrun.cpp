@@ -23,6 +23,7 @@
 #include "general/frm_s_dayreport.h"
 #include "general/frm_s_jakupjisi_list.h"
 #include "general/frm_s_jakupjisi_list_22inch.h"
+#include "general/frm_s_operation_sheet.h"
 #include "grid/spreadmodel.h"
 #include "grid/spreadview.h"
 #include "ui/forms.h"
@@ -427,7 +428,12 @@ private slots:
         enterGood(s, QStringLiteral("10"));
         const int rows = s->ss->maxRows();
         QCOMPARE(rows, 4);
-        QCOMPARE(noticeOf([s] { QTest::mouseClick(s->btnEnd, Qt::LeftButton); }),
+        QCOMPARE(noticeOf([s] {
+                     // The end with good output offers the process sheet: closed unprinted.
+                     ModalDriver::onNext<frm_S_operation_sheet>(
+                         [](frm_S_operation_sheet *d) { press(d, QStringLiteral("cmdUnload")); });
+                     QTest::mouseClick(s->btnEnd, Qt::LeftButton);
+                 }),
                  QStringLiteral("저장이 완료되었습니다."));
 
         QCOMPARE(vel::test::queryLines(

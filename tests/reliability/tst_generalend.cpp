@@ -41,6 +41,7 @@
 #include "db/sqltext.h"
 #include "general/frm_s_badqty.h"
 #include "general/frm_s_dayreport.h"
+#include "general/frm_s_operation_sheet.h"
 #include "general/handover.h"
 #include "runscreentouch.h"
 #include "testfolder.h"
@@ -53,6 +54,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -272,6 +274,14 @@ QString gridSummary(Run *s)
 QString pressEnd(Run *s, vel::test::NoticeCatcher &notices)
 {
     notices.texts.clear();
+    // A saved end with good output offers the process sheet: closed unprinted.
+    QTimer sheetCloser;
+    sheetCloser.setInterval(5);
+    QObject::connect(&sheetCloser, &QTimer::timeout, [] {
+        if (auto *sheet = qobject_cast<frm_S_operation_sheet *>(QApplication::activeModalWidget()))
+            sheet->cmdUnload->click();
+    });
+    sheetCloser.start();
     QTest::mouseClick(s->btnEnd, Qt::LeftButton);
     return notices.texts.join(QLatin1Char('|'));
 }
