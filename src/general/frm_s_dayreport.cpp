@@ -17,6 +17,7 @@
 #include "dialogs/timeentryform.h"
 #include "grid/cellformat.h"
 #include "grid/spreadmodel.h"
+#include "grid/spreadpalette.h"
 #include "grid/spreadview.h"
 #include "screens/navigation.h"
 #include "screens/run/jobend.h"
@@ -52,7 +53,6 @@ const QString kColTake = QStringLiteral("투입수량");
 const QColor kSelected(255, 128, 0);   // the selected machine
 const QColor kPlain(250, 250, 252);    // every other machine
 const QColor kPicked(71, 121, 252);    // the header band once a machine was touched
-const QColor kLotBack(204, 255, 204);  // the lot column
 const QColor kEditBack(255, 255, 192); // the quantity taken, which the operator may change
 
 // Design geometry (1920 x 1040): top bar, header band, three rows of panel
@@ -280,7 +280,8 @@ void frm_S_dayReport::lsSpreadInit()
         m_spr.SetColType(i + 1, QString::fromUtf8(c.header), id, c.width, QString(), c.type, 100, 0, number, c.halign,
                          VAlignCenter, c.hidden, id != kColTake, false, false);
     }
-    m_spr.SetColor(ss->colFromId(kColLot), ss->colFromId(kColLot), -1, -1, kLotBack);
+    // The lot column in the grid's picker colour: a touch there picks a lot.
+    m_spr.SetColor(ss->colFromId(kColLot), ss->colFromId(kColLot), -1, -1, vel::grid::palette::pickerColumn());
     m_spr.SetColor(ss->colFromId(kColTake), ss->colFromId(kColTake), -1, -1, kEditBack);
     ss->setStretchColumn(ss->colFromId(QStringLiteral("제품명")));
 }
