@@ -12,16 +12,21 @@
 //   - the general run screen: lots split first in, first out as the good and
 //     bad quantities come, the job end's record, ledgers, lot history and
 //     bad quantities, and a second run that completes the step;
-//   - a job registered on the 22-inch screen run and ended on the run screen.
+//   - a job registered on the 22-inch screen run and ended on the run screen;
+//   - another lot for a component row, by touch (with the first-in-first-out
+//     question) and by scanner, booked by the job end, and the process
+//     sheet's preview as printed: its texts and its decoded bars.
 
 #include "dbrows.h"
 #include "generalfixture.h"
 #include "gridtouch.h"
 #include "modaldriver.h"
 #include "notices.h"
+#include "printcheck.h"
 #include "runscreentouch.h"
 #include "screencase.h"
 #include "shots.h"
+#include "wedgescan.h"
 
 #include "common/session.h"
 #include "db/demodata.h"
@@ -32,6 +37,7 @@
 #include "general/frm_s_jakup.h"
 #include "general/frm_s_jakupjisi_list.h"
 #include "general/frm_s_jakupjisi_list_22inch.h"
+#include "general/frm_s_lot_select.h"
 #include "general/frm_s_operation_sheet.h"
 #include "grid/spreadmodel.h"
 #include "grid/spreadview.h"
@@ -48,7 +54,14 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
+#include <QWindow>
 
 using generalfixture::pressButton;
 using generalfixture::shownButtons;
@@ -594,6 +607,139 @@ private slots:
         QCOMPARE(list->spread().TextWithColID(QStringLiteral("완료여부"), r) + "|"
                      + list->spread().ValueWithColID(QStringLiteral("양품수량"), r),
                  QStringLiteral("완료|1"));
+        QVERIFY(m_plant->sink().shown().isEmpty());
+    }
+
+    // ---- another lot for a component row, and the process sheet ------------------------
+
+    void lotSelectionAndSheetRoad()
+    {
+        auto *list = qobject_cast<frm_S_jakupjisi_list *>(firstWindow(QStringLiteral("GENERAL")));
+        QVERIFY(list);
+        QVERIFY(pressButton(list->btnEquipment, QStringLiteral("사출")));
+        QVERIFY(pressButton(list->btnEquipment2, QStringLiteral("사출기 1호기 (350T)")));
+        QVERIFY(touchRow(list, QStringLiteral("작업지시번호"), stepOf(10, 1)));
+        QTest::mouseClick(list->btnStart, Qt::LeftButton);
+        Run *run = runScreen();
+        QVERIFY(run && run->isVisible());
+        const QString rec = record(5) + "001";
+        QCOMPARE(run->lblOp_seq_sub->text() + "|" + run->lblProduct_code->text(), rec + "|P0006");
+
+        // The count first: a count allocates the grid again from the first lots.
+        enterGood(run, QStringLiteral("120"));
+        const QString m1 = QStringLiteral("M0001|0.52|");
+        const QStringList others = {m1 + oldestLot(QStringLiteral("M0001")) + "|175|12",
+                                    QStringLiteral("M0006|0.0417|") + oldestLot(QStringLiteral("M0006")) + "|280|5"};
+        QCOMPARE(gridLines(run), QStringList{m1 + kAdvanceLot + "|50|50"} + others);
+
+        // M0001's lot cell; `action` runs on the dialog it opens.
+        const auto onLotCell = [run](std::function<void(frm_S_lot_select *)> action) {
+            ModalDriver::onNext<frm_S_lot_select>(std::move(action));
+            vel::test::touch(run->ss, rowWith(run->ss, QStringLiteral("제품코드"), QStringLiteral("M0001")),
+                             run->ss->colFromId(QStringLiteral("LOT NO")));
+            return ModalDriver::finish();
+        };
+        const auto lotOf = [](int daysAgo) {
+            return QStringLiteral("M0001-") + kToday.addDays(-daysAgo).toString(QStringLiteral("yyMMdd"))
+                + QStringLiteral("-01");
+        };
+        const QString newest = lotOf(2);
+        const QString scanned = lotOf(9);
+
+        // The newest lot: the question names the oldest; 아니오 leaves the
+        // dialog open and the row as it was.
+        QStringList lots;
+        bool open = false;
+        m_plant->sink().queueAnswer(vel::MsgAnswer::No);
+        QVERIFY(onLotCell([&](frm_S_lot_select *d) {
+            for (int r = 1; r <= d->ss->maxRows(); ++r)
+                lots << d->ss->text(1, r) + "|" + d->ss->text(2, r);
+            QVERIFY(vel::test::touchRowWith(d->ss, QStringLiteral("LOT NO"), newest, QStringLiteral("LOT NO")));
+            press(d, QStringLiteral("cmdSave"));
+            open = d->isVisible();
+            if (open)
+                press(d, QStringLiteral("Command14"));
+        }));
+        // Lots of one first-two-character group come in no set order.
+        lots.sort();
+        QCOMPARE(lots,
+                 QStringList({oldestLot(QStringLiteral("M0001")) + "|175.00", scanned + "|300.00", newest + "|400.00",
+                              kAdvanceLot + "|50.00"}));
+        QVERIFY(open);
+        const QString question = QStringLiteral("LOT NO (") + oldestLot(QStringLiteral("M0001"))
+            + QStringLiteral(") 가 먼저 투입 되어야 합니다.\n무시하고 투입 하시겠습니까?");
+        QCOMPARE(m_plant->sink().texts(), QStringList{question});
+        QCOMPARE(gridLines(run), QStringList{m1 + kAdvanceLot + "|50|50"} + others);
+
+        // Again, 예: the lot and its stock in the row.
+        m_plant->sink().clear();
+        m_plant->sink().queueAnswer(vel::MsgAnswer::Yes);
+        QVERIFY(onLotCell([&](frm_S_lot_select *d) {
+            QVERIFY(vel::test::touchRowWith(d->ss, QStringLiteral("LOT NO"), newest, QStringLiteral("LOT NO")));
+            press(d, QStringLiteral("cmdSave"));
+        }));
+        QCOMPARE(m_plant->sink().texts(), QStringList{question});
+        QCOMPARE(gridLines(run), QStringList{m1 + newest + "|400|50"} + others);
+
+        // A scan of another lot takes it without a question.
+        m_plant->sink().clear();
+        QVERIFY(onLotCell([&](frm_S_lot_select *d) { vel::test::wedgeScan(d, "*" + scanned + "/M0001*"); }));
+        QVERIFY(m_plant->sink().shown().isEmpty());
+        QCOMPARE(gridLines(run), QStringList{m1 + scanned + "|300|50"} + others);
+
+        // The job end, "발행", and the preview printed into a PDF as the
+        // operator's print from it would be.
+        const QString car = queryValue(QStringLiteral("SELECT C.car_name FROM B_PRODUCT_MASTER P JOIN B_CAR C ON "
+                                                      "C.car_code = P.car_code WHERE P.product_code = 'P0006'"));
+        const QString worker = queryValue(QStringLiteral("SELECT E.employee_name FROM P_SANGSAN_MASTER S JOIN "
+                                                         "B_EMPLOYEE E ON E.employee_no = S.employee_No WHERE "
+                                                         "S.Op_Seq_sub = '%1'")
+                                              .arg(rec));
+        QVERIFY(!car.isEmpty() && !worker.isEmpty());
+        const QString pdf = m_plant->folder().file(QStringLiteral("road_sheet.pdf"));
+        int pages = -1;
+        QCOMPARE(noticeOf([&] {
+                     ModalDriver::onNext<frm_S_operation_sheet>(
+                         [](frm_S_operation_sheet *d) { press(d, QStringLiteral("cmdmakestatement")); });
+                     ModalDriver::onNext<QPrintPreviewDialog>([&pages, pdf](QPrintPreviewDialog *p) {
+                         auto *view = p->findChild<QPrintPreviewWidget *>();
+                         QVERIFY(view);
+                         pages = view->pageCount();
+                         p->resize(1200, 900);
+                         view->fitInView();
+                         vel::test::shoot(p, QStringLiteral("road_sheet_preview"));
+                         p->printer()->setOutputFormat(QPrinter::PdfFormat);
+                         p->printer()->setOutputFileName(pdf);
+                         view->print();
+                         p->reject();
+                     });
+                     QTest::mouseClick(run->btnEnd, Qt::LeftButton);
+                 }),
+                 kSaved);
+        QCOMPARE(pages, 1);
+        const QString lot = kDay6 + QStringLiteral("/P10");
+        QCOMPARE(vel::test::withoutBlanks(
+                     vel::test::toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, "-"})),
+                 vel::test::withoutBlanks(QStringList{
+                     "공정이동표(공정명 :사출 (사출기 1호기 (350T)))", "품명", "글로브 박스 도어", "차종", car, "수량",
+                     "120EA", "작업자", worker, "일자", kDay10, "바코드", "*" + lot + "/P0006*", "LOT NO", lot}
+                                              .join(QString())));
+        const QString png = m_plant->folder().file(QStringLiteral("road_sheet"));
+        vel::test::toolOutput(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                               QStringLiteral("-singlefile"), pdf, png});
+        QCOMPARE(vel::test::toolOutput(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png + ".png"}).trimmed(),
+                 "CODE-39:" + lot + "/P0006");
+
+        // Closed: the screen empty; the chosen lot booked.
+        QCOMPARE(run->lblOp_seq_sub->text() + run->lbl_jakupjisi_num->text() + run->lblWC_name->text() + "|"
+                     + run->lblOk_Cnt->text() + "|" + QString::number(run->ss->maxRows()),
+                 QStringLiteral("|0|0"));
+        QCOMPARE(queryLines(QStringLiteral("SELECT PRODUCT_CODE, lot_no, CULGO_SU FROM S_PRODUCT_STORE WHERE "
+                                           "CULGO_TYPE = '재공품소모' AND CULGO_NO_SUB = '%1' ORDER BY idx")
+                                .arg(rec)),
+                 QStringList({"M0001|" + scanned + "|50", "M0001|" + oldestLot("M0001") + "|12",
+                              "M0006|" + oldestLot("M0006") + "|5"}));
         QVERIFY(m_plant->sink().shown().isEmpty());
     }
 };

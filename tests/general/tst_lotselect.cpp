@@ -11,6 +11,7 @@
 #include "modaldriver.h"
 #include "screencase.h"
 #include "shots.h"
+#include "wedgescan.h"
 
 #include "general/frm_s_dayreport.h"
 #include "general/frm_s_lot_select.h"
@@ -101,16 +102,6 @@ QStringList listed(Dialog *d)
     for (int r = 1; r <= d->ss->maxRows(); ++r)
         out << d->ss->text(1, r) + "|" + d->ss->text(2, r);
     return out;
-}
-
-// Keys as a keyboard-wedge scanner sends them: to the dialog's window,
-// wherever its focus is, ending with Enter.
-void scan(Dialog *d, const QString &text)
-{
-    QWindow *w = d->windowHandle();
-    for (const QChar c : text)
-        QTest::keyClick(w, c.toLatin1());
-    QTest::keyClick(w, Qt::Key_Return);
 }
 
 } // namespace
@@ -263,7 +254,7 @@ private slots:
         onLotCell([&](Dialog *d) {
             // A touch on the list first: the keys still reach the barcode box.
             vel::test::touch(d->ss, 2, 1);
-            scan(d, scanned);
+            vel::test::wedgeScan(d, scanned);
             open = d->isVisible();
             if (open) {
                 left = d->txtBarcode->text();

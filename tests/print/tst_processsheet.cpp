@@ -3,6 +3,8 @@
 // and its page rendered at 300 dpi and decoded (pdftoppm, zbarimg); the
 // encoder's table against the published patterns and its geometry.
 
+#include "printcheck.h"
+
 #include "print/code39.h"
 #include "print/processsheet.h"
 
@@ -19,24 +21,6 @@
 using namespace vel::print;
 
 namespace {
-
-// Runs a tool of poppler-utils or zbar-tools; its standard output, or
-// "<failed ...>" when it could not run.
-QString run(const QString &tool, const QStringList &args, int *exitCode = nullptr)
-{
-    if (QStandardPaths::findExecutable(tool).isEmpty())
-        return QStringLiteral("<failed: %1 missing; scripts/setup-deps.sh installs it>").arg(tool);
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("<failed: %1 did not finish>").arg(tool);
-    if (exitCode)
-        *exitCode = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Blanks, and the control character some Korean fonts' blank extracts as.
-QString withoutBlanks(QString s) { return s.remove(QRegularExpression(QStringLiteral("[\\s\\p{Cc}]"))); }
 
 void writePdf(const QString &path, const ProcessSheet &sheet)
 {
@@ -158,21 +142,22 @@ private slots:
         const ProcessSheet sheet = sheetFor(lot, product);
         writePdf(pdf, sheet);
 
-        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QCOMPARE(withoutBlanks(text),
-                 withoutBlanks(QStringList{sheet.title, "품명", sheet.productName, "차종", sheet.carCode, "수량",
-                                           sheet.quantity, "작업자", sheet.worker, "일자", sheet.date, "바코드",
-                                           sheet.barcode, "LOTNO", sheet.lotNo}
-                                   .join(QString())));
+        const QString text =
+            vel::test::toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QCOMPARE(vel::test::withoutBlanks(text),
+                 vel::test::withoutBlanks(QStringList{sheet.title, "품명", sheet.productName, "차종", sheet.carCode,
+                                                      "수량", sheet.quantity, "작업자", sheet.worker, "일자",
+                                                      sheet.date, "바코드", sheet.barcode, "LOTNO", sheet.lotNo}
+                                              .join(QString())));
 
         const QString png = m_dir.filePath(name);
-        run(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
-             png});
+        vel::test::toolOutput(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                               QStringLiteral("-singlefile"), pdf, png});
         QVERIFY2(QFile::exists(png + QStringLiteral(".png")), "pdftoppm gave no page");
         int exit = -1;
-        const QString read =
-            run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), png + QStringLiteral(".png")}, &exit);
+        const QString read = vel::test::toolOutput(QStringLiteral("zbarimg"),
+                                                   {QStringLiteral("-q"), png + QStringLiteral(".png")}, &exit);
         QCOMPARE(read.trimmed(), decoded);
         QCOMPARE(exit, decoded.isEmpty() ? 4 : 0); // 4: no symbol found
 
