@@ -96,15 +96,6 @@ bool undoStart(const Target &t)
                          nullptr, err);
 }
 
-int rowOf(vel::grid::SpreadView *view, const QString &id, const QString &text)
-{
-    const int col = view->colFromId(id);
-    for (int r = 1; r <= view->maxRows(); ++r)
-        if (view->text(col, r) == text)
-            return r;
-    return -1;
-}
-
 // ---- the list ---------------------------------------------------------------------
 
 void BM_ListRefresh(benchmark::State &state)

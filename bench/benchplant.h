@@ -12,6 +12,7 @@
 #include "db/schemainit.h"
 #include "db/sqliteengine.h"
 #include "db/tsql/translator.h"
+#include "grid/spreadview.h"
 #include "ui/forms.h"
 
 #include <QApplication>
@@ -120,6 +121,16 @@ inline void printPlans(const QString &label, const QString &tsql)
             std::fprintf(stderr, "     plan: %s\n", reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
         sqlite3_finalize(st);
     }
+}
+
+// The first row of `view` whose cell in column `id` reads `text`; -1 when none.
+inline int rowOf(vel::grid::SpreadView *view, const QString &id, const QString &text)
+{
+    const int col = view->colFromId(id);
+    for (int r = 1; r <= view->maxRows(); ++r)
+        if (view->text(col, r) == text)
+            return r;
+    return -1;
 }
 
 } // namespace benchplant
