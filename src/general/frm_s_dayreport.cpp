@@ -470,6 +470,8 @@ void frm_S_dayReport::lsQuery()
         closeShared();
         lsStepTotals();
         Timer2->start();
+        // The elapsed minutes at once, not only from the clock's next tick.
+        clockTick();
     } else {
         closeShared();
         lsEmptyState();

@@ -354,6 +354,9 @@ private slots:
         QFETCH(QString, end);
         QFETCH(QString, minutes);
         Run *s = open(kR1, QStringLiteral("M1"));
+        // Shown as soon as the job is loaded, not only from the clock's
+        // first tick.
+        QCOMPARE(s->lblMin->text(), QStringLiteral("65분"));
         s->lblEdTime->setText(end);
         s->tickClock();
         QCOMPARE(s->lblMin->text(), minutes);

@@ -205,6 +205,8 @@ private slots:
         QCOMPARE(run->lblStDate->text(), QStringLiteral("2026-12-12"));
         QCOMPARE(run->lblStTime->text(), QStringLiteral("08:00"));
         QCOMPARE(run->lblEdTime->text(), QString());
+        // The elapsed minutes as soon as the job is loaded (08:00 to 09:05).
+        QCOMPARE(run->lblMin->text(), QStringLiteral("65분"));
         QVERIFY(run->quantityMirror());
         QVERIFY(!run->lvPauseCheck);
         QVERIFY(gRs == nullptr || gRs->State() == vel::db::Recordset::adStateClosed);

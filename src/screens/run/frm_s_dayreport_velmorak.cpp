@@ -303,6 +303,8 @@ void frm_S_dayReport_Velmorak::lsQuery()
         gRs->Close();
         Timer2->start();
         lsSecondWorkerQuery();
+        // The elapsed minutes at once, not only from the clock's next tick.
+        showElapsedMinutes(vel::now());
     } else {
         for (QLabel *l :
              {static_cast<QLabel *>(lblJakupdate), lbljuya, static_cast<QLabel *>(lblEmployee_name),
@@ -352,18 +354,24 @@ void frm_S_dayReport_Velmorak::lsPauseResume()
 
 // ---- clock ---------------------------------------------------------------------
 
+// Elapsed minutes: up to now, or up to the end time entered (today).
+void frm_S_dayReport_Velmorak::showElapsedMinutes(const QDateTime &now)
+{
+    if (lblStDate->text().isEmpty())
+        return;
+    if (lblEdTime->text().isEmpty() || lbljuya->text() == QStringLiteral("주간")) {
+        if (const auto m = elapsedMinutes(lblStDate->text(), lblStTime->text(), lblEdTime->text(), now))
+            lblMin->setText(QString::number(*m) + QStringLiteral("분"));
+    }
+}
+
 void frm_S_dayReport_Velmorak::clockTick()
 {
     const QDateTime now = vel::now();
     topBar->showTime(now);
     if (lblStDate->text().isEmpty())
         return;
-
-    // Elapsed minutes: up to now, or up to the end time entered (today).
-    if (lblEdTime->text().isEmpty() || lbljuya->text() == QStringLiteral("주간")) {
-        if (const auto m = elapsedMinutes(lblStDate->text(), lblStTime->text(), lblEdTime->text(), now))
-            lblMin->setText(QString::number(*m) + QStringLiteral("분"));
-    }
+    showElapsedMinutes(now);
 
     // Quantity mirror: "입력" follows "달성율" while a job is loaded.
     if (quantityMirror()) {

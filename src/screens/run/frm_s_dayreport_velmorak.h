@@ -156,6 +156,8 @@ protected:
 
 private:
     void buildControls();
+    // "경과시간" as of `now` for the loaded job.
+    void showElapsedMinutes(const QDateTime &now);
     void lsWorkerSpreadInit();
     void lsWorkerQuery();
     void lsPauseResume();
