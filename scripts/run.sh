@@ -79,6 +79,9 @@ done
 
 # The installed version equals the published one: no update.
 cp demo/www/Velmorak/Velmorak_pnversion.txt "$RUN_DIR/Velmorak_pnversion.txt"
+# The picture shown where a product has none.
+mkdir -p "$RUN_DIR/img"
+cp img/no_photo.gif "$RUN_DIR/img/no_photo.gif"
 
 python3 -m http.server --bind 127.0.0.1 --directory "$ROOT/demo/www" "$PORT" >"$RUN_DIR/update-server.log" 2>&1 &
 HTTP_PID=$!

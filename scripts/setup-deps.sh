@@ -18,6 +18,7 @@ PACKAGES=(
   xvfb xauth
   python3
   libxlsxwriter-dev qt6-charts-dev python3-openpyxl poppler-utils zbar-tools
+  qt6-serialport-dev socat
 )
 
 missing=()

@@ -36,6 +36,15 @@ QString errorLogPath(const QDateTime &when)
     return programFile(when.toString(QStringLiteral("yyyyMM")) + QStringLiteral(".err"));
 }
 
+void logProblem(const QString &location, const QString &message)
+{
+    const QDateTime when = now();
+    QFile file(errorLogPath(when));
+    if (!file.open(QIODevice::Append))
+        return;
+    file.write(errorLogRecord(DbError{}, message, location, when) + "\r\n");
+}
+
 } // namespace vel::db
 
 void gsErrorLog(const vel::db::DbError &err, const QString &message, const QString &location)

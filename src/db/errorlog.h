@@ -18,4 +18,7 @@ namespace vel::db {
 QByteArray errorLogRecord(const DbError &err, const QString &message, const QString &location, const QDateTime &when);
 // Path of the error log for the month of `when`.
 QString errorLogPath(const QDateTime &when);
+// Appends a record of `message` at `location` to the month's error log and
+// shows nothing: for what the operator is told otherwise, or need not be.
+void logProblem(const QString &location, const QString &message);
 } // namespace vel::db

@@ -8,6 +8,7 @@
 #include "db/localip.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QStringList>
 
@@ -93,6 +94,30 @@ Store fileInProgramFolder(Field field)
     };
 }
 
+// A path like fileInProgramFolder, or the empty text for none.
+Store optionalPathInProgramFolder(Field field)
+{
+    return [field](TerminalSettings &t, const QString &v) {
+        t.*field = v.isEmpty() ? QString() : QDir::cleanPath(QDir(programFolder()).absoluteFilePath(v));
+        return true;
+    };
+}
+
+// Serial settings "speed,parity,bits,stop": a whole speed, parity n, e, o, m
+// or s, 5 to 8 data bits, 1 or 2 stop bits ("9600,n,8,1"), kept in lower case.
+Store serialSettings(Field field)
+{
+    return [field](TerminalSettings &t, const QString &v) {
+        static const QRegularExpression form(QStringLiteral("^([1-9][0-9]{2,6}),([neoms]),([5-8]),([12])$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const QString compact = QString(v).remove(QLatin1Char(' '));
+        if (!form.match(compact).hasMatch())
+            return false;
+        t.*field = compact.toLower();
+        return true;
+    };
+}
+
 // An IPv4 address as dotted decimal text (db::parseDottedQuad); empty for none.
 Store ipv4Address(Field field)
 {
@@ -131,20 +156,24 @@ const QList<TerminalKey> &terminalKeys()
          oneOf(&TerminalSettings::JOBREGISTER, {QStringLiteral("0"), QStringLiteral("1")})},
         {QStringLiteral("SITE2DB"), [] { return QString(); }, anyText(&TerminalSettings::SITE2DB)},
         {QStringLiteral("SITE2NAME"), [] { return QString(); }, anyText(&TerminalSettings::SITE2NAME)},
+        {QStringLiteral("QUALITYSCREENS"), [] { return QStringLiteral("0"); },
+         oneOf(&TerminalSettings::QUALITYSCREENS, {QStringLiteral("0"), QStringLiteral("1")})},
+        {QStringLiteral("PICTUREROOT"), [] { return QString(); },
+         optionalPathInProgramFolder(&TerminalSettings::PICTUREROOT)},
+        {QStringLiteral("PICTUREHOOK"), [] { return QString(); }, anyText(&TerminalSettings::PICTUREHOOK)},
+        {QStringLiteral("REPORTSCREENS"), [] { return QStringLiteral("0"); },
+         oneOf(&TerminalSettings::REPORTSCREENS, {QStringLiteral("0"), QStringLiteral("1")})},
+        {QStringLiteral("LABELPORT"), [] { return QString(); },
+         optionalPathInProgramFolder(&TerminalSettings::LABELPORT)},
+        {QStringLiteral("LABELSETTINGS"), [] { return QStringLiteral("9600,n,8,1"); },
+         serialSettings(&TerminalSettings::LABELSETTINGS)},
     };
     return keys;
 }
 
 } // namespace
 
-void logStartProblem(const QString &location, const QString &message)
-{
-    const QDateTime when = now();
-    QFile file(db::errorLogPath(when));
-    if (!file.open(QIODevice::Append))
-        return;
-    file.write(db::errorLogRecord(db::DbError{}, message, location, when) + "\r\n");
-}
+void logStartProblem(const QString &location, const QString &message) { db::logProblem(location, message); }
 
 const ini::WriteResult &configWriteResult() { return writeResult(); }
 

@@ -77,9 +77,17 @@ struct TerminalSettings {
     QString JOBREGISTER;                      // "1": "작업등록" shown on the 22-inch screen; "0" (default)
     QString SITE2DB;                          // the second site's database for the site choice; empty: none
     QString SITE2NAME;                        // the second site's caption on the site choice
+    QString QUALITYSCREENS;                   // "1": self-inspection and moulding sheet on the run screens; "0" (default)
+    QString PICTUREROOT;                      // folder where the picture share is mounted, absolute; empty: no pictures
+    QString PICTUREHOOK;                      // program and arguments run before a picture is read; empty: none
+    QString REPORTSCREENS;                    // "1": the report tabs on the home screen's top bar; "0" (default)
+    QString LABELPORT;                        // serial device of the label printer, absolute; empty: no labels
+    QString LABELSETTINGS;                    // the label port's "speed,parity,bits,stop", e.g. "9600,n,8,1"
 
     bool logIn() const { return LOGIN == QLatin1String("1"); }
     bool jobRegister() const { return JOBREGISTER == QLatin1String("1"); }
+    bool qualityScreens() const { return QUALITYSCREENS == QLatin1String("1"); }
+    bool reportScreens() const { return REPORTSCREENS == QLatin1String("1"); }
 };
 TerminalSettings &terminalSettings();
 

@@ -46,6 +46,11 @@ TopBar::TopBar(QWidget *screen, Tab current) : QWidget(screen)
     (current == Tab::WorkOrders ? btnJakupJisi : btnDayReport)->setBackColor(colors::orange());
 }
 
+TouchButton *TopBar::addButton(const char *name, const QString &caption, const QRect &rect)
+{
+    return tab(this, name, caption, rect);
+}
+
 void TopBar::showTime(const QDateTime &now)
 {
     lblDate->setText(now.toString(QStringLiteral("yyyy-MM-dd")));

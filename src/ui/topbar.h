@@ -9,6 +9,7 @@
 // kHeight); the resizer scales its controls with the screen's.
 
 #include <QDateTime>
+#include <QRect>
 #include <QWidget>
 
 class QLabel;
@@ -34,6 +35,13 @@ public:
     TouchButton *btnExit = nullptr;      // "종료"
 
     void showTime(const QDateTime &now);
+
+    // A further button of the screen's own in the bar, styled as the tabs;
+    // `rect` is in design coordinates of the bar. The free part lies between
+    // the second tab and the date (x 590 to 1050).
+    TouchButton *addButton(const char *name, const QString &caption, const QRect &rect);
+    static constexpr int kFreeLeft = 590;
+    static constexpr int kFreeRight = 1050;
 };
 
 } // namespace vel::ui

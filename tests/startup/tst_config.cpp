@@ -584,6 +584,46 @@ private Q_SLOTS:
         QCOMPARE(t.jobRegister(), read.at(2) == QLatin1String("1"));
     }
 
+    // The keys of the quality and report screens, the picture share and the
+    // label printer: each row gives the lines of [TERMINAL] and QUALITYSCREENS,
+    // PICTUREROOT, PICTUREHOOK, REPORTSCREENS, LABELPORT, LABELSETTINGS as read
+    // (paths relative to the program folder shown as "{folder}/...").
+    void qualityAndReportKeys_data()
+    {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QStringList>("read");
+        QTest::newRow("defaults") << QByteArray() << QStringList{"0", "", "", "0", "", "9600,n,8,1"};
+        QTest::newRow("everything set")
+            << QByteArray("QUALITYSCREENS=1\r\nPICTUREROOT=/mnt/pictures\r\nPICTUREHOOK=/usr/local/bin/mount-pics "
+                          "\"a b\"\r\nREPORTSCREENS=1\r\nLABELPORT=/dev/ttyUSB0\r\nLABELSETTINGS=19200, E,7,2\r\n")
+            << QStringList{"1", "/mnt/pictures", "/usr/local/bin/mount-pics \"a b\"", "1", "/dev/ttyUSB0",
+                           "19200,e,7,2"};
+        QTest::newRow("relative paths in the program folder")
+            << QByteArray("PICTUREROOT=pics\r\nLABELPORT=label-printer\r\n")
+            << QStringList{"0", "{folder}/pics", "", "0", "{folder}/label-printer", "9600,n,8,1"};
+        QTest::newRow("unknown values take the defaults")
+            << QByteArray("QUALITYSCREENS=yes\r\nREPORTSCREENS=2\r\nLABELSETTINGS=fast\r\n")
+            << QStringList{"0", "", "", "0", "", "9600,n,8,1"};
+        QTest::newRow("serial settings out of range")
+            << QByteArray("LABELSETTINGS=9600,x,8,1\r\n") << QStringList{"0", "", "", "0", "", "9600,n,8,1"};
+    }
+    void qualityAndReportKeys()
+    {
+        QFETCH(QByteArray, section);
+        QFETCH(QStringList, read);
+        put("[TERMINAL]\r\n" + section);
+        gsWriteConfig();
+        gsReadConfig();
+        gsReadTerminalSettings();
+        const TerminalSettings &t = vel::startup::terminalSettings();
+        read.replaceInStrings(QStringLiteral("{folder}"), QDir(m_folder->path()).absolutePath());
+        QCOMPARE((QStringList{t.QUALITYSCREENS, t.PICTUREROOT, t.PICTUREHOOK, t.REPORTSCREENS, t.LABELPORT,
+                              t.LABELSETTINGS}),
+                 read);
+        QCOMPARE(t.qualityScreens(), read.at(0) == QLatin1String("1"));
+        QCOMPARE(t.reportScreens(), read.at(3) == QLatin1String("1"));
+    }
+
     // A start (writing and reading conf.ini, choosing the engine) never writes
     // [TERMINAL]: the file after two starts is the site's own lines followed by
     // the sections the start writes, whatever the site's values are.

@@ -1,0 +1,1 @@
+# (filled as the pieces land)
