@@ -267,6 +267,42 @@ void BM_DecimalFromText(benchmark::State &state)
 }
 BENCHMARK(BM_DecimalFromText)->Arg(8)->Arg(20);
 
+// Arithmetic on a NUMERIC(38,2) runs exactly (tsql_dx) against the same sum
+// on NUMERIC(18,2), which SQLite adds as doubles, for each work order.
+void BM_DecimalArithmetic(benchmark::State &state)
+{
+    auto &e = *plant().engine;
+    const QString sql = QStringLiteral("SELECT CAST(order_qty AS DECIMAL(%1,2)) * 3 + 1 FROM B_JAKUPJISI_MASTER")
+                            .arg(state.range(0));
+    vel::db::ResultSet rs;
+    vel::db::DbError err;
+    for (auto _ : state) {
+        if (!e.execute(sql, &rs, nullptr, err))
+            state.SkipWithError(qPrintable(err.description));
+        benchmark::DoNotOptimize(rs);
+    }
+    state.counters["rows"] = rs.rowCount();
+}
+BENCHMARK(BM_DecimalArithmetic)->Arg(18)->Arg(38);
+
+// A value made CHAR(n) is padded to its length: the list's work-order number
+// as CHAR(20) against VARCHAR(20), for each work order.
+void BM_CharPadding(benchmark::State &state)
+{
+    auto &e = *plant().engine;
+    const QString sql = QStringLiteral("SELECT CAST(SEQ AS %1(20)) + '|' FROM B_JAKUPJISI_MASTER")
+                            .arg(state.range(0) ? QStringLiteral("CHAR") : QStringLiteral("VARCHAR"));
+    vel::db::ResultSet rs;
+    vel::db::DbError err;
+    for (auto _ : state) {
+        if (!e.execute(sql, &rs, nullptr, err))
+            state.SkipWithError(qPrintable(err.description));
+        benchmark::DoNotOptimize(rs);
+    }
+    state.counters["rows"] = rs.rowCount();
+}
+BENCHMARK(BM_CharPadding)->Arg(0)->Arg(1);
+
 // A flat chain of 2,000 AND-ed terms: translated and run without recursion
 // per term.
 void BM_TranslateLongChain(benchmark::State &state)

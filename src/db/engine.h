@@ -16,10 +16,14 @@ namespace vel::db {
 struct DbError {
     qint32 number = 0;
     QString description;
+    // SQL Server's own error number of the message (8115, 208...), carried
+    // beside ADO's; 0 when the message has none.
+    qint32 nativeNumber = 0;
     bool isSet() const { return number != 0 || !description.isEmpty(); }
     void clear()
     {
         number = 0;
+        nativeNumber = 0;
         description.clear();
     }
 };

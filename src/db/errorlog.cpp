@@ -19,8 +19,11 @@ QByteArray errorLogRecord(const DbError &err, const QString &message, const QStr
     if (err.number != 0) {
         record +=
             QLatin1Char('[') + when.toString(QStringLiteral("yyyy년MM월dd일 HH시mm분ss초")) + QLatin1Char(']') + crlf;
-        record += QStringLiteral("ERR NO(") + QString::number(err.number) + QStringLiteral(") : ") + err.description
-            + QStringLiteral("     ");
+        record += QStringLiteral("ERR NO(") + QString::number(err.number) + QStringLiteral(") : ") + err.description;
+        // SQL Server's own number, where the message has one, after ADO's record as it always read
+        if (err.nativeNumber != 0)
+            record += QStringLiteral(" [Msg ") + QString::number(err.nativeNumber) + QLatin1Char(']');
+        record += QStringLiteral("     ");
     }
     if (!location.trimmed().isEmpty()) {
         if (err.number != 0)

@@ -1,6 +1,7 @@
 #include "sqliteengine.h"
 
 #include "common/clock.h"
+#include "db/tsql/errors.h"
 #include "db/tsql/functions.h"
 #include "db/tsql/translator.h"
 #include "dbwait.h"
@@ -143,6 +144,7 @@ void SqliteEngine::setError(DbError &err) const
             name = name.mid(5);
         err.description = QStringLiteral("Invalid object name '%1'.").arg(name);
     }
+    err.nativeNumber = tsql::sqlServerErrorNumber(err.description);
 }
 
 void SqliteEngine::setGoneError(DbError &err) const
@@ -390,6 +392,7 @@ bool SqliteEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAf
     if (!script) {
         err.number = kErrCommand;
         err.description = error;
+        err.nativeNumber = tsql::sqlServerErrorNumber(error);
         return false;
     }
     if (traceEnabled())

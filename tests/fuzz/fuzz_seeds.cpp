@@ -104,7 +104,11 @@ int main(int argc, char **argv)
           << QStringLiteral("DELETE FROM P_SANGSAN_MASTER WHERE Op_Seq_sub IN (SELECT MAX(Op_Seq_sub) FROM "
                             "P_SANGSAN_MASTER)")
           << QStringLiteral("SELECT CASE WHEN SUM(qty) > 0 THEN CAST(SUM(qty) AS DECIMAL(18,3)) / 3 ELSE 0 END "
-                            "FROM B_JAKUPJISI_MASTER_SUB GROUP BY SEQ ORDER BY 1 DESC");
+                            "FROM B_JAKUPJISI_MASTER_SUB GROUP BY SEQ ORDER BY 1 DESC")
+          << QStringLiteral("SELECT TRY_CAST('Apr 12 2000' AS DATE), TRY_CONVERT(DATETIME, '31/12/20', 3), "
+                            "CAST(12345678901234567.89 AS DECIMAL(38,2)) * 3 FROM B_CAR HAVING COUNT(*) > 0")
+          << QStringLiteral("UPDATE B_CAR SET car_name = c.car_name + 'x' FROM B_CAR c JOIN B_PROCESS p ON "
+                            "p.process_code = c.car_code");
     // Deep nesting and long chains, around and past SQL Server's limits.
     auto nested = [](const char *open, const char *inner, const char *close, int depth) {
         return QString::fromLatin1(open).repeated(depth) + QString::fromLatin1(inner)

@@ -2,6 +2,7 @@
 // two handles on one file, typed results and error reporting.
 
 #include "common/clock.h"
+#include "db/errorlog.h"
 #include "db/sqliteengine.h"
 #include "db/trace.h"
 #include "testfolder.h"
@@ -158,6 +159,50 @@ private slots:
         QVERIFY(!e.execute(QStringLiteral("SELECT * FROM NO_SUCH_TABLE"), nullptr, nullptr, err));
         QCOMPARE(err.number, kErrCommand);
         QCOMPARE(err.description, QStringLiteral("Invalid object name 'NO_SUCH_TABLE'."));
+    }
+
+    // Every error keeps ADO's number for the terminal and carries SQL
+    // Server's own number of its message beside it (0 where the message has
+    // none), and the error log's record shows both.
+    void errorsCarrySqlServersNumber_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("native");
+        QTest::newRow("missing table (found by SQLite)") << "SELECT * FROM NO_SUCH_TABLE" << 208;
+        QTest::newRow("overflow at run time") << "SELECT CNT * 2147483647 FROM T_ITEM" << 8115;
+        QTest::newRow("overflow of constants") << "SELECT 2147483647 + 1" << 8115;
+        QTest::newRow("conversion") << "SELECT CAST('x' AS INT)" << 245;
+        QTest::newRow("date text") << "SELECT CAST('13/01/2017' AS DATETIME)" << 241;
+        QTest::newRow("syntax") << "SELECT 0xZZ" << 102;
+        QTest::newRow("unknown column") << "SELECT NOPE FROM T_ITEM" << 207;
+        QTest::newRow("layer's own refusal") << "SELECT TRY_PARSE('1' AS INT)" << 0;
+    }
+    void errorsCarrySqlServersNumber()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, native);
+        vel::test::TestFolder folder;
+        SqliteEngine e(folder.file(QStringLiteral("t.db")));
+        DbError err;
+        QVERIFY(e.open(err));
+        QVERIFY(e.executeRaw(QString::fromLatin1(schema()), err));
+        QVERIFY(e.execute(QStringLiteral("INSERT INTO T_ITEM (CNT) VALUES (3)"), nullptr, nullptr, err));
+        QVERIFY(!e.execute(sql, nullptr, nullptr, err));
+        QCOMPARE(err.number, kErrCommand);
+        QCOMPARE(err.nativeNumber, native);
+        if (native == 0)
+            return;
+        const QByteArray record = errorLogRecord(err, QStringLiteral("m"), QStringLiteral("frmX"),
+                                                 QDateTime(QDate(2026, 3, 7), QTime(21, 5, 9)));
+        QVERIFY2(record.contains(QStringLiteral("ERR NO(%1) : %2 [Msg %3]     \r\n")
+                                     .arg(kErrCommand)
+                                     .arg(err.description)
+                                     .arg(native)
+                                     .toUtf8()),
+                 record.constData());
+        err.nativeNumber = 0; // a record without SQL Server's number reads as it always did
+        QVERIFY(errorLogRecord(err, QString(), QString(), QDateTime(QDate(2026, 3, 7), QTime(21, 5, 9)))
+                    .endsWith(QStringLiteral("ERR NO(%1) : %2     ").arg(kErrCommand).arg(err.description).toUtf8()));
     }
 
     // A statement run again reuses its prepared form, with fresh results,

@@ -348,6 +348,118 @@ private slots:
         ok("ISNULL of the NULL constant", QStringLiteral("SELECT ISNULL(NULL, 'abcdef')"), "abcdef");
         refused("NUL inside a literal", QStringLiteral("SELECT 'a") + QChar(0) + QStringLiteral("b'"), 105,
                 QStringLiteral("Unclosed quotation mark after the character string 'a'."));
+
+        // text to datetime under us_english (month, day, year)
+        const char *const dateTexts[][2] = {
+            {"Apr 12 2000", "2000-04-12 00:00:00"},
+            {"April 12, 2000", "2000-04-12 00:00:00"},
+            {"12 Apr 2000", "2000-04-12 00:00:00"},
+            {"2000 Apr 12", "2000-04-12 00:00:00"},
+            {"Apr 2000", "2000-04-01 00:00:00"},
+            {"Apr 12 00", "2000-04-12 00:00:00"},
+            {"3-12-2024", "2024-03-12 00:00:00"},
+            {"07-18-2022", "2022-07-18 00:00:00"},
+            {"7.18.22", "2022-07-18 00:00:00"},
+            {"1/2/49", "2049-01-02 00:00:00"},
+            {"1/2/50", "1950-01-02 00:00:00"},
+            {"2024/3/12", "2024-03-12 00:00:00"},
+            {"20240312", "2024-03-12 00:00:00"},
+            {"240312", "2024-03-12 00:00:00"},
+            {"2024", "2024-01-01 00:00:00"},
+            {"Apr 12 2000 11:59PM", "2000-04-12 23:59:00"},
+            {"12 April, 2000 10:11:12 PM", "2000-04-12 22:11:12"},
+            {"2017-08-25T10:00:05", "2017-08-25 10:00:05"},
+            {"10AM", "1900-01-01 10:00:00"},
+            {"12:30 AM", "1900-01-01 00:30:00"},
+            {"2000-04-12 13:14:15:123", "2000-04-12 13:14:15"},
+        };
+        for (const auto &d : dateTexts)
+            ok(d[0], QStringLiteral("SELECT CONVERT(VARCHAR(19), CAST('%1' AS DATETIME), 120)").arg(QLatin1String(d[0])),
+               d[1]);
+        const QString badDate =
+            QStringLiteral("Conversion failed when converting date and/or time from character string.");
+        for (const char *bad : {"13/01/2017", "2017-02-30", "Apz 12 2000", "12:61", "13 PM", "2000-04-12 10:00:00.1234"})
+            refused(bad, QStringLiteral("SELECT CAST('%1' AS DATETIME)").arg(QLatin1String(bad)), 241, badDate);
+        ok("DATEPART of a text with dashes", QStringLiteral("SELECT DATEPART(dd, '07-18-2022')"), "18");
+        ok("week of the year", QStringLiteral("SELECT DATEPART(week, '2007-04-21')"), "16");
+        ok("weekday of a date", QStringLiteral("SELECT DATEPART(weekday, CAST('2007-04-21' AS DATE))"), "7");
+
+        // date and time values and their styles
+        ok("date in style 102", QStringLiteral("SELECT CONVERT(VARCHAR(30), CAST('2017-08-25' AS DATE), 102)"),
+           "2017.08.25");
+        ok("date in style 0 has no time", QStringLiteral("SELECT CONVERT(VARCHAR(30), CAST('2017-08-25' AS DATE), 0)"),
+           "Aug 25 2017");
+        ok("date in style 121 has no time",
+           QStringLiteral("SELECT CONVERT(VARCHAR(30), CAST('2017-08-25' AS DATE), 121)"), "2017-08-25");
+        ok("date as text", QStringLiteral("SELECT CAST(CAST('08/25/2017' AS DATE) AS VARCHAR(20))"), "2017-08-25");
+        ok("time of a datetime",
+           QStringLiteral("SELECT CAST(CAST('1900-05-06 23:59:29.500' AS DATETIME) AS TIME)"), "23:59:29.5000000");
+        ok("time from text", QStringLiteral("SELECT CAST(CAST('10:11' AS TIME) AS VARCHAR(20))"), "10:11:00.0000000");
+
+        // TRY_CAST and TRY_CONVERT: NULL where CAST fails
+        ok("TRY_CAST of a date text", QStringLiteral("SELECT TRY_CAST('08/25/2017' AS DATE)"), "2017-08-25");
+        const char *const attempts[][2] = {
+            {"TRY_CAST('x' AS INT)", "NULL"},
+            {"TRY_CAST(' 12 ' AS INT)", "12"},
+            {"TRY_CAST(300 AS TINYINT)", "NULL"},
+            {"TRY_CAST(40000 AS SMALLINT)", "NULL"},
+            {"TRY_CAST(3000000000.5 AS INT)", "NULL"},
+            {"TRY_CAST('12.5' AS DECIMAL(3,2))", "NULL"},
+            {"TRY_CAST('1.25' AS DECIMAL(3,2))", "1.25"},
+            {"TRY_CAST('1e5' AS FLOAT)", "100000"},
+            {"TRY_CAST('yes' AS BIT)", "NULL"},
+            {"TRY_CAST('1752-12-31' AS DATETIME)", "NULL"},
+            {"CONVERT(VARCHAR(19), TRY_CONVERT(DATETIME, '31/12/2020', 103), 120)", "2020-12-31 00:00:00"},
+            {"TRY_CONVERT(DATETIME, '31/12/2020')", "NULL"},
+            {"TRY_CAST(i AS TINYINT) FROM T_VAL", "7"},
+            {"TRY_CAST(txt AS INT) FROM T_VAL", "NULL"},
+        };
+        for (const auto &a : attempts)
+            ok(a[0], QStringLiteral("SELECT ") + QLatin1String(a[0]), a[1]);
+        refused("TRY_PARSE", QStringLiteral("SELECT TRY_PARSE('1' AS INT)"), 0,
+                QStringLiteral("Unsupported T-SQL: TRY_PARSE (CAST or CONVERT read the us_english forms)"));
+
+        // exact decimals beyond a double's 15 digits, in the result type of each operator
+        const char *const exact[][2] = {
+            {"CAST(CAST(1234567890123456789.12 AS DECIMAL(38,2)) + 1 AS VARCHAR(50))", "1234567890123456790.12"},
+            {"CAST(CAST(12345678901234567.89 AS DECIMAL(38,2)) * 2 AS VARCHAR(50))", "24691357802469135.78"},
+            {"CAST(12345678901234567.89 + 0.01 AS VARCHAR(50))", "12345678901234567.90"},
+            {"CAST(12345678901234567.89 - 12345678901234567 AS VARCHAR(50))", "0.89"},
+            {"CAST(CAST(1 AS DECIMAL(38,10)) / 3 AS VARCHAR(60))", "0.3333333333"},
+            {"CAST(10.00 / 4 AS VARCHAR(30))", "2.5000000000000"},
+            {"CAST(CAST(123456789012345678 AS DECIMAL(18,0)) * 10 AS VARCHAR(40))", "1234567890123456780"},
+        };
+        for (const auto &x : exact)
+            ok(x[0], QStringLiteral("SELECT ") + QLatin1String(x[0]), x[1]);
+        refused("exact sum past 38 digits",
+                QStringLiteral("SELECT CAST(99999999999999999999999999999999999999 AS DECIMAL(38,0)) + 1"), 8115,
+                QStringLiteral("Arithmetic overflow error converting expression to data type numeric."));
+        refused("money past int", QStringLiteral("SELECT CAST(CAST(922337203685477.5807 AS MONEY) AS INT)"), 8115,
+                intOverflow);
+        refused("decimal past int", QStringLiteral("SELECT CAST(3000000000.5 AS INT)"), 8115, intOverflow);
+        ok("ISNULL of a typed NULL number and a text",
+           QStringLiteral("SELECT CASE WHEN ISNULL(CAST(NULL AS NUMERIC(18,3)), '1.5') = 1.5 THEN 1 END"), "1");
+        refused("ISNULL of a typed NULL number and an empty text",
+                QStringLiteral("SELECT ISNULL(CAST(NULL AS NUMERIC(18,3)), '')"), 8114,
+                QStringLiteral("Error converting data type varchar to numeric."));
+
+        // DATALENGTH of the fixed-size types
+        const char *const sizes[][2] = {{"i", "4"},         {"CAST(i AS BIGINT)", "8"}, {"CAST(i AS TINYINT)", "1"},
+                                        {"CAST(i AS SMALLINT)", "2"}, {"b", "1"},   {"f", "8"},
+                                        {"dt", "8"},        {"num", "9"},               {"CAST(num AS DECIMAL(5,1))", "5"},
+                                        {"CAST(num AS DECIMAL(38,1))", "17"},           {"ni", "NULL"}};
+        for (const auto &z : sizes)
+            ok(z[0], QStringLiteral("SELECT DATALENGTH(%1) FROM T_VAL").arg(QLatin1String(z[0])), z[1]);
+
+        // HAVING without GROUP BY: the whole input is one group
+        ok("HAVING without GROUP BY, true", QStringLiteral("SELECT 1 AS one FROM T_MANY HAVING 1 < 2"), "1");
+        ok("HAVING without GROUP BY, false", QStringLiteral("SELECT 1 AS one FROM B_CAR HAVING 1 > 2"), "<no row>");
+        ok("HAVING without GROUP BY on rows", QStringLiteral("SELECT 'x' FROM B_CAR HAVING COUNT(*) = 2"), "x");
+        ok("HAVING with an aggregate shown", QStringLiteral("SELECT COUNT(*) FROM B_CAR HAVING COUNT(*) > 1"), "2");
+        refused("HAVING without GROUP BY, a column shown", QStringLiteral("SELECT car_code FROM B_CAR HAVING 1 = 1"),
+                8120,
+                QStringLiteral("Column 'B_CAR.car_code' is invalid in the select list because it is not contained in "
+                               "either an aggregate function or the GROUP BY clause."));
     }
     void statements()
     {
@@ -358,6 +470,89 @@ private slots:
         const QVariant v = m_db->value(sql, &message);
         if (expected.startsWith(QLatin1String("Unsupported T-SQL: "))) {
             QCOMPARE(message, expected); // the layer's own words: SQL Server has no number for them
+        } else if (error == 0) {
+            QVERIFY2(message.isEmpty(), qPrintable(message));
+            QCOMPARE(shown(v), expected);
+        } else {
+            QCOMPARE(message, expected);
+            QCOMPARE(vel::tsql::sqlServerErrorNumber(message), error);
+        }
+    }
+
+    // Tables made by CREATE TABLE in the forms SQL Server takes, each in a
+    // batch of its own (as a script runs them), then one statement on them:
+    // its first value, or SQL Server's error number and message.
+    void declaredTables_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("expected");
+        const QString truncated = QStringLiteral("String or binary data would be truncated.");
+        QTest::newRow("INTEGER PRIMARY KEY is a column of its own")
+            << QStringList{"CREATE TABLE X_T (id integer PRIMARY KEY, v numeric(6,2))",
+                           "INSERT INTO X_T VALUES (1, 5000.00)"}
+            << "SELECT COUNT(*) FROM X_T" << 0 << "1";
+        QTest::newRow("a comma before the closing parenthesis")
+            << QStringList{"CREATE TABLE X_T (id int, v varchar(max),)", "INSERT INTO X_T VALUES (1, 'abc')"}
+            << "SELECT v FROM X_T" << 0 << "abc";
+        QTest::newRow("VARCHAR(MAX) holds long texts")
+            << QStringList{"CREATE TABLE X_T (v varchar(max))",
+                           QStringLiteral("INSERT INTO X_T VALUES ('%1')").arg(QString(9000, QLatin1Char('a')))}
+            << "SELECT LEN(v) FROM X_T" << 0 << "9000";
+        QTest::newRow("NVARCHAR without a length holds one character")
+            << QStringList{"CREATE TABLE X_T (v nvarchar)"} << "INSERT INTO X_T VALUES ('ab')" << 8152 << truncated;
+        QTest::newRow("CHAR without a length holds one character")
+            << QStringList{"CREATE TABLE X_T (v char, w int)", "INSERT INTO X_T VALUES ('a', 1)"}
+            << "SELECT v + '|' FROM X_T" << 0 << "a|";
+        QTest::newRow("TINYINT column refuses 1000")
+            << QStringList{"CREATE TABLE X_T (a tinyint)"} << "INSERT INTO X_T (a) VALUES (1000)" << 220
+            << "Arithmetic overflow error for data type tinyint, value = 1000.";
+        QTest::newRow("CHAR keeps its padding")
+            << QStringList{"CREATE TABLE X_T (c char(10))", "INSERT INTO X_T VALUES ('ghi')"}
+            << "SELECT c + c FROM X_T" << 0 << "ghi       ghi       ";
+        QTest::newRow("CHAR padded by UPDATE")
+            << QStringList{"CREATE TABLE X_T (c nchar(4))", "INSERT INTO X_T VALUES (N'a')",
+                           "UPDATE X_T SET c = N'bc'"}
+            << "SELECT c + '|' FROM X_T" << 0 << "bc  |";
+        QTest::newRow("CHAR compares without its padding")
+            << QStringList{"CREATE TABLE X_T (c char(10))", "INSERT INTO X_T VALUES ('ghi')"}
+            << "SELECT COUNT(*) FROM X_T WHERE c = 'ghi' AND LEN(c) = 3" << 0 << "1";
+        QTest::newRow("DATALENGTH of declared integer types")
+            << QStringList{"CREATE TABLE X_T (a int, b bigint, c tinyint, d smallint)",
+                           "INSERT INTO X_T VALUES (1, 1, 1, 1)"}
+            << "SELECT CAST(DATALENGTH(a) AS VARCHAR) + CAST(DATALENGTH(b) AS VARCHAR) + CAST(DATALENGTH(c) AS "
+               "VARCHAR) + CAST(DATALENGTH(d) AS VARCHAR) FROM X_T"
+            << 0 << "4812";
+        const QStringList joined{"CREATE TABLE X_T (id int, v int)", "CREATE TABLE X_U (id int, w int)",
+                                 "INSERT INTO X_T VALUES (1, 0), (2, 0)", "INSERT INTO X_U VALUES (1, 5)"};
+        QTest::newRow("UPDATE of a table FROM names once under an alias")
+            << (joined + QStringList{"UPDATE X_T SET v = x.v + u.w FROM X_T x JOIN X_U u ON u.id = x.id"})
+            << "SELECT CAST(SUM(v) AS VARCHAR) + '/' + CAST(MAX(v) AS VARCHAR) FROM X_T" << 0 << "5/5";
+        QTest::newRow("DELETE of a table FROM names once under an alias")
+            << (joined + QStringList{"DELETE X_T FROM X_T x JOIN X_U u ON u.id = x.id"})
+            << "SELECT MIN(id) FROM X_T" << 0 << "2";
+        QTest::newRow("UPDATE of a table FROM names twice, each aliased")
+            << joined << "UPDATE X_T SET v = 1 FROM X_T a JOIN X_T b ON a.id = b.id" << 8154
+            << "The table 'X_T' is ambiguous.";
+        QTest::newRow("UPDATE of a table FROM does not name")
+            << joined << "UPDATE X_T SET v = 1 FROM X_U u" << -1
+            << "Unsupported T-SQL: UPDATE of a table that its FROM clause does not name";
+    }
+    void declaredTables()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(QString, sql);
+        QFETCH(int, error);
+        QFETCH(QString, expected);
+        for (const QString &s : setup)
+            m_db->run(s);
+        QString message;
+        const QVariant v = m_db->value(sql, &message);
+        m_db->run(QStringLiteral("DROP TABLE IF EXISTS X_T"));
+        m_db->run(QStringLiteral("DROP TABLE IF EXISTS X_U"));
+        if (error < 0) {
+            QCOMPARE(message, expected);
         } else if (error == 0) {
             QVERIFY2(message.isEmpty(), qPrintable(message));
             QCOMPARE(shown(v), expected);

@@ -370,7 +370,10 @@ int main(int argc, char *argv[])
         timer.start();
         if (!engine.executeAll(batch, results, &rows, e)) {
             out.flush();
-            err(QStringLiteral("error %1: %2").arg(e.number).arg(e.description));
+            // ADO's number, and SQL Server's own where the message has one
+            err(e.nativeNumber != 0
+                    ? QStringLiteral("error %1 (Msg %2): %3").arg(e.number).arg(e.nativeNumber).arg(e.description)
+                    : QStringLiteral("error %1: %2").arg(e.number).arg(e.description));
             return ExitSqlError;
         }
         for (const ResultSet &rs : std::as_const(results)) {

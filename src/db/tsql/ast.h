@@ -50,6 +50,7 @@ struct Expr {
     bool negated = false;
     bool distinct = false;
     bool national = false;
+    bool attempt = false; // TRY_CAST, TRY_CONVERT: NULL where the conversion fails
     int ordinal = -1; // StrLit: the string's place in the text (-1: made by the translator)
     std::vector<Expr *> args;
     Expr *operand = nullptr;  // CASE operand

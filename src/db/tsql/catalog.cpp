@@ -35,6 +35,7 @@ SqlType typeFromName(const QString &upperName, int a, int b, bool max, bool &ok)
         || n == QLatin1String("SYSNAME") || n == QLatin1String("CLOB")) {
         SqlType t = SqlType::text(max ? -1 : a);
         t.national = n.startsWith(QLatin1Char('N')) || n == QLatin1String("SYSNAME");
+        t.fixed = n == QLatin1String("CHAR") || n == QLatin1String("NCHAR");
         return t;
     }
     if (n == QLatin1String("INT") || n == QLatin1String("INTEGER"))
@@ -58,10 +59,16 @@ SqlType typeFromName(const QString &upperName, int a, int b, bool max, bool &ok)
         return SqlType::of(SqlType::Float);
     if (n == QLatin1String("DATETIME") || n == QLatin1String("SMALLDATETIME") || n == QLatin1String("DATETIME2"))
         return SqlType::of(SqlType::DateTime);
-    if (n == QLatin1String("DATE"))
-        return SqlType::text(10);
-    if (n == QLatin1String("TIME"))
-        return SqlType::text(16);
+    if (n == QLatin1String("DATE")) {
+        SqlType t = SqlType::text(10);
+        t.temporal = 1;
+        return t;
+    }
+    if (n == QLatin1String("TIME")) {
+        SqlType t = SqlType::text(16);
+        t.temporal = 2;
+        return t;
+    }
     ok = false;
     return SqlType();
 }

@@ -26,6 +26,8 @@ struct SqlType {
     int scale = -1;        // decimal
     quint8 narrow = 0;     // int: 1 for TINYINT, 2 for SMALLINT (0: INT)
     bool national = false; // text: NVARCHAR, NCHAR, N'...'
+    bool fixed = false;    // text: CHAR, NCHAR (padded with blanks to its length)
+    quint8 temporal = 0;   // text: a DATE (1) or a TIME (2) value
 
     static SqlType of(Kind k)
     {

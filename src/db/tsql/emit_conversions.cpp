@@ -220,8 +220,11 @@ Em Emitter::toNumber(const Em &e, const SqlType &t)
         if (t.kind == SqlType::Int && e.type.kind == SqlType::BigInt)
             return call("tsql_int", e, t);
         if ((t.kind == SqlType::Int || t.kind == SqlType::BigInt)
-            && (e.type.kind == SqlType::Decimal || e.type.kind == SqlType::Float))
-            return call(t.kind == SqlType::Int ? "tsql_int" : "tsql_bigint", e, t);
+            && (e.type.kind == SqlType::Decimal || e.type.kind == SqlType::Float)) {
+            // a decimal of more digits than a double keeps may be exact text: read as a number, not as varchar
+            const Em n = e.type.kind == SqlType::Decimal && e.type.decPrecision() > 15 ? call("tsql_dec", e, e.type) : e;
+            return call(t.kind == SqlType::Int ? "tsql_int" : "tsql_bigint", n, t);
+        }
         if (t.kind == SqlType::Bit && e.type.kind != SqlType::Bit)
             return call("tsql_bit", e, t);
         Em out = e;
@@ -310,10 +313,14 @@ Em Emitter::assign(const Em &value, const SqlType &t)
         return out;
     }
     if (t.kind == SqlType::Text && t.length >= 0) {
-        if (!e.lit && e.type.kind == SqlType::Text && e.type.length >= 0 && e.type.length <= t.length)
-            return e;
         Em out;
-        out.sql = fmt(u"tsql_vchk(%1, %2)", {sv(e.sql), sv(t.length)});
+        if (!e.lit && e.type.kind == SqlType::Text && e.type.length >= 0 && e.type.length <= t.length)
+            out = e;
+        else
+            out.sql = fmt(u"tsql_vchk(%1, %2)", {sv(e.sql), sv(t.length)});
+        if (t.fixed && t.length > 0) // CHAR(n) keeps its value padded with blanks to n
+            out.sql = fmt(u"substr(%1 || %2, 1, %3)",
+                          {sv(out.sql), sv(quoteString(QString(t.length, QLatin1Char(' ')))), sv(t.length)});
         out.type = t;
         return out;
     }
@@ -346,11 +353,19 @@ Em Emitter::castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const
     switch (t.kind) {
     case SqlType::Text: {
         int len = tn.max ? -1 : (tn.arg1 >= 0 ? tn.arg1 : 30);
-        if (tn.name == QLatin1String("DATE")) {
-            Em d = toDateTime(v);
+        if (t.temporal == 1) {
+            Em d = toDateTime(v, style);
             Em out;
             out.sql = fmt(u"substr(%1, 1, 10)", {sv(d.sql)});
-            out.type = SqlType::text(10);
+            out.type = t;
+            return out;
+        }
+        if (t.temporal == 2) {
+            // hh:mm:ss.fffffff, from a datetime's time of day
+            Em d = v.type.temporal == 2 ? v : toDateTime(v, style);
+            Em out;
+            out.sql = v.type.temporal == 2 ? d.sql : fmt(u"substr(%1, 12, 12) || '0000'", {sv(d.sql)});
+            out.type = t;
             return out;
         }
         if (tn.name == QLatin1String("TEXT") || tn.name == QLatin1String("NTEXT"))
@@ -372,6 +387,12 @@ Em Emitter::castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const
                 text.type = SqlType::text();
             }
             fitMode = 2;
+        } else if (v.type.temporal == 1 && style >= 0) {
+            // a date written in a style leaves out the time of day
+            if (!isKnownDateStyle(style))
+                unsupported(fmt(u"CONVERT style %1", {sv(style)}));
+            text.sql = fmt(u"tsql_dtstr(%1, %2, 1)", {sv(v.sql), sv(style)});
+            text.type = SqlType::text();
         } else if (v.type.kind == SqlType::DateTime || (style >= 0 && isDateish(v))) {
             const int st = style < 0 ? 0 : style;
             if (!isKnownDateStyle(st))
@@ -410,6 +431,24 @@ Em Emitter::castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const
         return out;
     }
     case SqlType::Decimal: {
+        Em out = castToDecimal(v, t);
+        out.exact = t.decPrecision() > 15;
+        return out;
+    }
+    case SqlType::DateTime: return toDateTime(v, style);
+    default: {
+        Em out = toNumber(v, t);
+        if ((t.kind == SqlType::Int || t.kind == SqlType::BigInt) && !t.narrow && v.type.kind == SqlType::Unknown)
+            out = call(t.kind == SqlType::Int ? "tsql_int" : "tsql_bigint", v, t);
+        out.column = false;
+        return out;
+    }
+    }
+}
+
+Em Emitter::castToDecimal(const Em &v, const SqlType &t)
+{
+    {
         const int p = t.decPrecision(), s = t.decScale();
         Em n = toNumber(v, SqlType::of(SqlType::Decimal));
         if (isNumberLit(n) && n.lit->kind != Expr::FloatLit && significantDigits(n.lit->text.toStdString()) > 15) {
@@ -438,15 +477,6 @@ Em Emitter::castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const
         out.sql = fmt(u"tsql_dec(%1, %2, %3)", {sv(text ? v.sql : n.sql), sv(p), sv(s)});
         out.type = t;
         return out;
-    }
-    case SqlType::DateTime: return toDateTime(v, style);
-    default: {
-        Em out = toNumber(v, t);
-        if ((t.kind == SqlType::Int || t.kind == SqlType::BigInt) && !t.narrow && v.type.kind == SqlType::Unknown)
-            out = call(t.kind == SqlType::Int ? "tsql_int" : "tsql_bigint", v, t);
-        out.column = false;
-        return out;
-    }
     }
 }
 

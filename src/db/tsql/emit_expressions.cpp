@@ -163,9 +163,15 @@ Em Emitter::expr(const Expr *e, const Scope &scope, bool orderBy)
         return out;
     }
     case Expr::Func: return function(e, scope);
-    case Expr::Cast: return castTo(expr(e->args[0], scope), e->type, nullptr, scope);
-    case Expr::Convert:
-        return castTo(expr(e->args[0], scope), e->type, e->args.size() > 1 ? e->args[1] : nullptr, scope);
+    case Expr::Cast:
+    case Expr::Convert: {
+        const Expr *style = e->kind == Expr::Convert && e->args.size() > 1 ? e->args[1] : nullptr;
+        const Em v = expr(e->args[0], scope);
+        Em out = castTo(v, e->type, style, scope);
+        if (e->attempt)
+            out = attempted(v, out, style);
+        return out;
+    }
     case Expr::Case: return caseExpr(e, scope);
     case Expr::Subquery: {
         std::vector<OutCol> cols;
@@ -537,6 +543,23 @@ Em Emitter::arith(const QString &op, Em l, Em r)
         numType = arithType(op, l.type.kind == SqlType::Unknown ? r.type : l.type,
                             r.type.kind == SqlType::Unknown ? l.type : r.type);
     const bool known = l.type.isNumeric() && r.type.isNumeric();
+    // a literal of more digits than a double keeps goes to the exact arithmetic as its text
+    auto bigLiteral = [](const Em &e) {
+        return e.lit && (e.lit->kind == Expr::IntLit || e.lit->kind == Expr::DecLit) && e.type.kind == SqlType::Decimal
+            && significantDigits(e.lit->text.toStdString()) > 15;
+    };
+    if (known && numType.kind == SqlType::Decimal && (l.exact || r.exact || bigLiteral(l) || bigLiteral(r))
+        && op != QLatin1String("%")) {
+        const int code = op == QLatin1String("+") ? 0 : op == QLatin1String("-") ? 1 : op == QLatin1String("*") ? 2 : 3;
+        const QString ls = bigLiteral(l) ? quoteString(l.lit->text) : l.sql;
+        const QString rs = bigLiteral(r) ? quoteString(r.lit->text) : r.sql;
+        out.sql = fmt(u"tsql_dx(%1, %2, %3, %4, %5, %6, %7)",
+                      {sv(ls), sv(l.type.decScale()), sv(rs), sv(r.type.decScale()), sv(code),
+                       sv(numType.decPrecision()), sv(numType.decScale())});
+        out.type = numType;
+        out.exact = true;
+        return out;
+    }
     if (op == QLatin1String("/")) {
         const char *fn = !known ? "tsql_rdiv" : (l.type.isIntegral() && r.type.isIntegral()) ? "tsql_idiv" : "tsql_div";
         if (known && numType.kind == SqlType::Decimal)
@@ -606,6 +629,43 @@ Em Emitter::caseExpr(const Expr *e, const Scope &scope)
             len = r.type.length < 0 || len < 0 ? -1 : std::max(len, r.type.length);
         out.type.length = len;
     }
+    return out;
+}
+
+// TRY_CAST, TRY_CONVERT: the conversion where the value converts, else NULL
+// (tsql_can answers whether it does, without raising).
+Em Emitter::attempted(const Em &v, const Em &converted, const Expr *styleExpr)
+{
+    const SqlType &t = converted.type;
+    int code = 0, a = 0, b = 0;
+    switch (t.kind) {
+    case SqlType::Int:
+        code = 1;
+        a = t.narrow;
+        break;
+    case SqlType::BigInt: code = 2; break;
+    case SqlType::Decimal:
+        code = 3;
+        a = t.decPrecision();
+        b = t.decScale();
+        break;
+    case SqlType::Float: code = 4; break;
+    case SqlType::Bit: code = 5; break;
+    case SqlType::DateTime: code = 6; break;
+    case SqlType::Text: code = t.temporal == 1 ? 6 : t.temporal == 2 ? 7 : 0; break;
+    default: break;
+    }
+    if (code == 0 || isNullLit(v))
+        return converted;
+    if (code >= 6 && styleExpr && styleExpr->kind == Expr::IntLit)
+        a = styleExpr->text.toInt();
+    else if (code >= 6)
+        a = -1;
+    Em out = converted;
+    out.sql = fmt(u"CASE WHEN tsql_can(%1, %2, %3, %4) THEN %5 END",
+                  {sv(v.sql), sv(code), sv(a), sv(b), sv(converted.sql)});
+    out.lit = nullptr;
+    out.prec = 0;
     return out;
 }
 

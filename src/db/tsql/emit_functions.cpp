@@ -282,7 +282,24 @@ Em Emitter::fnDataLength(const Expr *e, const Scope &scope)
     argCount(e, 1, 1);
     Em out;
     const Em a = arg(e, 0, scope);
-    if (a.type.kind == SqlType::Binary)
+    // fixed-size types take their storage size, whatever the value
+    int fixed = 0;
+    switch (a.type.kind) {
+    case SqlType::Bit: fixed = 1; break;
+    case SqlType::Int: fixed = a.type.narrow == 1 ? 1 : a.type.narrow == 2 ? 2 : 4; break;
+    case SqlType::BigInt:
+    case SqlType::Float:
+    case SqlType::DateTime: fixed = 8; break;
+    case SqlType::Decimal: {
+        const int p = a.type.decPrecision();
+        fixed = p <= 9 ? 5 : p <= 19 ? 9 : p <= 28 ? 13 : 17;
+        break;
+    }
+    default: break;
+    }
+    if (fixed > 0 && !isNullLit(a))
+        out.sql = fmt(u"CASE WHEN %1 IS NULL THEN NULL ELSE %2 END", {sv(a.sql), sv(fixed)});
+    else if (a.type.kind == SqlType::Binary)
         out.sql = fmt(u"length(%1)", {sv(a.sql)});
     else
         out.sql = fmt(u"tsql_datalength(%1, %2)", {sv(toText(a).sql), sv(a.type.national ? 1 : 0)});

@@ -104,7 +104,8 @@ bool Emitter::sameExpr(const Expr *a, const Expr *b, const Scope &scope) const
 // of a GROUP BY term.
 void Emitter::checkGrouping(const Select *s, const Scope &scope) const
 {
-    bool grouped = !s->groupBy.empty() || (s->having && hasAggregate(s->having));
+    // HAVING without GROUP BY makes the whole input one group
+    bool grouped = !s->groupBy.empty() || s->having;
     for (const SelectItem &it : s->items)
         grouped = grouped || (it.expr && hasAggregate(it.expr));
     if (!grouped)
@@ -187,6 +188,12 @@ QString Emitter::selectTerm(const Select *s, const Scope *parent, std::vector<Ou
     std::vector<OutCol> cols;
     QStringList items;
     size_t position = 0;
+    // One group without GROUP BY: SQLite takes HAVING only in a query it
+    // sees aggregating, so the first item is read through an aggregate that
+    // leaves its value as it is (and gives the one row of an empty input).
+    bool oneGroup = s->having && s->groupBy.empty()
+        && std::none_of(s->items.begin(), s->items.end(),
+                        [](const SelectItem &it) { return it.expr && hasAggregate(it.expr); });
     for (const SelectItem &it : s->items) {
         if (it.star) {
             if (assignTypes)
@@ -205,6 +212,8 @@ QString Emitter::selectTerm(const Select *s, const Scope *parent, std::vector<Ou
         if (assignTypes && position < assignTypes->size())
             e = assign(e, (*assignTypes)[position]);
         QString item = e.sql;
+        if (std::exchange(oneGroup, false))
+            item = fmt(u"CASE WHEN count(*) >= 0 THEN %1 END", {sv(item)});
         if ((s->distinct || compared) && e.type.kind == SqlType::Text && !(e.column && e.collated))
             item += QStringLiteral(" COLLATE TSQL");
         item += QStringLiteral(" AS ") + quoteName(name);

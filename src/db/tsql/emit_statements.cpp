@@ -143,7 +143,17 @@ int Emitter::targetIndex(const Stmt *s)
         if ((!r.alias.isEmpty() && r.alias.toLower() == target) || (r.alias.isEmpty() && r.name.toLower() == target))
             return int(i);
     }
-    return -1;
+    // A table that FROM names once, under an alias, is that one reference.
+    int only = -1;
+    for (size_t i = 0; i < s->from.size(); ++i) {
+        const TableRef &r = s->from[i].source;
+        if (r.derived || r.temp != s->table.temp || r.name.toLower() != target)
+            continue;
+        if (only >= 0)
+            fail(fmt(u"The table '%1' is ambiguous.", {sv(s->table.name)}));
+        only = int(i);
+    }
+    return only;
 }
 
 QString Emitter::update(const Stmt *s)
@@ -266,9 +276,13 @@ QString Emitter::createTable(const Stmt *s)
             cols << def;
             continue;
         }
-        def += c.type.name;
+        // INTEGER PRIMARY KEY is SQLite's row number (read back as an identity): INTEGER is INT here
+        def += c.type.name == QLatin1String("INTEGER") ? QStringLiteral("INT") : c.type.name;
+        const bool character = t.kind == SqlType::Text && c.type.name.contains(QLatin1String("CHAR"));
         if (c.type.max)
-            def += QStringLiteral("(MAX)");
+            def += QStringLiteral(" MAX"); // SQLite's type names take numbers only in parentheses
+        else if (character && c.type.arg1 < 0)
+            def += QStringLiteral("(1)"); // a declared character column without a length holds one
         else if (c.type.arg1 >= 0)
             def += c.type.arg2 >= 0 ? fmt(u"(%1,%2)", {sv(c.type.arg1), sv(c.type.arg2)})
                                     : fmt(u"(%1)", {sv(c.type.arg1)});

@@ -105,6 +105,9 @@ struct Em {
     // How tightly the top operator of `sql` binds when it is written without
     // parentheses (a chain of + or ||, see Emitter::binary); 0: self-contained.
     int prec = 0;
+    // A decimal of more digits than a double keeps, which may be exact text:
+    // arithmetic on it runs exactly (tsql_dx).
+    bool exact = false;
 };
 
 inline bool isLiteral(const Em &e, Expr::Kind k) { return e.lit && e.lit->kind == k; }
@@ -216,6 +219,8 @@ private:
     Em convert(const Em &e, const SqlType &t);
     Em assign(const Em &value, const SqlType &t);
     Em castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const Scope &scope);
+    Em castToDecimal(const Em &v, const SqlType &t);
+    Em attempted(const Em &v, const Em &converted, const Expr *styleExpr);
 
     static bool isDateish(const Em &v) { return v.type.kind == SqlType::DateTime || v.type.kind == SqlType::Unknown; }
 

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -354,8 +357,8 @@ void fnDt(sqlite3_context *c, int argc, sqlite3_value **a)
     resultText(c, canonicalDateTime(t));
 }
 
-// tsql_dtstr(datetime, style)
-void fnDtStr(sqlite3_context *c, int, sqlite3_value **a)
+// tsql_dtstr(datetime, style) or tsql_dtstr(date, style, 1)
+void fnDtStr(sqlite3_context *c, int argc, sqlite3_value **a)
 {
     if (sqlite3_value_type(a[0]) == SQLITE_NULL)
         return sqlite3_result_null(c);
@@ -369,6 +372,15 @@ void fnDtStr(sqlite3_context *c, int, sqlite3_value **a)
             c,
             QStringLiteral("%1 is not a valid style number when converting from datetime to a character string.")
                 .arg(style));
+    if (argc > 2 && sqlite3_value_int(a[2]) == 1) {
+        // a date: the styles that write a time of day leave it out
+        const int base = style % 100;
+        if (base == 0)
+            out = out.left(11); // Aug 25 2017
+        else if (base == 20 || base == 21 || base == 25 || style == 126 || style == 127)
+            out = out.left(10);
+        out = out.trimmed();
+    }
     resultText(c, out);
 }
 
@@ -563,6 +575,215 @@ void fnAdd(sqlite3_context *c, int, sqlite3_value **a)
     if (li && ri)
         return sqlite3_result_int64(c, lv + rv);
     sqlite3_result_double(c, ld + rd);
+}
+
+// Exact decimals: a value of up to 38 digits as an integer scaled by 10^scale.
+__extension__ typedef __int128 Scaled;
+
+Scaled pow10(int n)
+{
+    Scaled p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// A value read at `scale` decimals (rounded half away from zero); false when
+// it is not a number or does not fit 38 digits.
+bool scaledOf(sqlite3_value *v, int scale, Scaled &out)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: {
+        const Scaled f = pow10(scale);
+        out = Scaled(sqlite3_value_int64(v)) * f;
+        return true;
+    }
+    case SQLITE_FLOAT: {
+        // a double carries at most 15 significant digits of the decimal it stands for
+        char buf[80];
+        std::snprintf(buf, sizeof buf, "%.*f", std::clamp(scale, 0, 38), sqlite3_value_double(v));
+        QByteArray exact;
+        bool overflow = false;
+        if (!exactDecimal(buf, 38, std::clamp(scale, 0, 38), exact, overflow))
+            return false;
+        out = 0;
+        bool neg = false;
+        for (const char ch : exact) {
+            if (ch == '-')
+                neg = true;
+            else if (ch >= '0' && ch <= '9')
+                out = out * 10 + (ch - '0');
+        }
+        if (neg)
+            out = -out;
+        return true;
+    }
+    default: {
+        QByteArray exact;
+        bool overflow = false;
+        if (!exactDecimal(textOf(v), 38, std::clamp(scale, 0, 38), exact, overflow))
+            return false;
+        out = 0;
+        bool neg = false;
+        for (const char ch : exact) {
+            if (ch == '-')
+                neg = true;
+            else if (ch >= '0' && ch <= '9')
+                out = out * 10 + (ch - '0');
+        }
+        if (neg)
+            out = -out;
+        return true;
+    }
+    }
+}
+
+// The result of exact arithmetic: a number as SQLite keeps it when a double
+// holds it exactly enough (15 digits), else exact text, as CAST gives it.
+void resultScaled(sqlite3_context *c, Scaled v, int scale)
+{
+    const bool neg = v < 0;
+    Scaled m = neg ? -v : v;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + int(m % 10)));
+        m /= 10;
+    } while (m > 0);
+    while (int(digits.size()) <= scale)
+        digits.insert(digits.begin(), '0');
+    std::string text = digits.substr(0, digits.size() - size_t(scale));
+    if (scale > 0)
+        text += '.' + digits.substr(digits.size() - size_t(scale));
+    if (neg)
+        text.insert(text.begin(), '-');
+    if (significantDigits(text) <= 15) {
+        if (scale == 0)
+            return sqlite3_result_int64(c, qint64(v));
+        return sqlite3_result_double(c, std::strtod(text.c_str(), nullptr));
+    }
+    resultText(c, QByteArray::fromStdString(text));
+}
+
+// tsql_dx(a, a's scale, b, b's scale, op, precision, scale): + - * / of
+// decimals where one of them holds more digits than a double keeps, exactly,
+// into the result type SQL Server gives (division cut at its scale).
+void fnExactArith(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[2]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    const int sa = std::clamp(sqlite3_value_int(a[1]), 0, 38), sb = std::clamp(sqlite3_value_int(a[3]), 0, 38);
+    const int op = sqlite3_value_int(a[4]);
+    const int p = std::clamp(sqlite3_value_int(a[5]), 1, 38), s = std::clamp(sqlite3_value_int(a[6]), 0, 38);
+    Scaled x = 0, y = 0;
+    if (!scaledOf(a[0], sa, x) || !scaledOf(a[2], sb, y))
+        return error(c, decimalConversionFailed());
+    Scaled r = 0;
+    int rs = 0; // the scale of r
+    bool over = false;
+    switch (op) {
+    case 0:
+    case 1: {
+        rs = std::max(sa, sb);
+        over = __builtin_mul_overflow(x, pow10(rs - sa), &x) || __builtin_mul_overflow(y, pow10(rs - sb), &y);
+        over = over || (op == 0 ? __builtin_add_overflow(x, y, &r) : __builtin_sub_overflow(x, y, &r));
+        break;
+    }
+    case 2:
+        rs = sa + sb;
+        over = __builtin_mul_overflow(x, y, &r);
+        break;
+    default: {
+        if (y == 0)
+            return error(c, divideByZero());
+        // x * 10^(s - sa + sb) / y, cut at scale s
+        const int shift = s - sa + sb;
+        if (shift >= 0)
+            over = __builtin_mul_overflow(x, pow10(shift), &x);
+        else
+            x /= pow10(-shift);
+        r = over ? 0 : x / y;
+        rs = s;
+        break;
+    }
+    }
+    if (over)
+        return error(c, QStringLiteral("Arithmetic overflow error converting expression to data type numeric."));
+    // to the result's scale: rounded half away from zero (a product may have more decimals)
+    if (rs > s) {
+        const Scaled f = pow10(rs - s);
+        const Scaled q = r / f, rem = r % f;
+        r = q + ((rem < 0 ? -rem : rem) * 2 >= f ? (r < 0 ? -1 : 1) : 0);
+    } else if (rs < s) {
+        r *= pow10(s - rs);
+    }
+    const Scaled limit = pow10(p);
+    if (r >= limit || r <= -limit)
+        return error(c, QStringLiteral("Arithmetic overflow error converting expression to data type numeric."));
+    resultScaled(c, r, s);
+}
+
+// tsql_can(value, kind, a, b): whether CAST would convert the value (for
+// TRY_CAST and TRY_CONVERT). kind 1 int (a: 0 int, 1 tinyint, 2 smallint),
+// 2 bigint, 3 decimal(a, b), 4 float, 5 bit, 6 datetime or date (a: style),
+// 7 time.
+void fnCan(sqlite3_context *c, int, sqlite3_value **a)
+{
+    sqlite3_value *v = a[0];
+    const int kind = sqlite3_value_int(a[1]), x = sqlite3_value_int(a[2]), y = sqlite3_value_int(a[3]);
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL)
+        return sqlite3_result_int(c, 1);
+    const std::string_view text = type == SQLITE_TEXT || type == SQLITE_BLOB ? textOf(v) : std::string_view();
+    const bool isText = type == SQLITE_TEXT || type == SQLITE_BLOB;
+    double d = 0;
+    bool ok = true;
+    switch (kind) {
+    case 1:
+    case 2: {
+        if (isText) {
+            qint64 i = 0;
+            ok = textToInt(text, i);
+            d = double(i);
+        } else {
+            d = std::trunc(sqlite3_value_double(v));
+        }
+        const double lo = kind == 2 ? -9223372036854775808.0 : x == 1 ? 0 : x == 2 ? -32768 : -2147483648.0;
+        const double hi = kind == 2 ? 9223372036854775807.0 : x == 1 ? 255 : x == 2 ? 32767 : 2147483647.0;
+        ok = ok && d >= lo && d <= hi;
+        break;
+    }
+    case 3:
+        if (isText && significantDigits(text) > 15) {
+            QByteArray exact;
+            bool overflow = false;
+            ok = exactDecimal(text, x, y, exact, overflow);
+        } else {
+            if (isText)
+                ok = textToDecimal(text, d);
+            else
+                d = sqlite3_value_double(v);
+            ok = ok && fitsDecimal(roundHalfAway(d, y), x, y);
+        }
+        break;
+    case 4:
+        ok = !isText || textToFloat(text, d);
+        break;
+    case 5: {
+        int b = 0;
+        ok = !isText || textToBit(text, b);
+        break;
+    }
+    case 6:
+    case 7: {
+        if (!isText)
+            break;
+        QDateTime t;
+        ok = textToDateTime(text, t, x) && (kind == 7 || dateTimeInRange(t));
+        break;
+    }
+    default: break;
+    }
+    sqlite3_result_int(c, ok ? 1 : 0);
 }
 
 // ---- strings ------------------------------------------------------------
@@ -1092,6 +1313,7 @@ bool registerFunctions(sqlite3 *db, NowFunction now, QString *errorText)
         {"tsql_dt", 1, fnDt},
         {"tsql_dt", 2, fnDt},
         {"tsql_dtstr", 2, fnDtStr},
+        {"tsql_dtstr", 3, fnDtStr},
         {"tsql_fit", 3, fnFit},
         {"tsql_vchk", 2, fnVchk},
         {"tsql_idiv", 2, fnIDiv},
@@ -1100,6 +1322,8 @@ bool registerFunctions(sqlite3 *db, NowFunction now, QString *errorText)
         {"tsql_rdiv", 2, fnRDiv},
         {"tsql_mod", 2, fnMod},
         {"tsql_add", 2, fnAdd},
+        {"tsql_can", 4, fnCan},
+        {"tsql_dx", 7, fnExactArith},
         {"tsql_substring", 3, fnSubstring},
         {"tsql_left", 2, fnLeft},
         {"tsql_right", 2, fnRight},

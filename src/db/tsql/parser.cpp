@@ -695,7 +695,7 @@ private:
                 }
             }
             s->columnDefs.push_back(c);
-        } while (acceptOp(","));
+        } while (acceptOp(",") && !peek().isOp(")")); // SQL Server takes a comma before the closing parenthesis
         expectOp(")");
         return s;
     }
@@ -1054,9 +1054,12 @@ private:
                 expectOp(")");
                 return e;
             }
-            if (t.isWord("CAST") && peek(1).isOp("(")) {
+            if ((t.isWord("PARSE") || t.isWord("TRY_PARSE")) && peek(1).isOp("("))
+                unsupported(fmt(u"%1 (CAST or CONVERT read the us_english forms)", {sv(t.text.toUpper())}));
+            if ((t.isWord("CAST") || t.isWord("TRY_CAST")) && peek(1).isOp("(")) {
                 m_i += 2;
                 Expr *e = make(Expr::Cast, t.pos);
+                e->attempt = t.isWord("TRY_CAST");
                 e->args = {expression()};
                 expectWord("AS");
                 e->type = typeName();
@@ -1064,10 +1067,9 @@ private:
                 return e;
             }
             if ((t.isWord("CONVERT") || t.isWord("TRY_CONVERT")) && peek(1).isOp("(")) {
-                if (t.isWord("TRY_CONVERT"))
-                    unsupported(QStringLiteral("TRY_CONVERT"));
                 m_i += 2;
                 Expr *e = make(Expr::Convert, t.pos);
+                e->attempt = t.isWord("TRY_CONVERT");
                 e->type = typeName();
                 expectOp(",");
                 e->args = {expression()};

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace vel::tsql {
 namespace {
@@ -390,6 +391,211 @@ QByteArray canonicalDateTime(const QDateTime &t)
     return out;
 }
 
+namespace {
+
+int twoDigitYear(int y) { return y < 50 ? 2000 + y : 1900 + y; } // the default cut-off year 2049
+
+// A month's name or its first three letters (us_english).
+int monthNamed(std::string_view w)
+{
+    static const char *const names[] = {"january", "february", "march",     "april",   "may",      "june",
+                                        "july",    "august",   "september", "october", "november", "december"};
+    if (w.size() < 3)
+        return 0;
+    std::string lower(w);
+    for (char &c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    for (int m = 0; m < 12; ++m) {
+        const std::string_view n(names[m]);
+        if (lower == n || lower == n.substr(0, 3))
+            return m + 1;
+    }
+    return 0;
+}
+
+// hh[:mi[:ss[.fff | :fff]]][ ][AM|PM], or hh AM|PM; ms from the fraction (at most 3 digits).
+bool parseTime(std::string_view t, QTime &out)
+{
+    t = trimmed(t);
+    int half = 0; // 1 AM, 2 PM
+    if (t.size() >= 2) {
+        const char a = char(t[t.size() - 2] | 0x20), m = char(t[t.size() - 1] | 0x20);
+        if ((a == 'a' || a == 'p') && m == 'm') {
+            half = a == 'a' ? 1 : 2;
+            t = trimmed(t.substr(0, t.size() - 2));
+        }
+    }
+    int parts[3] = {0, 0, 0};
+    int n = 0;
+    size_t i = 0;
+    while (n < 3) {
+        size_t digits = 0;
+        int v = 0;
+        while (i < t.size() && isDigit(t[i]) && digits < 3) {
+            v = v * 10 + (t[i++] - '0');
+            ++digits;
+        }
+        if (digits == 0 || digits > 2)
+            return false;
+        parts[n++] = v;
+        if (i < t.size() && t[i] == ':' && n < 3 && i + 1 < t.size() && isDigit(t[i + 1]))
+            ++i;
+        else
+            break;
+    }
+    if (n == 1 && half == 0)
+        return false; // a bare number is not a time
+    int ms = 0;
+    if (i < t.size() && (t[i] == '.' || (t[i] == ':' && n == 3))) {
+        const bool dot = t[i] == '.';
+        ++i;
+        int digits = 0;
+        int v = 0;
+        while (i < t.size() && isDigit(t[i])) {
+            if (digits < 3)
+                v = v * 10 + (t[i] - '0');
+            ++digits;
+            ++i;
+        }
+        if (digits > 3)
+            return false;
+        if (dot)
+            for (int k = digits; k < 3; ++k)
+                v *= 10;
+        ms = v;
+    }
+    if (i != t.size())
+        return false;
+    int h = parts[0];
+    if (half) {
+        if (h > 12)
+            return false;
+        if (half == 1 && h == 12)
+            h = 0;
+        else if (half == 2 && h < 12)
+            h += 12;
+    }
+    if (h > 23 || parts[1] > 59 || parts[2] > 59)
+        return false;
+    out = QTime(h, parts[1], parts[2], ms);
+    return out.isValid();
+}
+
+// The date part as SQL Server reads it under us_english (month, day, year).
+bool parseDate(std::string_view t, QDate &out)
+{
+    t = trimmed(t);
+    struct Piece {
+        bool word;
+        std::string_view text;
+    };
+    std::vector<Piece> pieces;
+    std::vector<char> seps;
+    size_t i = 0;
+    while (i < t.size()) {
+        const size_t from = i;
+        if (isDigit(t[i])) {
+            while (i < t.size() && isDigit(t[i]))
+                ++i;
+            pieces.push_back({false, t.substr(from, i - from)});
+        } else if ((t[i] | 0x20) >= 'a' && (t[i] | 0x20) <= 'z') {
+            while (i < t.size() && (t[i] | 0x20) >= 'a' && (t[i] | 0x20) <= 'z')
+                ++i;
+            pieces.push_back({true, t.substr(from, i - from)});
+        } else {
+            return false;
+        }
+        char sep = 0;
+        while (i < t.size() && (t[i] == ' ' || t[i] == ',' || t[i] == '/' || t[i] == '-' || t[i] == '.')) {
+            if (sep == 0 || sep == ' ' || sep == ',')
+                sep = t[i];
+            ++i;
+        }
+        seps.push_back(sep);
+    }
+    auto num = [](std::string_view d) {
+        int v = 0;
+        for (char c : d)
+            v = v * 10 + (c - '0');
+        return v;
+    };
+    int y = 0, m = 0, d = 0;
+    int month = 0;
+    std::vector<std::string_view> numbers;
+    for (const Piece &p : pieces) {
+        if (p.word) {
+            if (month || !(month = monthNamed(p.text)))
+                return false;
+        } else {
+            numbers.push_back(p.text);
+        }
+    }
+    if (month) {
+        // Mon dd yyyy, dd Mon yyyy, yyyy Mon dd, Mon yyyy ...: a number of four digits is the year
+        m = month;
+        if (numbers.empty() || numbers.size() > 2)
+            return false;
+        int yearAt = -1;
+        for (size_t k = 0; k < numbers.size(); ++k)
+            if (numbers[k].size() == 4)
+                yearAt = int(k);
+        if (numbers.size() == 1) {
+            if (yearAt != 0)
+                return false;
+            y = num(numbers[0]);
+            d = 1;
+        } else {
+            if (yearAt < 0)
+                yearAt = 1; // Mon dd yy, dd Mon yy
+            const std::string_view yt = numbers[size_t(yearAt)], dt = numbers[size_t(1 - yearAt)];
+            if (dt.size() > 2 || (yt.size() != 2 && yt.size() != 4))
+                return false;
+            y = yt.size() == 2 ? twoDigitYear(num(yt)) : num(yt);
+            d = num(dt);
+        }
+    } else if (numbers.size() == 1) {
+        const std::string_view n = numbers[0];
+        if (n.size() == 8) {
+            y = num(n.substr(0, 4));
+            m = num(n.substr(4, 2));
+            d = num(n.substr(6, 2));
+        } else if (n.size() == 6) {
+            y = twoDigitYear(num(n.substr(0, 2)));
+            m = num(n.substr(2, 2));
+            d = num(n.substr(4, 2));
+        } else if (n.size() == 4) {
+            y = num(n);
+            m = d = 1;
+        } else {
+            return false;
+        }
+    } else if (numbers.size() == 3) {
+        if (seps[0] == ' ' || seps[0] == ',' || seps[1] != seps[0])
+            return false;
+        if (numbers[0].size() == 4) { // yyyy-mm-dd, yyyy/mm/dd, yyyy.mm.dd
+            if (numbers[1].size() > 2 || numbers[2].size() > 2)
+                return false;
+            y = num(numbers[0]);
+            m = num(numbers[1]);
+            d = num(numbers[2]);
+        } else { // mm/dd/[yy]yy, mm-dd-[yy]yy, mm.dd.[yy]yy
+            if (numbers[0].size() > 2 || numbers[1].size() > 2
+                || (numbers[2].size() != 2 && numbers[2].size() != 4))
+                return false;
+            m = num(numbers[0]);
+            d = num(numbers[1]);
+            y = numbers[2].size() == 2 ? twoDigitYear(num(numbers[2])) : num(numbers[2]);
+        }
+    } else {
+        return false;
+    }
+    out = QDate(y, m, d);
+    return out.isValid();
+}
+
+} // namespace
+
 bool textToDateTime(std::string_view s, QDateTime &out)
 {
     s = trimmed(s);
@@ -397,60 +603,48 @@ bool textToDateTime(std::string_view s, QDateTime &out)
         out = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
         return true;
     }
-    const QString text = QString::fromUtf8(s.data(), qsizetype(s.size()));
-    static const char *const dateFormats[] = {"yyyy-MM-dd", "yyyyMMdd", "yyyy/MM/dd", "yyyy.MM.dd",
-                                              "MM/dd/yyyy", "yyyy-M-d", "M/d/yyyy"};
-    static const char *const timeFormats[] = {"HH:mm:ss.zzz", "HH:mm:ss.zz", "HH:mm:ss.z", "HH:mm:ss",
-                                              "HH:mm",        "H:mm:ss",     "H:mm"};
-    QString datePart = text;
-    QString timePart;
-    const qsizetype sp = text.indexOf(QLatin1Char(' '));
-    const qsizetype tpos = text.indexOf(QLatin1Char('T'));
-    if (sp > 0) {
-        datePart = text.left(sp);
-        timePart = text.mid(sp + 1).trimmed();
-    } else if (tpos == 10) {
-        datePart = text.left(tpos);
-        timePart = text.mid(tpos + 1);
-    } else if (text.contains(QLatin1Char(':'))) {
-        datePart.clear();
-        timePart = text;
+    // Where the time begins: ISO's 'T', the number before the first ':', or
+    // a number followed by AM/PM.
+    size_t timeAt = std::string_view::npos;
+    if (s.size() > 10 && s[10] == 'T' && s[4] == '-' && s[7] == '-') {
+        QDate d;
+        QTime tm;
+        if (!parseDate(s.substr(0, 10), d) || !parseTime(s.substr(11), tm))
+            return false;
+        out = QDateTime(d, tm);
+        return true;
+    }
+    const size_t colon = s.find(':');
+    if (colon != std::string_view::npos) {
+        timeAt = colon;
+        while (timeAt > 0 && isDigit(s[timeAt - 1]))
+            --timeAt;
+    } else {
+        // 10AM, 10 PM at the end
+        size_t e = s.size();
+        if (e >= 2 && (char(s[e - 1] | 0x20) == 'm') && (char(s[e - 2] | 0x20) == 'a' || char(s[e - 2] | 0x20) == 'p')) {
+            size_t k = e - 2;
+            while (k > 0 && s[k - 1] == ' ')
+                --k;
+            size_t b = k;
+            while (b > 0 && isDigit(s[b - 1]))
+                --b;
+            if (b < k && (b == 0 || s[b - 1] == ' '))
+                timeAt = b;
+        }
     }
     QDate d(1900, 1, 1);
-    if (!datePart.isEmpty()) {
-        d = QDate();
-        for (const char *f : dateFormats) {
-            d = QDate::fromString(datePart, QLatin1String(f));
-            if (d.isValid())
-                break;
-        }
-        if (!d.isValid())
-            return false;
-    }
     QTime tm(0, 0);
-    if (!timePart.isEmpty()) {
-        QString tp = timePart;
-        bool pm = false, am = false;
-        if (tp.endsWith(QLatin1String("PM"), Qt::CaseInsensitive)) {
-            pm = true;
-            tp.chop(2);
-        } else if (tp.endsWith(QLatin1String("AM"), Qt::CaseInsensitive)) {
-            am = true;
-            tp.chop(2);
-        }
-        tp = tp.trimmed();
-        tm = QTime();
-        for (const char *f : timeFormats) {
-            tm = QTime::fromString(tp, QLatin1String(f));
-            if (tm.isValid())
-                break;
-        }
-        if (!tm.isValid())
+    if (timeAt != std::string_view::npos) {
+        if (timeAt > 0 && s[timeAt - 1] != ' ' && s[timeAt - 1] != 'T')
             return false;
-        if (pm && tm.hour() < 12)
-            tm = tm.addSecs(12 * 3600);
-        if (am && tm.hour() == 12)
-            tm = tm.addSecs(-12 * 3600);
+        if (!parseTime(s.substr(timeAt), tm))
+            return false;
+        const std::string_view datePart = trimmed(s.substr(0, timeAt == 0 ? 0 : timeAt - 1));
+        if (!datePart.empty() && !parseDate(datePart, d))
+            return false;
+    } else if (!parseDate(s, d)) {
+        return false;
     }
     out = QDateTime(d, tm);
     return true;
