@@ -19,6 +19,7 @@
 #include "grid/spreadmodel.h"
 #include "grid/spreadpalette.h"
 #include "grid/spreadview.h"
+#include "quality/qualitybuttons.h"
 #include "screens/navigation.h"
 #include "screens/run/jobend.h"
 #include "screens/run/runpanel.h"
@@ -136,6 +137,12 @@ void frm_S_dayReport::buildControls()
     btnEnd->setGeometry(590, 8, 280, 74);
     btnEnd->setFont(houseFont(20, true));
     btnEnd->setBackColor(colors::cancel());
+    // The quality buttons beside the job end, the second where the hidden
+    // minimise button stands.
+    const auto quality = vel::quality::addQualityButtons(topBar, this, QRect(880, 8, 170, 74), QRect(1530, 8, 180, 74),
+                                                         [this] { return qualityJob(); });
+    btnJajuTest = quality.btnJajuTest;
+    btnMoldTest = quality.btnMoldTest;
 
     lblWC_name =
         panelLabel(this, "lblWC_name", QRect(0, kHeaderTop, kDesignWidth, kHeaderHeight), colors::titleBar(), 30, true);
@@ -299,6 +306,22 @@ void frm_S_dayReport::lsOpen(const vel::general::GeneralRunJob &job, vel::genera
     lblTotal_Bad->setText(job.lblTotal_Bad);
     lblWan_Yn->setText(job.lblWan_Yn);
     lsQuery();
+}
+
+vel::quality::QualityJob frm_S_dayReport::qualityJob() const
+{
+    vel::quality::QualityJob job;
+    if (lblOp_seq_sub->text().isEmpty())
+        return job;
+    job.workOrder = lblProd_No->text(); // lblseq holds the step here
+    job.productCode = lblProduct_code->text();
+    job.pumbun = lblPumbun->text();
+    job.productName = lblProduct_name->text();
+    job.juya = lbl_juya->text();
+    job.date = topBar->lblDate->text();
+    job.carName = lblCar_name->text();
+    job.standard = lblStandard->text();
+    return job;
 }
 
 vel::dialogs::RunScreenContext frm_S_dayReport::context()

@@ -26,6 +26,7 @@
 
 #include "dialogs/runscreencontext.h"
 #include "grid/clsspread.h"
+#include "quality/qualityjob.h"
 #include "screens/run/frm_s_dayreport_velmorak.h"
 #include "ui/touchscreen.h"
 
@@ -88,6 +89,9 @@ public:
     // ---- top bar and header --------------------------------------------------
     vel::ui::TopBar *topBar = nullptr;      // tabs, date and clock, exit
     vel::ui::TouchButton *btnEnd = nullptr; // "작업종료", in the top bar
+    // In the top bar with [TERMINAL] QUALITYSCREENS=1 (else null).
+    vel::ui::TouchButton *btnJajuTest = nullptr; // "자주검사": self-inspection of the job
+    vel::ui::TouchButton *btnMoldTest = nullptr; // "성형조건": machine-condition sheet
     QLabel *lblWC_name = nullptr;           // "{process} ({machine})"
 
     // ---- information panel -----------------------------------------------------
@@ -128,6 +132,9 @@ public:
 
     vel::dialogs::RunScreenContext context();
     vel::general::BadQtyScreen badQtyScreen();
+    // What the quality screens take from the loaded job (no work order
+    // while no job is loaded).
+    vel::quality::QualityJob qualityJob() const;
 
     // Takes the opener's values and loads the job.
     void lsOpen(const vel::general::GeneralRunJob &job, vel::general::GeneralListScreen *opener);

@@ -14,6 +14,7 @@
 #include "dialogs/frmkey2.h"
 #include "dialogs/timeentryform.h"
 #include "grid/spreadview.h"
+#include "quality/qualitybuttons.h"
 #include "screens/navigation.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
@@ -129,6 +130,10 @@ void frm_S_dayReport_Velmorak::buildControls()
 
     // 1. Top bar.
     topBar = new TopBar(this, TopBar::Tab::DayReport);
+    const auto quality = vel::quality::addQualityButtons(topBar, this, QRect(590, 8, 225, 74), QRect(825, 8, 225, 74),
+                                                         [this] { return qualityJob(); });
+    btnJajuTest = quality.btnJajuTest;
+    btnMoldTest = quality.btnMoldTest;
 
     // 2. Header band.
     lblWC_name = panelLabel(this, "lblWC_name", QRect(0, 90, kDesignWidth, 84), colors::titleBar(), 34, true);
@@ -228,6 +233,22 @@ bool frm_S_dayReport_Velmorak::quantityMirror() const { return Timer2->isActive(
 bool frm_S_dayReport_Velmorak::jobLoaded() const { return !lblOp_seq_sub->text().isEmpty(); }
 
 void frm_S_dayReport_Velmorak::notice(const QString &text) { frm_MSG_001::showMessage(text, this); }
+
+vel::quality::QualityJob frm_S_dayReport_Velmorak::qualityJob() const
+{
+    vel::quality::QualityJob job;
+    if (lblOp_seq_sub->text().isEmpty())
+        return job;
+    job.workOrder = lblseq->text();
+    job.productCode = lblProduct_code->text();
+    job.pumbun = lblPumbun->text();
+    job.productName = lblProduct_name->text();
+    job.juya = lbljuya->text();
+    job.date = topBar->lblDate->text();
+    job.carName = lblCar_name->text();
+    job.standard = lblStandard->text();
+    return job;
+}
 
 vel::dialogs::RunScreenContext frm_S_dayReport_Velmorak::context()
 {

@@ -16,6 +16,7 @@
 
 #include "dialogs/runscreencontext.h"
 #include "grid/clsspread.h"
+#include "quality/qualityjob.h"
 #include "screens/navigation.h"
 #include "ui/topbar.h"
 #include "ui/touchscreen.h"
@@ -71,6 +72,9 @@ public:
     // ---- top bar and header ---------------------------------------------------
     vel::ui::TopBar *topBar = nullptr; // tabs, date and clock, minimise, exit
     QLabel *lblWC_name = nullptr;      // process name of the job
+    // In the top bar with [TERMINAL] QUALITYSCREENS=1 (else null).
+    vel::ui::TouchButton *btnJajuTest = nullptr; // "자주검사": self-inspection of the job
+    vel::ui::TouchButton *btnMoldTest = nullptr; // "성형조건": machine-condition sheet
 
     // ---- information panel (value labels) -----------------------------------
     QLabel *lblJakupdate = nullptr;                             // "지시 일자"
@@ -107,6 +111,10 @@ public:
     // The idle timer whose enabled state is the quantity-mirror flag.
     QTimer *Timer2 = nullptr;
     bool quantityMirror() const;
+
+    // What the quality screens take from the loaded job (no work order
+    // while no job is loaded).
+    vel::quality::QualityJob qualityJob() const;
 
     // The labels and variables the entry dialogs read and write.
     vel::dialogs::RunScreenContext context();
