@@ -7,11 +7,17 @@
 // A screen is loaded when first opened and stays loaded (vel::ui::form);
 // opening it shows it, hands it what it needs, and has it refresh.
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 class QWidget;
+
+namespace vel::ui {
+class TopBar;
+class TouchButton;
+} // namespace vel::ui
 
 namespace vel::screens {
 
@@ -34,6 +40,25 @@ void openRunScreen(const RunScreenJob &job);
 // Shows the work-order list, lists again (btnFind_Click) and selects
 // `focusOrder` when it is listed.
 void showWorkOrderList(const QString &focusOrder);
+
+// Shows the home screen in use ([TERMINAL] HOME) and lists again
+// (btnFind_Click).
+void showHomeScreen();
+
+// Shows the customer edition's run screen as it stands: no job handed over,
+// nothing loaded again.
+void showRunScreen();
+
+// The report screens: production results, defects, downtime.
+enum class Report { Results, Defects, Downtime };
+
+// Shows the report screen and lists (btnFind_Click).
+void openReport(Report report);
+
+// The report tabs "실적내역", "불량내역" and "비가동내역" (btnJakupList,
+// btnBadList, btnBigadongList) in the free part of a screen's top bar, in
+// the order of Report; the screen connects them.
+QList<vel::ui::TouchButton *> addReportTabs(vel::ui::TopBar *bar);
 
 // Ends the program (or calls the installed handler): "at once", with no
 // further clean-up and no saving.

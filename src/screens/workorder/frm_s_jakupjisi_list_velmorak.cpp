@@ -12,6 +12,7 @@
 #include "grid/cellformat.h"
 #include "grid/spreadview.h"
 #include "screens/navigation.h"
+#include "startup/config.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
 #include "ui/topbar.h"
@@ -143,8 +144,19 @@ void frm_S_jakupjisi_list_Velmorak::buildControls()
 {
     using namespace vel::ui;
 
-    // Top bar: the two screen tabs, the clock, minimise and exit.
+    // Top bar: the two screen tabs, the clock, minimise and exit; with
+    // [TERMINAL] REPORTSCREENS=1 the report tabs beside them.
     topBar = new TopBar(this, TopBar::Tab::WorkOrders);
+    if (vel::startup::terminalSettings().reportScreens()) {
+        const QList<TouchButton *> tabs = vel::screens::addReportTabs(topBar);
+        const vel::screens::Report reports[] = {vel::screens::Report::Results, vel::screens::Report::Defects,
+                                                vel::screens::Report::Downtime};
+        for (int i = 0; i < tabs.size(); ++i)
+            connect(tabs.at(i), &QAbstractButton::clicked, this, [this, report = reports[i]] {
+                vel::screens::openReport(report);
+                hide();
+            });
+    }
 
     // Title bar.
     lblWC_name = makeLabel(this, "lblWC_name", QRect(0, 92, kDesignWidth, 80), 30, true);
