@@ -90,16 +90,21 @@ void frm_S_Report_Sangsan::lsSpreadInit()
 {
     // The label columns are offered only where a label printer is set up.
     const bool labels = !vel::startup::terminalSettings().LABELPORT.isEmpty();
+    // With them the text columns give up their spare width, so that the
+    // print buttons stand on the panel without a sideways scroll.
+    const double machineWidth = labels ? 17 : 23;
+    const double partWidth = labels ? 20 : 33;
+    const double nameWidth = labels ? 20 : 30;
     const GridColumn columns[] = {
-        {"작업지시번호", "작업지시번호", 15, 1, 0, false},
+        {"작업지시번호", "작업지시번호", labels ? 13.0 : 15.0, 1, 0, false},
         {"생산실적순번", "생산실적순번", 14, 1, 0, true},
         {"공정코드", "공정코드", 8, 1, 0, true},
         {"공정명", "공정명", 10, 1, 0, false},
-        {"설비명", "설비명", 23, 1, 0, false},
+        {"설비명", "설비명", machineWidth, 1, 0, false},
         {"product_code", "product_code", 10, 1, 0, true},
-        {"품번", "품번", 33, 1, 0, false},
+        {"품번", "품번", partWidth, 1, 0, false},
         {"Rev.No", "Rev.No", 6, 1, 0, true},
-        {"품명", "품명", 30, 1, 0, false},
+        {"품명", "품명", nameWidth, 1, 0, false},
         {"계획수량", "계획수량", 10, 13, 1, false},
         {"생산수량", "생산수량", 10, 13, 1, false},
         {"양품수량", "양품수량", 10, 13, 1, false},

@@ -48,6 +48,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace reportfixture;
@@ -515,6 +516,8 @@ private slots:
         for (const char *id : {"소포장수량", "대포장수량", "생산실적순번", "product_code", "종료날짜"})
             QVERIFY(s->ss->colHidden(s->ss->colFromId(QString::fromUtf8(id))));
         QCOMPARE(vel::test::gridFitProblems(s->ss), QString());
+        // The print buttons are reached without a sideways scroll.
+        QVERIFY(!s->ss->horizontalScrollBar()->isVisible());
         vel::test::shoot(s,
                          port.isEmpty() ? QStringLiteral("report_results") : QStringLiteral("report_results_labels"));
     }
