@@ -19,6 +19,7 @@ PACKAGES=(
   python3
   libxlsxwriter-dev qt6-charts-dev python3-openpyxl poppler-utils zbar-tools
   qt6-serialport-dev socat
+  dpkg-dev file gnupg gpgv
 )
 
 missing=()

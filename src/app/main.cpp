@@ -47,7 +47,10 @@ const char *usageText()
            "                        it appeared, then quit (headless runs: message boxes\n"
            "                        are logged and answered by default)\n"
            "  --help                show this text and end\n"
-           "  --version             show the version and end\n";
+           "  --version             show the version and end\n"
+           "\n"
+           "Exit status: 0 after the operator's exit, 1 when the start failed, 75 after\n"
+           "handing over to the updater (velmorak-update), which starts it again.\n";
 }
 
 // --help and --version are answered before anything else starts: no

@@ -14,8 +14,10 @@ namespace vel::startup {
 int exitCodeFor(StartupDecision decision)
 {
     switch (decision) {
-    case StartupDecision::Continue:
-    case StartupDecision::EndAfterUpdater: return 0;
+    case StartupDecision::Continue: return 0;
+    // Not 0: a service manager tells the hand-over from the operator's own
+    // end and starts the terminal again once the updater is done.
+    case StartupDecision::EndAfterUpdater: return kUpdaterHandOverExitCode;
     case StartupDecision::End: break;
     }
     return 1;

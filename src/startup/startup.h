@@ -20,7 +20,11 @@ enum class StartupDecision {
     EndAfterUpdater, // the updater was started: end the program at once
 };
 
-// The process exit code that goes with an ending decision.
+// The process exit code that goes with an ending decision: 1 for a failed
+// start; for the hand-over to the updater 75 (EX_TEMPFAIL), not 0, so that
+// the kiosk service tells it from the operator's own end and starts the
+// terminal again once the updater has ended.
+constexpr int kUpdaterHandOverExitCode = 75;
 int exitCodeFor(StartupDecision decision);
 
 // The box every failed start-up step ends with.

@@ -3,6 +3,9 @@
 #include "common/programfolder.h"
 #include "startup/config.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -210,12 +213,41 @@ FetchResult httpGet(const QString &url, int timeoutMs)
     return result;
 }
 
+QString updaterPath()
+{
+    // The installed updater comes first: a file in the program folder (which
+    // the terminal's user can write) is only the fallback of a source build.
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(updaterFileName());
+    if (QFileInfo(beside).isFile())
+        return beside;
+    const QString inFolder = programFile(updaterFileName());
+    if (QFileInfo(inFolder).isFile())
+        return inFolder;
+    return QString();
+}
+
 bool startUpdater()
 {
-    const QString path = programFile(updaterFileName());
-    if (!QFileInfo(path).isFile())
+    const QString path = updaterPath();
+    if (path.isEmpty())
         return false;
     return QProcess::startDetached(path, QStringList(), programFolder());
+}
+
+QString recentUpdateFailure(const QString &publishedVersion)
+{
+    QFile f(programFile(updateFailureFileName()));
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QDateTime written = QFileInfo(f).lastModified();
+    const QList<QByteArray> lines = f.read(64 * 1024).split('\n');
+    if (lines.isEmpty() || QString::fromUtf8(lines.first()).trimmed() != publishedVersion.trimmed())
+        return QString();
+    const qint64 age = written.secsTo(QDateTime::currentDateTime());
+    if (age < 0 || age >= kUpdateRetrySeconds)
+        return QString();
+    const QString reason = lines.size() > 1 ? QString::fromUtf8(lines.at(1)).trimmed() : QString();
+    return reason.isEmpty() ? QStringLiteral("(no reason recorded)") : reason;
 }
 
 VersionCheckSettings versionCheckSettingsFromConfig(int timeoutMs)
@@ -244,6 +276,16 @@ StartupDecision lsVersionCheck(const VersionCheckSettings &settings)
     }
     if (!isUpdateNeeded(local.text, remote.body))
         return StartupDecision::Continue;
+    // The updater failed on this very version a short while ago (a broken
+    // download, a bad signature): the installed version runs on, and the
+    // reason goes to the log at this start.
+    const QString published = firstField(remote.body.toUtf8());
+    const QString failure = recentUpdateFailure(published);
+    if (!failure.isEmpty()) {
+        logStartProblem(QStringLiteral("update"),
+                        QStringLiteral("version %1 not installed, running %2: %3").arg(published, local.text, failure));
+        return StartupDecision::Continue;
+    }
     if (!startUpdater()) {
         showServerFailure();
         return StartupDecision::End;

@@ -1,8 +1,8 @@
 #pragma once
 // The start-up version check: the installed version (first field of
 // Velmorak_pnversion.txt in the program folder) against the one published on
-// the update web server, and the hand-over to the updater when the installed
-// one is older.
+// the update web server, and the hand-over to the updater (velmorak-update)
+// when the installed one is older.
 
 #include "startup/startup.h"
 
@@ -13,7 +13,14 @@ namespace vel::startup {
 // File and path names of the version check.
 inline QString localVersionFileName() { return QStringLiteral("Velmorak_pnversion.txt"); }
 inline QString remoteVersionPath() { return QStringLiteral("/Velmorak/Velmorak_pnversion.txt"); }
-inline QString updaterFileName() { return QStringLiteral("update.exe"); }
+inline QString updaterFileName() { return QStringLiteral("velmorak-update"); }
+// What the updater leaves in the program folder when an update failed: the
+// published version it tried on the first line, the reason on the second.
+inline QString updateFailureFileName() { return QStringLiteral("velmorak-update.failed"); }
+// How long a failed update of one published version is not tried again: the
+// terminal starts on its installed version meanwhile instead of handing over
+// at every start. A newer published version is tried at once.
+constexpr qint64 kUpdateRetrySeconds = 3600;
 
 // The leading numeric part of a text: blanks (space, tab, line feed) are
 // skipped, then an optional sign, digits, one decimal point and an exponent
@@ -76,7 +83,17 @@ VersionCheckSettings versionCheckSettingsFromConfig(int timeoutMs);
 // "에러" box was shown and the program must end.
 StartupDecision lsVersionCheck(const VersionCheckSettings &settings);
 
-// Starts the updater in the program folder, detached, without arguments.
+// The updater the start-up hands over to: velmorak-update beside the
+// terminal's executable (where the package installs both), else in the
+// program folder; empty when there is none.
+QString updaterPath();
+
+// Starts the updater, detached, without arguments, in the program folder.
 bool startUpdater();
+
+// A failed update of `publishedVersion` recorded by the updater less than
+// kUpdateRetrySeconds ago: its reason, else empty (no record, another
+// version, or an old record).
+QString recentUpdateFailure(const QString &publishedVersion);
 
 } // namespace vel::startup

@@ -320,14 +320,14 @@ void TstStartup::updaterHandOverEndsAtLoad()
     vel::test::RecordingMessageSink sink;
     TinyHttpServer server;
     prepare(folder, server, "4");
-    const QString updater = folder.file(QStringLiteral("update.exe"));
+    const QString updater = folder.file(QStringLiteral("velmorak-update"));
     writeFile(updater, "#!/bin/sh\ntouch \"$(dirname \"$0\")/updater-ran\"\n");
     QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     SingleInstanceGuard guard;
     FrmSplash splash(guard);
     QCOMPARE(splash.Form_Load(), StartupDecision::EndAfterUpdater);
-    QCOMPARE(vel::startup::exitCodeFor(StartupDecision::EndAfterUpdater), 0);
+    QCOMPARE(vel::startup::exitCodeFor(StartupDecision::EndAfterUpdater), 75);
     QVERIFY(sink.shown().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.file(QStringLiteral("updater-ran"))), 10000);
     QVERIFY(!splash.Timer1->isActive());

@@ -85,7 +85,7 @@ void TstStartupProgram::endings_data()
     QTest::newRow("home screen") << "ok" << 0 << QByteArray();
     QTest::newRow("second copy") << "locked" << 1 << QByteArray("알림 : 이미 실행중입니다.");
     QTest::newRow("update server unreachable") << "unreachable" << 1 << QByteArray("에러 : 서버에 접속할 수 없습니다.");
-    QTest::newRow("updater started") << "newer" << 0 << QByteArray();
+    QTest::newRow("updater started") << "newer" << 75 << QByteArray();
     QTest::newRow("database folder missing") << "nodb" << 1 << QByteArray("에러 : 데이터베이스 파일이 없습니다.");
     QTest::newRow("database file removed") << "dbremoved" << 1 << QByteArray("에러 : 데이터베이스 파일이 없습니다.");
 }
@@ -111,7 +111,7 @@ void TstStartupProgram::endings()
     QVERIFY2(vel::db::createSchema(m_folder.filePath(QStringLiteral("velmorak.db")), err), qPrintable(err.description));
     if (situation == QLatin1String("dbremoved"))
         QVERIFY(QFile::remove(m_folder.filePath(QStringLiteral("velmorak.db"))));
-    const QString updater = m_folder.filePath(QStringLiteral("update.exe"));
+    const QString updater = m_folder.filePath(QStringLiteral("velmorak-update"));
     writeFile(updater, "#!/bin/sh\ntouch \"$(dirname \"$0\")/updater-ran\"\n");
     QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 

@@ -9,6 +9,7 @@
 #include "recordingmessagesink.h"
 #include "testfolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,7 +33,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // working folder.
 void installUpdater(const vel::test::TestFolder &folder)
 {
-    const QString path = folder.file(QStringLiteral("update.exe"));
+    const QString path = folder.file(QStringLiteral("velmorak-update"));
     writeFile(path,
               "#!/bin/sh\nprintf 'args=%s\\ncwd=%s\\n' \"$#\" \"$PWD\" > \"$(dirname \"$0\")/updater.tmp\"\n"
               "mv \"$(dirname \"$0\")/updater.tmp\" \"$(dirname \"$0\")/updater-ran\"\n");
@@ -76,6 +77,8 @@ private slots:
     void endlessBodyIsCutOff_data();
     void endlessBodyIsCutOff();
     void noServerAddressEnds();
+    void failedUpdateNotRepeated_data();
+    void failedUpdateNotRepeated();
 };
 
 void TstStartupVersion::leadingNumber_data()
@@ -399,6 +402,58 @@ void TstStartupVersion::noServerAddressEnds()
     VersionCheckSettings settings; // no address
     QCOMPARE(lsVersionCheck(settings), StartupDecision::End);
     verifyServerFailureBox(sink);
+}
+
+void TstStartupVersion::failedUpdateNotRepeated_data()
+{
+    QTest::addColumn<QByteArray>("record"); // the updater's failure file; empty: none
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("handsOver");
+    QTest::newRow("no record") << QByteArray() << 0 << true;
+    QTest::newRow("same version, just failed") << QByteArray("1.1\nsignature does not verify\n") << 5 << false;
+    QTest::newRow("same version, two hours ago") << QByteArray("1.1\nHTTP 404\n") << 7200 << true;
+    QTest::newRow("another version failed") << QByteArray("1.05\nHTTP 404\n") << 5 << true;
+}
+
+void TstStartupVersion::failedUpdateNotRepeated()
+{
+    // A published version the updater could not install must not send every
+    // start back to the updater: the installed version runs, the reason is
+    // logged; a new version, or the same one an hour later, is tried again.
+    QFETCH(QByteArray, record);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, handsOver);
+    vel::test::TestFolder folder;
+    vel::test::RecordingMessageSink sink;
+    TinyHttpServer server;
+    QVERIFY(server.listen());
+    server.respond(200, "1.1\r\n");
+    writeFile(folder.file(QStringLiteral("Velmorak_pnversion.txt")), "1.0\r\n");
+    installUpdater(folder);
+    const QString failed = folder.file(QStringLiteral("velmorak-update.failed"));
+    if (!record.isEmpty()) {
+        writeFile(failed, record);
+        QFile f(failed);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    }
+    VersionCheckSettings settings;
+    settings.serverBase = server.base();
+    QCOMPARE(lsVersionCheck(settings), handsOver ? StartupDecision::EndAfterUpdater : StartupDecision::Continue);
+    QVERIFY2(sink.shown().isEmpty(), qPrintable(sink.texts().join(QLatin1Char('|'))));
+    if (handsOver) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.file(QStringLiteral("updater-ran"))), 10000);
+        return;
+    }
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("updater-ran"))));
+    QByteArray log;
+    for (const QFileInfo &e : QDir(folder.path()).entryInfoList({QStringLiteral("*.err")})) {
+        QFile f(e.filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        log += f.readAll();
+    }
+    QVERIFY2(log.contains("version 1.1 not installed, running 1.0: signature does not verify"), log.constData());
 }
 
 QTEST_MAIN(TstStartupVersion)
