@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
 BUILD="${VEL_BENCH_BUILD_DIR:-build-bench}"
 OUT="${VEL_BENCH_OUT:-$BUILD/bench-results}"
-BENCHES=(bench_grid bench_tsql bench_workorder bench_general bench_lots bench_completion bench_dialogs bench_startup bench_gridedit)
+BENCHES=(bench_grid bench_tsql bench_workorder bench_general bench_lots bench_quality bench_reports bench_completion bench_dialogs bench_startup bench_gridedit)
 export QT_QPA_PLATFORM=offscreen
 
 if [ "${1:-}" != "--table-only" ]; then
@@ -82,6 +82,10 @@ rows = [
     ("general day's first start 1,000,000/1,000", ms("BM_GeneralJobStart/1000000/1"), ms("BM_GeneralJobStart/1000/1"), 2, "ms"),
     ("run screen lots 1,000,000 / 1,000 rows", ms("BM_LotsQuery/1000000"), ms("BM_LotsQuery/1000"), 2, "ms"),
     ("lot selection list 1,000,000 / 1,000 rows", ms("BM_LotSelectList/1000000"), ms("BM_LotSelectList/1000"), 2, "ms"),
+    ("inspection open+save 1,000,000 / 1,000", ms("BM_InspectionOpenSave/1000000"), ms("BM_InspectionOpenSave/1000"), 2, "ms"),
+    ("first inspection save 1,000,000 / 1,000", ms("BM_InspectionFirstSave/1000000"), ms("BM_InspectionFirstSave/1000"), 2, "ms"),
+    ("results list / raw fetch, 1,000,000", ms("BM_ResultsList/1000000"), ms("BM_ResultsRawFetch/1000000"), 2, "ms"),
+    ("results list 1,000,000 / 1,000 records", ms("BM_ResultsList/1000000"), ms("BM_ResultsList/1000"), 2, "ms"),
     ("completion 1,000,000 / 1,000 ledger rows", ms("BM_Completion/1000000/10000"), ms("BM_Completion/1000/10"), 2, "ms"),
     ("job start: synchronous FULL / NORMAL", ms("BM_JobStartSync/1"), ms("BM_JobStartSync/0"), 2, "ms"),
     ("job end: synchronous FULL / NORMAL", ms("BM_JobEndSync/1"), ms("BM_JobEndSync/0"), 2, "ms"),

@@ -7,6 +7,7 @@
 #include "dbrows.h"
 #include "plantfixture.h"
 #include "plantrows.h"
+#include "ptypair.h"
 
 #include "common/busycursor.h"
 #include "db/sqltext.h"
@@ -157,35 +158,11 @@ private:
 class tst_BoxLabel : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QProcess m_socat;
-    QString m_writeEnd; // LABELPORT
-    QString m_device;   // the pty the write end links to
-    int m_reader = -1;
+    QTemporaryDir m_dir; // for ports that are not there
+    vel::test::PtyPair m_pty;
     std::unique_ptr<PlantFixture> m_plant;
 
-    // What reached the printer's end: read until `expected` bytes came (or
-    // five seconds passed), then until nothing more comes for `quietMs`.
-    QByteArray received(qsizetype expected = 0, int quietMs = 300)
-    {
-        QByteArray out;
-        const QDeadlineTimer deadline(5000);
-        char buf[4096];
-        for (;;) {
-            const bool waiting = out.size() < expected && !deadline.hasExpired();
-            pollfd p{m_reader, POLLIN, 0};
-            if (::poll(&p, 1, waiting ? 50 : quietMs) <= 0) {
-                if (waiting)
-                    continue;
-                break;
-            }
-            const ssize_t n = ::read(m_reader, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            out.append(buf, n);
-        }
-        return out;
-    }
+    QByteArray received(qsizetype expected = 0, int quietMs = 300) { return m_pty.received(expected, quietMs); }
 
     QStringList shown() const
     {
@@ -208,20 +185,8 @@ class tst_BoxLabel : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty(),
-                 "socat missing; scripts/setup-deps.sh installs it");
-        m_writeEnd = m_dir.filePath(QStringLiteral("A"));
-        const QString readEnd = m_dir.filePath(QStringLiteral("B"));
-        m_socat.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_socat.start(QStringLiteral("socat"),
-                      {QStringLiteral("-d"), QStringLiteral("-d"), QStringLiteral("pty,raw,echo=0,link=") + m_writeEnd,
-                       QStringLiteral("pty,raw,echo=0,link=") + readEnd});
-        QVERIFY(m_socat.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_writeEnd) && QFileInfo::exists(readEnd), 5000);
-        m_device = QFileInfo(m_writeEnd).symLinkTarget();
-        QVERIFY(m_device.startsWith(QStringLiteral("/dev/pts/")));
-        m_reader = ::open(QFile::encodeName(readEnd).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
-        QVERIFY(m_reader >= 0);
+        QString why;
+        QVERIFY2(m_pty.start(why), qPrintable(why));
         // Printing reads the plant and never writes it: one for all tests.
         m_plant = PlantFixture::open(plantRows());
         QVERIFY(m_plant);
@@ -230,12 +195,7 @@ private slots:
     void cleanupTestCase()
     {
         m_plant.reset();
-        if (m_reader >= 0)
-            ::close(m_reader);
-        m_socat.terminate();
-        if (!m_socat.waitForFinished(3000))
-            m_socat.kill();
-        m_socat.waitForFinished(3000);
+        m_pty.stop();
     }
 
     void init()
@@ -243,7 +203,7 @@ private slots:
         QVERIFY(m_plant);
         m_plant->sink().clear();
         auto &t = vel::startup::terminalSettings();
-        t.LABELPORT = m_writeEnd;
+        t.LABELPORT = m_pty.writeEnd();
         t.LABELSETTINGS = QStringLiteral("9600,n,8,1");
         received(); // nothing left over from an earlier test
     }
@@ -326,7 +286,7 @@ private slots:
         const QByteArray got = received(expected.size());
         QCOMPARE(got.toHex(' '), expected.toHex(' '));
         QCOMPARE(shown(), QStringList());
-        QCOMPARE(descriptorsOn(m_device), 0);
+        QCOMPARE(descriptorsOn(m_pty.device()), 0);
         QVERIFY(!vel::isHourglass());
     }
 
@@ -405,13 +365,13 @@ private slots:
         QFETCH(QString, settings);
         QFETCH(QString, productCode);
         auto &t = vel::startup::terminalSettings();
-        t.LABELPORT = port == QLatin1String("-") ? m_writeEnd : port.isEmpty() ? QString() : m_dir.filePath(port);
+        t.LABELPORT = port == QLatin1String("-") ? m_pty.writeEnd() : port.isEmpty() ? QString() : m_dir.filePath(port);
         t.LABELSETTINGS = settings;
         const BoxLabelInput row{QStringLiteral("1"), QStringLiteral("24"), QStringLiteral("20261212001"), productCode};
         QVERIFY(!printBoxLabel(PackSize::Small, row, nullptr));
         QCOMPARE(shown(), QStringList{printerBox()});
         QCOMPARE(received().toHex(' '), QByteArray());
-        QCOMPARE(descriptorsOn(m_device), 0);
+        QCOMPARE(descriptorsOn(m_pty.device()), 0);
     }
 
     // A port that fails mid-label: the lines before it reached the printer,
@@ -439,7 +399,7 @@ private slots:
         const QList<QByteArray> before = label.mid(0, failAt - 1);
         QCOMPARE(*writes, before);
         QCOMPARE(received(before.join().size()).toHex(' '), before.join().toHex(' '));
-        QCOMPARE(descriptorsOn(m_device), 0);
+        QCOMPARE(descriptorsOn(m_pty.device()), 0);
         QVERIFY(!vel::isHourglass());
 
         m_plant->sink().clear();
@@ -447,7 +407,7 @@ private slots:
         QVERIFY(printBoxLabel(PackSize::Small, row, nullptr));
         QCOMPARE(received(label.join().size()).toHex(' '), label.join().toHex(' '));
         QCOMPARE(shown(), QStringList());
-        QCOMPARE(descriptorsOn(m_device), 0);
+        QCOMPARE(descriptorsOn(m_pty.device()), 0);
     }
 };
 
