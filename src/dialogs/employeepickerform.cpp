@@ -32,8 +32,9 @@ EmployeePickerLayout recordLayout()
     return l;
 }
 
-// The added-worker picker.
-EmployeePickerLayout addLayout()
+} // namespace
+
+EmployeePickerLayout listPickerLayout()
 {
     EmployeePickerLayout l;
     l.size = QSize(600, 862);
@@ -46,8 +47,6 @@ EmployeePickerLayout addLayout()
     l.nameWidth = 18;
     return l;
 }
-
-} // namespace
 
 // ---- EmployeePickerForm --------------------------------------------------
 
@@ -204,7 +203,7 @@ bool frm_S_employee_Sub::open(const RunScreenContext &screen)
 
 frm_S_employee2::frm_S_employee2(const RunScreenContext &screen, QWidget *parent)
     : EmployeePickerForm(parent ? parent : screen.screen, QStringLiteral("frm_S_employee2"),
-                         QStringLiteral("작업자 등록"), vel::dialogs::addLayout())
+                         QStringLiteral("작업자 등록"), vel::dialogs::listPickerLayout())
     , m_screen(screen)
 {
     m_spr.Spr(ss);

@@ -40,6 +40,10 @@ struct EmployeePickerLayout {
     double nameWidth = 18; // width of "사번" and "작업자명", in column units
 };
 
+// The layout of a picker that only lists (no filters): the added worker's
+// and the inspector's.
+EmployeePickerLayout listPickerLayout();
+
 class EmployeePickerForm : public EntryForm {
     Q_OBJECT
 public:

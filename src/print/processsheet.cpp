@@ -1,6 +1,7 @@
 #include "processsheet.h"
 
 #include "code39.h"
+#include "sheetcells.h"
 
 #include <QFont>
 #include <QPageSize>
@@ -13,8 +14,6 @@ namespace vel::print {
 
 namespace {
 
-const QString kFamily = QStringLiteral("NanumGothic");
-
 // Row heights as parts of the table's height: the title, five plain rows,
 // the barcode (bars and their text), the lot.
 constexpr double kTitleWeight = 20;
@@ -23,45 +22,6 @@ constexpr double kBarcodeWeight = 28;
 constexpr double kLabelColumn = 0.22; // of the width
 
 constexpr double kPaddingMm = 3;
-constexpr double kMinNarrowMm = 0.19; // still read at 300 dpi
-
-QFont sheetFont(double points, bool bold)
-{
-    QFont f(kFamily);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-// The text between one leading and one trailing "*".
-QString symbolData(const QString &barcode)
-{
-    if (barcode.size() >= 2 && barcode.startsWith(QLatin1Char('*')) && barcode.endsWith(QLatin1Char('*')))
-        return barcode.mid(1, barcode.size() - 2);
-    return barcode;
-}
-
-void paintBarcodeCell(QPainter &p, const QRectF &cell, double dotsPerMm, const QString &barcode)
-{
-    const double pad = kPaddingMm * dotsPerMm;
-    const QRectF inner = cell.adjusted(pad, pad, -pad, -pad);
-    const QString data = symbolData(barcode);
-    p.setFont(sheetFont(11, false));
-    if (!isCode39Data(data)) {
-        p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, barcode);
-        return;
-    }
-    // A symbol too wide for the cell is narrowed rather than cut off.
-    const double fullMm = code39WidthMm(data);
-    const double narrow =
-        std::max(kMinNarrowMm, std::min(kCode39NarrowMm, kCode39NarrowMm * inner.width() / (fullMm * dotsPerMm)));
-    const double textHeight = p.fontMetrics().height();
-    const double bars = std::min(kCode39BarHeightMm * dotsPerMm, inner.height() - textHeight);
-    // The quiet zone is part of the symbol: its left edge sits on the padding.
-    paintCode39(p, inner.topLeft(), dotsPerMm, data, narrow, bars / dotsPerMm);
-    const QRectF text(inner.left(), inner.top() + bars, code39WidthMm(data, narrow) * dotsPerMm, textHeight);
-    p.drawText(text, Qt::AlignHCenter | Qt::AlignTop, barcode);
-}
 
 } // namespace
 
@@ -116,7 +76,7 @@ void paintProcessSheet(QPainter &painter, const QRectF &area, const ProcessSheet
         painter.setFont(sheetFont(14, true));
         painter.drawText(label, Qt::AlignCenter, QString::fromUtf8(row.label));
         if (barcode) {
-            paintBarcodeCell(painter, value, dotsPerMm, row.value);
+            paintCode39Cell(painter, value.adjusted(pad, pad, -pad, -pad), dotsPerMm, row.value, false);
         } else {
             painter.setFont(sheetFont(14, false));
             painter.drawText(value.adjusted(pad, 0, -pad, 0), Qt::AlignLeft | Qt::AlignVCenter, row.value);

@@ -6,27 +6,9 @@
 
 #include <QLabel>
 
-namespace {
-
-vel::dialogs::EmployeePickerLayout pickerLayout()
-{
-    vel::dialogs::EmployeePickerLayout l;
-    l.size = QSize(600, 862);
-    l.title = QRect(16, 16, 568, 56);
-    l.grid = QRect(16, 84, 568, 636);
-    l.save = QRect(172, 736, 200, 110);
-    l.close = QRect(384, 736, 200, 110);
-    l.rowHeight = 40;
-    l.fontSize = 16;
-    l.nameWidth = 18;
-    return l;
-}
-
-} // namespace
-
 frm_S_jaju_employee::frm_S_jaju_employee(QLabel *lbl_employee, QLabel *lblemployee_no, QWidget *parent)
     : EmployeePickerForm(parent, QString::fromLatin1(vel::quality::kJajuEmployeeFormName),
-                         QStringLiteral("검사자 선택"), pickerLayout())
+                         QStringLiteral("검사자 선택"), vel::dialogs::listPickerLayout())
     , m_name(lbl_employee)
     , m_number(lblemployee_no)
 {

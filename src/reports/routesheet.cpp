@@ -3,6 +3,7 @@
 #include "common/busycursor.h"
 #include "common/messagebox.h"
 #include "print/code39.h"
+#include "print/sheetcells.h"
 
 #include <QFont>
 #include <QPageSize>
@@ -17,7 +18,6 @@ namespace vel::reports {
 
 namespace {
 
-const QString kFamily = QStringLiteral("NanumGothic");
 const QString kTitle = QStringLiteral("공정이동표");
 
 // Heights as parts of a sheet: the title, each plain row, the barcode.
@@ -27,48 +27,6 @@ constexpr double kBarcodeWeight = 30;
 constexpr double kLabelColumn = 0.26; // of the width
 constexpr double kGapMm = 10;         // between the two sheets
 constexpr double kPaddingMm = 2.5;
-constexpr double kMinNarrowMm = 0.19; // still read at 300 dpi
-
-QFont sheetFont(double points, bool bold)
-{
-    QFont f(kFamily);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-// The text between one leading and one trailing "*".
-QString symbolData(const QString &barcode)
-{
-    if (barcode.size() >= 2 && barcode.startsWith(QLatin1Char('*')) && barcode.endsWith(QLatin1Char('*')))
-        return barcode.mid(1, barcode.size() - 2);
-    return barcode;
-}
-
-// The symbol centred in `cell` with its text beneath; the text alone when
-// Code 39 cannot carry it.
-void paintBarcode(QPainter &p, const QRectF &cell, double dotsPerMm, const QString &barcode)
-{
-    const double pad = kPaddingMm * dotsPerMm;
-    const QRectF inner = cell.adjusted(pad, pad, -pad, -pad);
-    const QString data = symbolData(barcode);
-    p.setFont(sheetFont(11, false));
-    if (!vel::print::isCode39Data(data)) {
-        p.drawText(inner, Qt::AlignCenter, barcode);
-        return;
-    }
-    const double fullMm = vel::print::code39WidthMm(data);
-    const double narrow = std::max(
-        kMinNarrowMm,
-        std::min(vel::print::kCode39NarrowMm, vel::print::kCode39NarrowMm * inner.width() / (fullMm * dotsPerMm)));
-    const double width = vel::print::code39WidthMm(data, narrow) * dotsPerMm;
-    const double textHeight = p.fontMetrics().height();
-    const double bars = std::min(vel::print::kCode39BarHeightMm * dotsPerMm, inner.height() - textHeight);
-    const double top = inner.top() + (inner.height() - bars - textHeight) / 2;
-    const QPointF topLeft(inner.left() + std::max(0.0, (inner.width() - width) / 2), top);
-    vel::print::paintCode39(p, topLeft, dotsPerMm, data, narrow, bars / dotsPerMm);
-    p.drawText(QRectF(topLeft.x(), top + bars, width, textHeight), Qt::AlignHCenter | Qt::AlignTop, barcode);
-}
 
 RouteSheetOutput &output()
 {
@@ -135,7 +93,7 @@ void paintRouteSheet(QPainter &painter, const QRectF &area, const RouteSheetHalf
     painter.setPen(line);
 
     const QRectF title(area.left(), area.top(), area.width(), kTitleWeight * unit);
-    painter.setFont(sheetFont(22, true));
+    painter.setFont(vel::print::sheetFont(22, true));
     painter.drawText(title, Qt::AlignCenter, kTitle);
     painter.drawLine(title.bottomLeft(), title.bottomRight());
 
@@ -145,16 +103,17 @@ void paintRouteSheet(QPainter &painter, const QRectF &area, const RouteSheetHalf
         const QRectF label(area.left(), y, labelRight - area.left(), h);
         const QRectF value(labelRight, y, area.right() - labelRight, h);
         painter.fillRect(label.adjusted(line.widthF() / 2, line.widthF() / 2, 0, 0), QColor(235, 235, 235));
-        painter.setFont(sheetFont(12, true));
+        painter.setFont(vel::print::sheetFont(12, true));
         painter.drawText(label, Qt::AlignCenter, QString::fromUtf8(row.label));
-        painter.setFont(sheetFont(13, false));
+        painter.setFont(vel::print::sheetFont(13, false));
         painter.drawText(value.adjusted(pad, 0, -pad, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                          row.value);
         y += h;
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     }
     painter.drawLine(QPointF(labelRight, title.bottom()), QPointF(labelRight, y));
-    paintBarcode(painter, QRectF(area.left(), y, area.width(), area.bottom() - y), dotsPerMm, sheet.barCode);
+    const QRectF barcodeCell(area.left(), y, area.width(), area.bottom() - y);
+    vel::print::paintCode39Cell(painter, barcodeCell.adjusted(pad, pad, -pad, -pad), dotsPerMm, sheet.barCode, true);
 
     // The frame a little heavier than the rules inside it.
     line.setWidthF(0.6 * dotsPerMm);

@@ -243,12 +243,7 @@ private slots:
     {
         QVERIFY(startTest({}));
         // The demo plant in place of the empty one, dated around the clock.
-        gRs.reset();
-        gCon.reset();
-        const QString demo = m_plant->folder().file(QStringLiteral("demo.db"));
-        vel::db::DbError err;
-        QVERIFY2(vel::db::createDemoDatabase(demo, err), qPrintable(err.description));
-        QVERIFY(vel::test::connectEmbedded(demo));
+        QVERIFY(useDemoPlant());
         // As the start-up does with TERMINALIP.
         vel::startup::terminalSettings() = vel::startup::TerminalSettings();
         vel::startup::terminalSettings().TERMINALIP = kTerminalIp;

@@ -124,7 +124,11 @@ id -nG velmorak | tr ' ' '\n' | grep -qx dialout || fail "velmorak is not in dia
 [ "$(cat "$FOLDER/Velmorak_pnversion.txt" | tr -d '\r')" = "$N" ] || fail "installed version file"
 visudo -cqf /etc/sudoers.d/velmorak || fail "the sudoers drop-in does not parse"
 if command -v systemd-analyze >/dev/null; then
-  systemd-analyze verify /usr/lib/systemd/system/velmorak.service 2>&1 | grep -v -e '^$' >&2 || true
+  # The unit as systemd reads it (keys, ExitType=cgroup, the binary there);
+  # only its man-page link cannot be followed in a container without man-db.
+  unit_problems="$(systemd-analyze verify /usr/lib/systemd/system/velmorak.service 2>&1 \
+    | grep -v -e '^$' -e "Command 'man velmorak" -e 'man:velmorak' || true)"
+  [ -z "$unit_problems" ] || fail "velmorak.service: $unit_problems"
 fi
 as_user() { runuser -u velmorak -- env HOME="$FOLDER" DISPLAY="${DISPLAY:-}" VELMORAK_PROGRAM_FOLDER="$FOLDER" "$@"; }
 if as_user sudo -n /bin/true 2>/dev/null; then fail "the terminal's user may run more than the install helper"; fi

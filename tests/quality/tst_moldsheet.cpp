@@ -574,12 +574,7 @@ private slots:
     void demoRoad()
     {
         QVERIFY(startTest({}));
-        gRs.reset();
-        gCon.reset();
-        const QString demo = m_plant->folder().file(QStringLiteral("demo.db"));
-        vel::db::DbError err;
-        QVERIFY2(vel::db::createDemoDatabase(demo, err), qPrintable(err.description));
-        QVERIFY(vel::test::connectEmbedded(demo));
+        QVERIFY(useDemoPlant());
         const QString order = vel::db::demoWorkOrderNo(kNow.date().addDays(-3), 1);
         const vel::quality::QualityJob job = jobOf(order, kProduct, kToday);
 

@@ -148,12 +148,7 @@ private slots:
     void init()
     {
         QVERIFY(startTest({}));
-        gRs.reset();
-        gCon.reset();
-        const QString demo = m_plant->folder().file(QStringLiteral("demo.db"));
-        vel::db::DbError err;
-        QVERIFY2(vel::db::createDemoDatabase(demo, err), qPrintable(err.description));
-        QVERIFY(vel::test::connectEmbedded(demo));
+        QVERIFY(useDemoPlant());
         vel::startup::terminalSettings() = vel::startup::TerminalSettings();
         vel::startup::terminalSettings().TERMINALIP = kTerminalIp;
         vel::db::setConfiguredAddress(kTerminalIp);

@@ -625,12 +625,7 @@ private slots:
     // inspector saves it, and the reopened screen shows the fail.
     void demoRoad()
     {
-        gRs.reset();
-        gCon.reset();
-        const QString demo = m_plant->folder().file(QStringLiteral("demo.db"));
-        vel::db::DbError err;
-        QVERIFY2(vel::db::createDemoDatabase(demo, err), qPrintable(err.description));
-        QVERIFY(vel::test::connectEmbedded(demo));
+        QVERIFY(useDemoPlant());
         gUserID = QString();
 
         const QDate today = kNow.date();

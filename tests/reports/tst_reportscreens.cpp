@@ -659,12 +659,7 @@ private slots:
     // today, recorded against its step without a machine.
     void theDemoPlantsLists()
     {
-        gRs.reset();
-        gCon.reset();
-        const QString demo = m_plant->folder().file(QStringLiteral("demo.db"));
-        vel::db::DbError err;
-        QVERIFY2(vel::db::createDemoDatabase(demo, err), qPrintable(err.description));
-        QVERIFY(vel::test::connectEmbedded(demo));
+        QVERIFY(useDemoPlant());
         const QString order = vel::db::demoWorkOrderNo(kNow.date().addDays(-4), 6);
         const QStringList ids = {"생산실적순번", "작업지시번호", "공정명", "설비명", "양품수량"};
 

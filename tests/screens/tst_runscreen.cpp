@@ -935,12 +935,7 @@ private slots:
     // the test folder, and in $VEL_SCREENSHOTS when that is set.
     void pictureOnTheDemoPlant()
     {
-        gRs.reset();
-        gCon.reset();
-        const QString demo = m_plant->folder().file(QStringLiteral("demo.db"));
-        vel::db::DbError err;
-        QVERIFY2(vel::db::createDemoDatabase(demo, err), qPrintable(err.description));
-        QVERIFY(vel::test::connectEmbedded(demo));
+        QVERIFY(useDemoPlant());
         const auto running = rows(QStringLiteral(
             "SELECT TOP 1 P.Op_Seq_sub, S.SEQ, S.SEQ_SUB FROM P_SANGSAN_MASTER P JOIN B_JAKUPJISI_MASTER_SUB S "
             "ON S.SEQ_SUB = P.Seq_Sub WHERE S.END_YN = '2' AND EXISTS (SELECT 1 FROM P_SANGSAN_USER U "

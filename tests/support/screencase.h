@@ -25,6 +25,10 @@ namespace vel::test {
 // loaded form, and the deletions they posted.
 void closeScreens();
 
+// The demo plant (as `velmorak-sql --create-demo` makes it) in the folder of
+// `plant` as demo.db, with gCon on it instead of the plant's own file.
+bool switchToDemoPlant(PlantFixture &plant);
+
 class ScreenCase : public QObject {
 protected:
     explicit ScreenCase(const QDateTime &now) : m_now(now), m_clock(now) {}
@@ -50,6 +54,11 @@ protected:
         gUserID = QString();
         return m_plant != nullptr;
     }
+    // After startTest: a fresh copy of the demo plant, dated around the
+    // clock, in place of the test's plant, gCon on it. False (and the test
+    // failed with the reason) when it could not be made.
+    bool useDemoPlant() { return switchToDemoPlant(*m_plant); }
+
     // From cleanup: every form closed, then the plant.
     void endTest()
     {
