@@ -16,7 +16,9 @@
 -- list, steps by work order, stints and downtime by record, ledgers by
 -- product and date. Years of history must not slow the screens down.
 
-PRAGMA user_version = 1;
+-- Version 2: the TSQL collation orders accented Latin letters by their base
+-- letters first (a file of version 1 is reindexed once when it is opened).
+PRAGMA user_version = 2;
 
 ------------------------------------------------------------------------------
 -- Masters (maintained by the office systems; the terminal only reads them)

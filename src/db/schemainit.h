@@ -12,7 +12,7 @@ namespace vel::db {
 class SqliteEngine;
 
 // Version written into the file (PRAGMA user_version) by the schema script.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 // The schema script (SQLite DDL with T-SQL type names), as built in.
 QString schemaScript();

@@ -167,6 +167,40 @@ bool SqliteEngine::fileGone(DbError &err)
     return true;
 }
 
+namespace {
+
+int userVersion(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return version;
+}
+
+// Indexes on texts are kept in the order of the TSQL collation: a file whose
+// indexes were built under its older order (schema version 1, when accented
+// letters sorted after every plain one) is reindexed once. The version is
+// read again under the write lock, so of several terminals opening the file
+// at once only the first does it.
+int reindexOlderCollation(sqlite3 *db, char **msg)
+{
+    if (userVersion(db) != 1)
+        return SQLITE_OK;
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, msg);
+    if (rc != SQLITE_OK)
+        return rc;
+    if (userVersion(db) == 1)
+        rc = sqlite3_exec(db, "REINDEX TSQL; PRAGMA user_version = 2;", nullptr, nullptr, msg);
+    if (rc == SQLITE_OK)
+        return sqlite3_exec(db, "COMMIT;", nullptr, nullptr, msg);
+    sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+} // namespace
+
 bool SqliteEngine::open(DbError &err)
 {
     if (m_db)
@@ -209,6 +243,8 @@ bool SqliteEngine::open(DbError &err)
     rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, &msg);
     if (rc == SQLITE_OK && !m_writeRefusal.isEmpty())
         rc = sqlite3_exec(db, "PRAGMA query_only=1;", nullptr, nullptr, &msg);
+    if (rc == SQLITE_OK && m_writeRefusal.isEmpty())
+        rc = reindexOlderCollation(db, &msg);
     if (rc != SQLITE_OK) {
         err.number = kErrProvider;
         err.description = QString::fromUtf8(msg ? msg : sqlite3_errstr(rc));

@@ -43,7 +43,8 @@ QString localPicturePath(const QString &storedPath, const QString &terminalAddre
         return {};
     const QStringList rest = parts.mid(2);
     for (const QString &part : parts) {
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..") || part.contains(QLatin1Char('/')))
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")
+            || part.contains(QLatin1Char('/')))
             return {};
     }
     return QDir(pictureRoot).filePath(rest.join(QLatin1Char('/')));
@@ -76,9 +77,9 @@ bool runPictureHook(const QString &hookLine, int timeoutMs)
     if (hook.state() != QProcess::NotRunning) {
         ::kill(-pid_t(hook.processId()), SIGKILL);
         hook.waitForFinished(1000);
-        vel::db::logProblem(kHookLocation, QStringLiteral("\"%1\" did not end within %2 ms and was stopped")
-                                               .arg(words.first())
-                                               .arg(timeoutMs));
+        vel::db::logProblem(
+            kHookLocation,
+            QStringLiteral("\"%1\" did not end within %2 ms and was stopped").arg(words.first()).arg(timeoutMs));
         return false;
     }
     if (hook.exitStatus() != QProcess::NormalExit || hook.exitCode() != 0) {
@@ -102,14 +103,13 @@ QPixmap productPicture(const QString &standardNumber, ConRef con, const QString 
     const auto &settings = vel::startup::terminalSettings();
     QPixmap picture;
     if (runPictureHook(settings.PICTUREHOOK)) {
-        const QString stored = gfGetValue(vel::db::SqlText{QStringLiteral("Select"), QStringLiteral("    ISNULL(path,'')"),
-                                                           QStringLiteral("From"),
-                                                           QStringLiteral("    Q_CHOJUNGJONGTEST_STD"),
-                                                           QStringLiteral("Where"),
-                                                           QStringLiteral("    process_test_num = '%1'")
-                                                               .arg(gfSqlStr(standardNumber))},
-                                          con, location)
-                                   .toString();
+        const QString stored =
+            gfGetValue(vel::db::SqlText{QStringLiteral("Select"), QStringLiteral("    ISNULL(path,'')"),
+                                        QStringLiteral("From"), QStringLiteral("    Q_CHOJUNGJONGTEST_STD"),
+                                        QStringLiteral("Where"),
+                                        QStringLiteral("    process_test_num = '%1'").arg(gfSqlStr(standardNumber))},
+                       con, location)
+                .toString();
         const QString file = localPicturePath(stored, gfGetLocalIP(), settings.PICTUREROOT);
         if (!file.isEmpty() && QFileInfo(file).isFile())
             picture.load(file);

@@ -77,18 +77,29 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("local");
-        QTest::newRow("own server") << R"(\\192.168.10.5\pics\P0001\front.jpg)" << "/mnt/pics/P0001/front.jpg";
-        QTest::newRow("blanks around") << R"(  \\192.168.10.5\pics\a.png )" << "/mnt/pics/a.png";
+        QTest::newRow("own server") << R"(\\192.168.10.5\pics\P0001\front.jpg)"
+                                    << "/mnt/pics/P0001/front.jpg";
+        QTest::newRow("blanks around") << R"(  \\192.168.10.5\pics\a.png )"
+                                       << "/mnt/pics/a.png";
         // Only the first 12 characters ("\\192.168.10") are compared.
-        QTest::newRow("same first twelve") << R"(\\192.168.109.1\pics\a.png)" << "/mnt/pics/a.png";
-        QTest::newRow("another network") << R"(\\10.0.0.5\pics\a.png)" << "";
-        QTest::newRow("a drive letter") << R"(C:\pics\a.png)" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("share only") << R"(\\192.168.10.5\pics)" << "";
-        QTest::newRow("up and out") << R"(\\192.168.10.5\pics\..\..\etc\passwd)" << "";
-        QTest::newRow("dot") << R"(\\192.168.10.5\pics\.\a.png)" << "";
-        QTest::newRow("empty component") << R"(\\192.168.10.5\pics\\a.png)" << "";
-        QTest::newRow("slash inside") << R"(\\192.168.10.5\pics\a/../../b.png)" << "";
+        QTest::newRow("same first twelve") << R"(\\192.168.109.1\pics\a.png)"
+                                           << "/mnt/pics/a.png";
+        QTest::newRow("another network") << R"(\\10.0.0.5\pics\a.png)"
+                                         << "";
+        QTest::newRow("a drive letter") << R"(C:\pics\a.png)"
+                                        << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("share only") << R"(\\192.168.10.5\pics)"
+                                    << "";
+        QTest::newRow("up and out") << R"(\\192.168.10.5\pics\..\..\etc\passwd)"
+                                    << "";
+        QTest::newRow("dot") << R"(\\192.168.10.5\pics\.\a.png)"
+                             << "";
+        QTest::newRow("empty component") << R"(\\192.168.10.5\pics\\a.png)"
+                                         << "";
+        QTest::newRow("slash inside") << R"(\\192.168.10.5\pics\a/../../b.png)"
+                                      << "";
     }
     void mapping()
     {
@@ -115,18 +126,21 @@ private slots:
         shot.fill(QColor(10, 200, 30));
         QVERIFY(shot.save(root + QStringLiteral("/P1/front.png")));
         QVERIFY(QDir().mkpath(plant->folder().file(QStringLiteral("img"))));
-        QVERIFY(QFile::copy(QString::fromLocal8Bit(qgetenv("VELMORAK_SOURCE_DIR")) + QStringLiteral("/img/no_photo.gif"),
-                            vel::quality::noPhotoPath()));
+        QVERIFY(
+            QFile::copy(QString::fromLocal8Bit(qgetenv("VELMORAK_SOURCE_DIR")) + QStringLiteral("/img/no_photo.gif"),
+                        vel::quality::noPhotoPath()));
         vel::startup::terminalSettings().PICTUREROOT = root;
 
-        const QPixmap front = vel::quality::productPicture(QStringLiteral("QS-1"), gCon, QStringLiteral("자주검사등록"));
+        const QPixmap front =
+            vel::quality::productPicture(QStringLiteral("QS-1"), gCon, QStringLiteral("자주검사등록"));
         QCOMPARE(front.size(), QSize(64, 48));
         QCOMPARE(front.toImage().pixelColor(5, 5), QColor(10, 200, 30));
 
         const QImage noPhoto(vel::quality::noPhotoPath());
         QVERIFY(!noPhoto.isNull());
         for (const char *standard : {"QS-'2", "QS-3", "QS-missing"}) {
-            const QPixmap p = vel::quality::productPicture(QString::fromUtf8(standard), gCon, QStringLiteral("자주검사등록"));
+            const QPixmap p =
+                vel::quality::productPicture(QString::fromUtf8(standard), gCon, QStringLiteral("자주검사등록"));
             QCOMPARE(p.toImage().convertToFormat(QImage::Format_RGB32), noPhoto.convertToFormat(QImage::Format_RGB32));
         }
         QVERIFY(plant->sink().shown().isEmpty());
@@ -140,8 +154,9 @@ private slots:
         vel::test::TestFolder folder;
         vel::setProgramFolder(folder.path());
         const QString argsFile = folder.file(QStringLiteral("args.txt"));
-        const QString hook = script(folder.path(), QStringLiteral("hook.sh"),
-                                    "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"" + argsFile.toUtf8() + "\"; done");
+        const QString hook =
+            script(folder.path(), QStringLiteral("hook.sh"),
+                   "for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> \"" + argsFile.toUtf8() + "\"; done");
         const QString marker = folder.file(QStringLiteral("marker"));
         QVERIFY(vel::quality::runPictureHook(QStringLiteral("%1 first \"a b;c\" ; touch %2").arg(hook, marker)));
         QCOMPARE(folder.read(QStringLiteral("args.txt")),
@@ -182,9 +197,10 @@ private slots:
     // A failing hook means no picture, even where the file is there.
     void failingHookGivesNoPhoto()
     {
-        auto plant = vel::test::PlantFixture::open({"INSERT INTO Q_CHOJUNGJONGTEST_STD (process_test_num, product_code, "
-                                                    "reg_yn, path) VALUES ('QS-1', 'P1', '1', "
-                                                    "'\\\\192.168.10.5\\pics\\front.png')"});
+        auto plant =
+            vel::test::PlantFixture::open({"INSERT INTO Q_CHOJUNGJONGTEST_STD (process_test_num, product_code, "
+                                           "reg_yn, path) VALUES ('QS-1', 'P1', '1', "
+                                           "'\\\\192.168.10.5\\pics\\front.png')"});
         QVERIFY(plant);
         const QString root = plant->folder().file(QStringLiteral("mnt"));
         QVERIFY(QDir().mkpath(root));
@@ -192,10 +208,12 @@ private slots:
         shot.fill(Qt::red);
         QVERIFY(shot.save(root + QStringLiteral("/front.png")));
         vel::startup::terminalSettings().PICTUREROOT = root;
-        vel::startup::terminalSettings().PICTUREHOOK = script(plant->folder().path(), QStringLiteral("hook.sh"), "exit 1");
+        vel::startup::terminalSettings().PICTUREHOOK =
+            script(plant->folder().path(), QStringLiteral("hook.sh"), "exit 1");
         const QPixmap p = vel::quality::productPicture(QStringLiteral("QS-1"), gCon, QStringLiteral("자주검사등록"));
         QVERIFY(p.size() != QSize(8, 8));
-        vel::startup::terminalSettings().PICTUREHOOK = script(plant->folder().path(), QStringLiteral("ok.sh"), "exit 0");
+        vel::startup::terminalSettings().PICTUREHOOK =
+            script(plant->folder().path(), QStringLiteral("ok.sh"), "exit 0");
         QCOMPARE(vel::quality::productPicture(QStringLiteral("QS-1"), gCon, QStringLiteral("자주검사등록")).size(),
                  QSize(8, 8));
     }

@@ -40,8 +40,9 @@ const QString kStep = kOrder + QStringLiteral("-02");
 
 QString runningRecord()
 {
-    return queryValue(QStringLiteral("SELECT Op_Seq_sub FROM P_SANGSAN_MASTER WHERE Seq_Sub = '%1' AND ISNULL(Edate, '') = ''")
-                          .arg(kStep));
+    return queryValue(
+        QStringLiteral("SELECT Op_Seq_sub FROM P_SANGSAN_MASTER WHERE Seq_Sub = '%1' AND ISNULL(Edate, '') = ''")
+            .arg(kStep));
 }
 
 } // namespace

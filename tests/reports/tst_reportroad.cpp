@@ -191,9 +191,9 @@ private slots:
         // 4. Four days ago: the packed glove box doors' route sheet, as printed.
         m_plant->sink().clear();
         const QString doors = vel::db::demoWorkOrderNo(kNow.date().addDays(-4), 6);
-        const QString doorsRecord =
-            queryValue(QStringLiteral("SELECT Op_Seq_sub FROM P_SANGSAN_MASTER WHERE Seq = '%1' AND Process_Code = 'P50'")
-                           .arg(doors));
+        const QString doorsRecord = queryValue(
+            QStringLiteral("SELECT Op_Seq_sub FROM P_SANGSAN_MASTER WHERE Seq = '%1' AND Process_Code = 'P50'")
+                .arg(doors));
         results->dtpSt_date->setDate(kNow.date().addDays(-4));
         QTest::mouseClick(results->btnFind, Qt::LeftButton);
         QVERIFY(rowsOf(results->ss, ids).contains(doorsRecord + "|" + doors + "|포장|포장 라인|300"));

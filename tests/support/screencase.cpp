@@ -2,8 +2,8 @@
 
 #include "modaldriver.h"
 
-#include "db/demodata.h"
 #include "db/dbhelpers.h"
+#include "db/demodata.h"
 #include "ui/forms.h"
 
 #include <QCoreApplication>

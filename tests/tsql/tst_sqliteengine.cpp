@@ -11,6 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace vel::db;
 
 class TstSqliteEngine : public QObject {
@@ -267,6 +270,70 @@ private slots:
         ResultSet rs;
         QVERIFY(e.execute(QStringLiteral("SELECT COUNT(*) FROM T_ITEM WHERE CODE = 'ABC'"), &rs, nullptr, err));
         QCOMPARE(rs.at(0, 0).toLongLong(), 1);
+    }
+
+    // A file whose index was built while the collation put accented letters
+    // after every plain one (schema version 1) is reindexed once on open:
+    // afterwards the index agrees with the collation (integrity check), a
+    // lookup through it finds an accented key in any case, and the version
+    // says it is done. A file of another version is left as it is.
+    void olderCollationOrderReindexedOnOpen_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QStringList>("order"); // as the index gives it
+        QTest::newRow("version 1: reindexed") << 1 << 2 << QStringList{"Magic", "Muffler", "Mülle", "MX Systems"};
+        // Not rebuilt: the index still holds its byte order.
+        QTest::newRow("current version: untouched") << 2 << 2 << QStringList{"MX Systems", "Magic", "Muffler", "Mülle"};
+    }
+    void olderCollationOrderReindexedOnOpen()
+    {
+        QFETCH(int, version);
+        QFETCH(int, after);
+        QFETCH(QStringList, order);
+        vel::test::TestFolder folder;
+        const QString path = folder.file(QStringLiteral("old.db"));
+        {
+            // The older order, as a collation of its own name on a bare handle.
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+            const auto older = [](void *, int na, const void *a, int nb, const void *b) {
+                const int r = memcmp(a, b, size_t(std::min(na, nb)));
+                return r != 0 ? r : na - nb;
+            };
+            QCOMPARE(sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, older), SQLITE_OK);
+            const QByteArray script = "CREATE TABLE T_NAME (NAME VARCHAR(40) COLLATE TSQL);"
+                                      "CREATE INDEX IX_T_NAME ON T_NAME (NAME);"
+                                      "INSERT INTO T_NAME VALUES ('MX Systems'), ('Mülle'), ('Muffler'), ('Magic');"
+                                      "PRAGMA user_version = "
+                + QByteArray::number(version) + ";";
+            QCOMPARE(sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        SqliteEngine e(path);
+        DbError err;
+        QVERIFY2(e.open(err), qPrintable(err.description));
+        ResultSet rs;
+        QVERIFY(e.execute(QStringLiteral("SELECT NAME FROM T_NAME ORDER BY NAME"), &rs, nullptr, err));
+        QStringList names;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            names << rs.at(r, 0).toString();
+        QCOMPARE(names, order);
+        if (version == 1) {
+            QVERIFY(e.execute(QStringLiteral("SELECT COUNT(*) FROM T_NAME WHERE NAME = 'MÜLLE'"), &rs, nullptr, err));
+            QCOMPARE(rs.at(0, 0).toLongLong(), 1);
+        }
+        sqlite3_stmt *st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(e.handle(), "PRAGMA user_version", -1, &st, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(st, 0), after);
+        sqlite3_finalize(st);
+        if (version == 1) {
+            QCOMPARE(sqlite3_prepare_v2(e.handle(), "PRAGMA integrity_check", -1, &st, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+            QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))), QByteArray("ok"));
+            sqlite3_finalize(st);
+        }
     }
 };
 

@@ -687,6 +687,43 @@ private slots:
         QVERIFY(vel::tsql::compareTsql("b", 1, "A", 1) > 0);
         QVERIFY(vel::tsql::compareTsql("ab", 2, "ab c", 4) < 0);
     }
+
+    // Case-insensitive and accent-sensitive: base letters order first, the
+    // accents only tell apart texts equal in those; Hangul keeps its
+    // syllable order.
+    void collationAccents_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order");
+        QTest::newRow("accent between base letters") << "Mülle"
+                                                     << "MX Systems" << -1;
+        QTest::newRow("accent after the plain letter") << "Muffler"
+                                                       << "Mülle" << -1;
+        QTest::newRow("accents tell equal bases apart") << "Muller"
+                                                        << "Müller" << -1;
+        QTest::newRow("case still ignored with accents") << "MÜLLER"
+                                                         << "müller" << 0;
+        QTest::newRow("cedilla") << "Garçon"
+                                 << "Garcon" << 1;
+        QTest::newRow("accent beats a later letter") << "résumé"
+                                                     << "resumf" << -1;
+        QTest::newRow("hangul by syllables") << "가나"
+                                             << "각가" << -1;
+        QTest::newRow("hangul equal") << "강"
+                                      << "강 " << 0;
+    }
+    void collationAccents()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+        const int r = vel::tsql::compareTsql(ua.constData(), int(ua.size()), ub.constData(), int(ub.size()));
+        QCOMPARE((r > 0) - (r < 0), order);
+        const int back = vel::tsql::compareTsql(ub.constData(), int(ub.size()), ua.constData(), int(ua.size()));
+        QCOMPARE((back > 0) - (back < 0), -order);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstTsql)

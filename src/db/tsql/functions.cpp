@@ -11,8 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -765,9 +765,7 @@ void fnCan(sqlite3_context *c, int, sqlite3_value **a)
             ok = ok && fitsDecimal(roundHalfAway(d, y), x, y);
         }
         break;
-    case 4:
-        ok = !isText || textToFloat(text, d);
-        break;
+    case 4: ok = !isText || textToFloat(text, d); break;
     case 5: {
         int b = 0;
         ok = !isText || textToBit(text, b);
@@ -1253,16 +1251,27 @@ char32_t collationKey(char32_t c)
 
 } // namespace
 
-int compareTsql(const char *a, int na, const char *b, int nb)
+namespace {
+
+// An accented Latin letter's base letter ('ü' -> 'u', 'Ç' -> 'C'); any other
+// character as it is. Only the Latin ranges: Hangul syllables decompose
+// canonically too, into jamo, which must keep their syllable order.
+char32_t baseLetter(char32_t c)
 {
-    // Trailing blanks do not count (SQL Server pads the shorter operand).
-    while (na > 0 && a[na - 1] == ' ')
-        --na;
-    while (nb > 0 && b[nb - 1] == ' ')
-        --nb;
-    auto *pa = reinterpret_cast<const unsigned char *>(a);
-    auto *pb = reinterpret_cast<const unsigned char *>(b);
-    const unsigned char *ea = pa + na, *eb = pb + nb;
+    if (!((c >= 0xC0 && c <= 0x24F) || (c >= 0x1E00 && c <= 0x1EFF)))
+        return c;
+    if (QChar::decompositionTag(c) != QChar::Canonical)
+        return c;
+    const QString d = QChar::decomposition(c);
+    const char32_t first = d.isEmpty() ? c : d.at(0).unicode();
+    return first < 0x80 ? first : c;
+}
+
+// One pass over both texts (trailing blanks already dropped); `accents`
+// false compares base letters only.
+int comparePass(const unsigned char *pa, const unsigned char *ea, const unsigned char *pb, const unsigned char *eb,
+                bool accents, bool &sawAccent)
+{
     while (pa < ea && pb < eb) {
         if (*pa < 0x80 && *pb < 0x80) {
             unsigned char ca = *pa++, cb = *pb++;
@@ -1274,12 +1283,41 @@ int compareTsql(const char *a, int na, const char *b, int nb)
                 return ca < cb ? -1 : 1;
             continue;
         }
-        const char32_t ca = collationKey(nextChar(pa, ea));
-        const char32_t cb = collationKey(nextChar(pb, eb));
+        char32_t ca = nextChar(pa, ea);
+        char32_t cb = nextChar(pb, eb);
+        if (!accents) {
+            const char32_t ba = baseLetter(ca), bb = baseLetter(cb);
+            sawAccent = sawAccent || ba != ca || bb != cb;
+            ca = ba;
+            cb = bb;
+        }
+        ca = collationKey(ca);
+        cb = collationKey(cb);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
     return pa == ea && pb == eb ? 0 : (pa == ea ? -1 : 1);
+}
+
+} // namespace
+
+int compareTsql(const char *a, int na, const char *b, int nb)
+{
+    // Trailing blanks do not count (SQL Server pads the shorter operand).
+    while (na > 0 && a[na - 1] == ' ')
+        --na;
+    while (nb > 0 && b[nb - 1] == ' ')
+        --nb;
+    auto *pa = reinterpret_cast<const unsigned char *>(a);
+    auto *pb = reinterpret_cast<const unsigned char *>(b);
+    // Case-insensitive, accent-sensitive: texts are ordered by their base
+    // letters first (Mülle between Muffler and MX Systems), and only texts
+    // equal in those are told apart by their accents (Muller before Müller).
+    bool sawAccent = false;
+    const int primary = comparePass(pa, pa + na, pb, pb + nb, false, sawAccent);
+    if (primary != 0 || !sawAccent)
+        return primary;
+    return comparePass(pa, pa + na, pb, pb + nb, true, sawAccent);
 }
 
 bool registerFunctions(sqlite3 *db, NowFunction now, QString *errorText)
