@@ -4,12 +4,15 @@
 //                     version check against a local update server, the
 //                     database connection on the demo plant, the server
 //                     time) and shows the home screen, then ends
+//   BM_StartupGeneral the same with [TERMINAL] HOME=GENERAL: the general
+//                     edition's step screen as the home screen
 //   BM_StartupEmpty   the floor: a process that shows an empty 1920x1040
 //                     window, then ends
 // Both are timed from the process start to its end, so process creation
 // and teardown weigh on both alike. Counters rss_kb: the resident size at
 // the moment the window was shown. Target: StartupHome <= 3 x StartupEmpty,
-// rss_kb of the home screen <= 2 x the empty window's.
+// rss_kb of the home screen <= 2 x the empty window's; StartupGeneral <= 3 x
+// StartupEmpty.
 //
 // The one-second pause of the start-up window before it connects is left
 // out: it is a wait the terminal chooses, not work.
@@ -22,7 +25,9 @@
 #include "common/programfolder.h"
 #include "db/dbhelpers.h"
 #include "grid/spreadview.h"
+#include "general/generallistscreen.h"
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
+#include "startup/homechain.h"
 #include "startup/startup.h"
 #include "startup/versioncheck.h"
 #include "ui/forms.h"
@@ -80,12 +85,15 @@ int childHome(int argc, char **argv)
         return 4;
     if (vel::startup::connectDatabase() != StartupDecision::Continue)
         return 5;
-    auto *home = vel::ui::form<frm_S_jakupjisi_list_Velmorak>();
+    // The home screen conf.ini names, as the start-up hands over to it.
+    QWidget *home = vel::startup::homeScreenForm();
     home->show();
     if (!QTest::qWaitForWindowExposed(home))
         return 6;
     QApplication::processEvents();
-    if (home->ss->maxRows() < 1)
+    const auto *customer = qobject_cast<frm_S_jakupjisi_list_Velmorak *>(home);
+    const auto *general = qobject_cast<vel::general::GeneralListScreen *>(home);
+    if (customer ? customer->ss->maxRows() < 1 : !general || general->ss->maxRows() < 1)
         return 7;
     std::printf("RSS %ld\n", residentKb());
     std::fflush(stdout);
@@ -96,10 +104,14 @@ int childHome(int argc, char **argv)
 }
 
 // A program folder as the run command prepares it: the demo plant, the
-// installed version file and conf.ini pointing at the local update server.
-QTemporaryDir *folder()
+// installed version file and conf.ini pointing at the local update server;
+// `general`: with the general edition's step screen as the home screen.
+QTemporaryDir *folder(bool general = false)
 {
-    static QTemporaryDir *dir = [] {
+    static QTemporaryDir *dirs[2] = {};
+    QTemporaryDir *&dir = dirs[general ? 1 : 0];
+    if (!dir)
+        dir = [general] {
         auto *d = new QTemporaryDir;
         const QString db = qEnvironmentVariable("VEL_BENCH_DEMO_DB");
         const QString server = qEnvironmentVariable("VEL_BENCH_UPDATESERVER");
@@ -109,8 +121,8 @@ QTemporaryDir *folder()
         QFile::copy(source, v.fileName());
         QFile conf(d->filePath(QStringLiteral("conf.ini")));
         if (conf.open(QIODevice::WriteOnly))
-            conf.write(QStringLiteral("[TERMINAL]\r\nDBENGINE=EMBEDDED\r\nDBFILE=velmorak.db\r\nUPDATESERVER=%1\r\n")
-                           .arg(server)
+            conf.write(QStringLiteral("[TERMINAL]\r\nDBENGINE=EMBEDDED\r\nDBFILE=velmorak.db\r\nUPDATESERVER=%1\r\n%2")
+                           .arg(server, general ? QStringLiteral("HOME=GENERAL\r\n") : QString())
                            .toUtf8());
         return d;
     }();
@@ -145,6 +157,14 @@ void BM_StartupHome(benchmark::State &state)
     runChild(state, {QStringLiteral("--child-home"), folder()->path()});
 }
 BENCHMARK(BM_StartupHome)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_StartupGeneral(benchmark::State &state)
+{
+    if (qEnvironmentVariable("VEL_BENCH_DEMO_DB").isEmpty() || qEnvironmentVariable("VEL_BENCH_UPDATESERVER").isEmpty())
+        return state.SkipWithError("VEL_BENCH_DEMO_DB / VEL_BENCH_UPDATESERVER not set (run scripts/bench.sh)");
+    runChild(state, {QStringLiteral("--child-home"), folder(true)->path()});
+}
+BENCHMARK(BM_StartupGeneral)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_StartupEmpty(benchmark::State &state) { runChild(state, {QStringLiteral("--child-empty")}); }
 BENCHMARK(BM_StartupEmpty)->Unit(benchmark::kMillisecond)->Iterations(10);

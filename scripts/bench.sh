@@ -8,14 +8,15 @@
 # <build>/bench-results). The large plants of bench_workorder (which
 # bench_general shares) are made once in /tmp (about a minute) and reused, as
 # are the ledgers of bench_completion and the lot plants of bench_lots.
-# Targets: every ratio <= 2, start-up <= 3. Exit status 0 even when a ratio
-# misses its target (the table says so); 1 when a benchmark cannot run.
+# Targets: every ratio <= 2, start-up <= 3, each touch <= 1.5 x its floor
+# and under 100 ms. Exit status 0 even when a ratio misses its target (the
+# table says so); 1 when a benchmark cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
 BUILD="${VEL_BENCH_BUILD_DIR:-build-bench}"
 OUT="${VEL_BENCH_OUT:-$BUILD/bench-results}"
-BENCHES=(bench_grid bench_tsql bench_workorder bench_general bench_lots bench_quality bench_reports bench_completion bench_dialogs bench_startup bench_gridedit)
+BENCHES=(bench_grid bench_tsql bench_workorder bench_general bench_lots bench_quality bench_reports bench_completion bench_dialogs bench_startup bench_gridedit bench_touch)
 export QT_QPA_PLATFORM=offscreen
 
 if [ "${1:-}" != "--table-only" ]; then
@@ -58,7 +59,7 @@ for f in os.listdir(out):
                 if b.get("run_type", "iteration") == "iteration":
                     # "BM_X/1000/iterations:10/min_time:3.000" -> "BM_X/1000"
                     name = "/".join(p for p in b["name"].split("/")
-                                    if not p.startswith(("iterations:", "min_time:", "repeats:", "real_time")))
+                                    if not p.startswith(("iterations:", "min_time:", "repeats:", "real_time", "manual_time")))
                     runs[name] = b
 
 def ms(name):
@@ -92,6 +93,7 @@ rows = [
     ("list query: T-SQL layer / raw SQLite", ms("BM_ExecuteListQuery"), ms("BM_ExecuteTranslatedRaw"), 2, "ms"),
     ("translation (cold) / execution", ms("BM_TranslateCold"), ms("BM_ExecuteListQuery"), 2, "ms"),
     ("start-up to home / empty window", ms("BM_StartupHome"), ms("BM_StartupEmpty"), 3, "ms"),
+    ("start-up to general home / empty window", ms("BM_StartupGeneral"), ms("BM_StartupEmpty"), 3, "ms"),
     ("resident memory: home / empty window", field("BM_StartupHome", "rss_kb"), field("BM_StartupEmpty", "rss_kb"), 2, "kB"),
     ("grid export / library alone", ms("BM_Export"), ms("BM_ExportLibraryFloor"), 1.5, "ms"),
     ("grid export / grid fill", ms("BM_Export"), ms("BM_GridFill"), 8, "ms"),
@@ -101,7 +103,19 @@ rows = [
     ("FindRcount / grid fill", ms("BM_FindRcount"), ms("BM_GridFill"), 0.1, "ms"),
     ("UnchkDelRow, every other row / fill", ms("BM_UnchkDelRowEveryOther"), ms("BM_GridFill"), 1, "ms"),
     ("blink tick, 1,000 rows / grid fill", ms("BM_BlinkTick"), ms("BM_GridFill"), 0.25, "ms"),
+    ("touch job start -> run screen / floor", ms("BM_TouchJobStart"), ms("BM_FloorJobStart"), 1.5, "ms"),
+    ("touch job end -> list / floor", ms("BM_TouchJobEnd"), ms("BM_FloorJobEnd"), 1.5, "ms"),
+    ("touch keypad entry -> box / floor", ms("BM_TouchKeypad"), ms("BM_FloorKeypad"), 1.5, "ms"),
+    ("touch run-screen tab / floor", ms("BM_TouchTabDayReport"), ms("BM_FloorTabDayReport"), 1.5, "ms"),
+    ("touch work-order tab / floor", ms("BM_TouchTabWorkOrders"), ms("BM_FloorTabWorkOrders"), 1.5, "ms"),
+    ("touch general process button / floor", ms("BM_TouchGeneralProcess"), ms("BM_FloorGeneralProcess"), 1.5, "ms"),
+    ("touch general machine button / floor", ms("BM_TouchGeneralMachine"), ms("BM_FloorGeneralMachine"), 1.5, "ms"),
+    ("touch report day -> list / floor", ms("BM_TouchReportDay"), ms("BM_FloorReportDay"), 1.5, "ms"),
 ]
+# Every touch also answers within 100 ms (a fixed limit, not a ratio).
+touches = ["JobStart", "JobEnd", "Keypad", "TabDayReport", "TabWorkOrders", "GeneralProcess", "GeneralMachine",
+           "ReportDay"]
+rows += [(f"touch {t} under 100 ms", ms("BM_Touch" + t), 100.0, 1, "ms") for t in touches]
 print()
 print(f"{'measure':40} {'value':>12} {'floor':>12} {'ratio':>7} {'target':>7}  result")
 missed = 0
