@@ -118,8 +118,12 @@ InspectionSavePlan planInspectionSave(const InspectionInput &in, ConRef con, con
             else
                 queue(sqlLineInsert(h, line), plan.expectedRows, 1);
         } else {
-            if (i == 0)
+            if (i == 0) {
                 queue(sqlHeaderInsert(h), plan.expectedRows, 1);
+                // Another terminal may have saved the first header since it
+                // was counted: then this batch finds two and is refused whole.
+                queue(sqlTouchHeaders(h.productCode, h.shift, h.workOrder), plan.expectedRows, 1);
+            }
             queue(sqlLineInsert(h, line), plan.expectedRows, 1);
         }
     }

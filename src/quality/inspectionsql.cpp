@@ -116,6 +116,16 @@ QString sqlHeaderCount(const QString &product, int shift, const QString &workOrd
     return s;
 }
 
+QString sqlTouchHeaders(const QString &product, int shift, const QString &workOrder)
+{
+    SqlText s;
+    s.add(QStringLiteral("UPDATE Q_CHOJUNGJONGTEST_RESULT SET process_juya = process_juya"));
+    s.add(quoted(QStringLiteral("WHERE product_code = "), product, ""));
+    s.add(QStringLiteral("AND process_juya = ") + QString::number(shift));
+    s.add(quoted(QStringLiteral("AND seq = "), workOrder, ""));
+    return s;
+}
+
 QString sqlStoredHeader(const QString &product, int shift, const QString &workOrder)
 {
     SqlText s;

@@ -44,6 +44,10 @@ QString sqlWorkOrderEmployee(const QString &workOrder);
 
 // How many headers the product, shift and work order have.
 QString sqlHeaderCount(const QString &product, int shift, const QString &workOrder);
+// Touches every header of the product, shift and work order without changing
+// it: a batch that has just inserted the first one expects exactly one row,
+// so a header another terminal saved meanwhile makes it roll back whole.
+QString sqlTouchHeaders(const QString &product, int shift, const QString &workOrder);
 // The stored header of the product, shift and work order: process_num,
 // process_test_num, process_test_su.
 QString sqlStoredHeader(const QString &product, int shift, const QString &workOrder);

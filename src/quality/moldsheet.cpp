@@ -93,6 +93,10 @@ MoldSavePlan planMoldSave(const MoldSheetInput &in, ConRef con, const QString &l
     if (existing == 0) {
         vel::db::queueStatement(sqlMoldInsert(in.key, in.product, in.date, values));
         plan.expectedRows << 1;
+        // Another terminal may have saved the first row of the day since it
+        // was counted: then this batch finds two and is refused whole.
+        vel::db::queueStatement(sqlMoldTouch(in.key, in.date));
+        plan.expectedRows << 1;
     } else {
         // Rows of one work order and date are one sheet: all of them take
         // the values, and no more rows than were counted may change.

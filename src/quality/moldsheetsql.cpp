@@ -99,6 +99,13 @@ QString sqlMoldCount(const QString &key, const QString &date)
                        + QStringLiteral("'")};
 }
 
+QString sqlMoldTouch(const QString &key, const QString &date)
+{
+    return SqlText{QStringLiteral("UPDATE Q_MOLDTEST_RESULT SET test_date = test_date"),
+                   QStringLiteral("WHERE op_seq_sub = '") + q(key) + QStringLiteral("' AND test_date = '") + q(date)
+                       + QStringLiteral("'")};
+}
+
 QString sqlMoldInsert(const QString &key, const QString &product, const QString &date, const MoldValues &values)
 {
     const QList<MoldColumn> &cols = moldColumns();

@@ -43,6 +43,10 @@ using MoldValues = std::array<std::optional<double>, kMoldColumnCount>;
 QString sqlMoldLoad(const QString &key);
 // The rows of work order `key` on `date`.
 QString sqlMoldCount(const QString &key, const QString &date);
+// Touches the rows of work order `key` on `date` without changing them: a
+// batch that has just inserted the first one expects exactly one row, so a
+// row another terminal saved meanwhile makes it roll back whole.
+QString sqlMoldTouch(const QString &key, const QString &date);
 // A new row: every measurement, NULL for the empty ones.
 QString sqlMoldInsert(const QString &key, const QString &product, const QString &date, const MoldValues &values);
 // The rows of work order `key` on `date`: only the measurements given; an

@@ -446,8 +446,12 @@ private slots:
         for (const QString &c : columns)
             insertLines << "    ," + entered.value(c, QStringLiteral("NULL"));
         insertLines << ")";
-        QCOMPARE(gSqlArr.size(), 1);
+        // ... and the check that it is the day's only row.
+        QCOMPARE(gSqlArr.size(), 2);
         QCOMPARE(gSqlArr.first().split(QChar(10)), insertLines);
+        QCOMPARE(gSqlArr.last(),
+                 QStringLiteral("\nUPDATE Q_MOLDTEST_RESULT SET test_date = test_date\n"
+                                "WHERE op_seq_sub = 'WO261209-01' AND test_date = '2026-12-12'"));
 
         // The update: the times first, a blank after the cylinders' comma,
         // the emptied label left out, keyed by the work order and the date.
@@ -545,11 +549,22 @@ private slots:
     }
 
     // A row of the date added by another terminal between the count and the
-    // write: the update would touch more rows than counted, so nothing is
-    // written and the save says so.
+    // write: the update would touch more rows than counted, and the first
+    // insert of the day would leave two rows; either way nothing is written
+    // and the save says so.
+    void rowAddedBeforeTheWrite_data()
+    {
+        QTest::addColumn<bool>("stored"); // a row of the day before the count
+        QTest::newRow("update") << true;
+        QTest::newRow("first insert of the day") << false;
+    }
     void rowAddedBeforeTheWrite()
     {
-        QVERIFY(startTest({moldRow(kOrder, kProduct, kToday, {{"cylinder1", "231"}})}));
+        QFETCH(bool, stored);
+        QStringList rows;
+        if (stored)
+            rows << moldRow(kOrder, kProduct, kToday, {{"cylinder1", "231"}});
+        QVERIFY(startTest(rows));
         vel::quality::MoldSheetInput in;
         in.key = kOrder;
         in.product = kProduct;
@@ -558,14 +573,15 @@ private slots:
         in.values[vel::quality::moldColumnIndex(QStringLiteral("cylinder1"))] = QStringLiteral("232");
         const vel::quality::MoldSavePlan plan = vel::quality::planMoldSave(in);
         QVERIFY(plan.ready);
-        QCOMPARE(plan.existing, qint64(1));
+        QCOMPARE(plan.existing, qint64(stored ? 1 : 0));
         vel::test::execSql(moldRow(kOrder, kProduct, kToday, {{"cylinder1", "229"}}));
         const vel::quality::MoldSaveResult r = vel::quality::runMoldSave(plan);
         QCOMPARE(int(r.outcome), int(vel::quality::MoldSaveOutcome::SaveFailed));
         QCOMPARE(r.message, QStringLiteral("저장 실패"));
-        QCOMPARE(rowsOf(kOrder),
-                 (QStringList{rowLine(kOrder, kProduct, kToday, {{"cylinder1", "229"}}),
-                              rowLine(kOrder, kProduct, kToday, {{"cylinder1", "231"}})}));
+        QStringList expected{rowLine(kOrder, kProduct, kToday, {{"cylinder1", "229"}})};
+        if (stored)
+            expected << rowLine(kOrder, kProduct, kToday, {{"cylinder1", "231"}});
+        QCOMPARE(rowsOf(kOrder), expected);
     }
 
     // The demo plant's work order with yesterday's conditions: they show;
