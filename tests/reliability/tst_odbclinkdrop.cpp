@@ -14,6 +14,7 @@
 // server is back the failed action goes through once, and the file holds
 // every batch whole or not at all, nothing lost and nothing doubled.
 
+#include "generalroads.h"
 #include "modaldriver.h"
 #include "privateodbc.h"
 #include "recordingmessagesink.h"
@@ -171,10 +172,10 @@ class tst_OdbcLinkDrop : public QObject {
 
     // The plant file, the server on it, and the terminal connected to it
     // through conf.ini's ODBC settings.
-    bool setUpPlant(const QString &dieOn = QString())
+    bool setUpPlant(const QString &dieOn = QString(), const QStringList &rows = {})
     {
         m_db = m_folder->file(QStringLiteral("plant.db"));
-        const QString made = road::createPlant(m_db, 2, 2);
+        const QString made = rows.isEmpty() ? road::createPlant(m_db, 2, 2) : vel::test::createPlant(m_db, rows, true);
         if (!made.isEmpty()) {
             qWarning().noquote() << made;
             return false;
@@ -196,7 +197,8 @@ class tst_OdbcLinkDrop : public QObject {
         if (!gfDBConnect() || gCon->engine()->kind() != QLatin1String("ODBC"))
             return false;
         m_notices = new road::NoticeCatcher;
-        road::homeScreen();
+        if (rows.isEmpty())
+            road::homeScreen();
         return true;
     }
 
@@ -432,6 +434,61 @@ private slots:
                  (QStringList{step, after}));
         QCOMPARE(fileRows(m_db, "SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = 'R0001'"),
                  (QList<QStringList>{{action == QLatin1String("complete") ? "3" : "2"}}));
+    }
+
+    // The server dies inside the batch of a general job end (at its commit)
+    // or of a self-inspection save (before its first line): the file holds
+    // none of it, the driver's words are shown and the action says it was
+    // not saved; with the server back the same action goes through once.
+    void serverKilledInsideANewRoadsBatch_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("dieOn");
+        QTest::newRow("general job end, at its commit") << "general end" << QStringLiteral("TM COMMIT");
+        QTest::newRow("self-inspection, before its first line")
+            << "inspection" << QStringLiteral("Insert into Q_CHOJUNGJONGTEST_RESULT_SUB");
+    }
+    void serverKilledInsideANewRoadsBatch()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, dieOn);
+        vel::FixedClock clock(road::kNow);
+        vel::ScopedClock scoped(clock);
+        QVERIFY(setUpPlant(dieOn, groads::plant(1, 1)));
+        const bool end = action == QLatin1String("general end");
+        const QString order = end ? groads::ownOrder(1, 0) : groads::inspectionOrder(1);
+        const QString step = groads::ownStep(1, 0);
+        const QString record = groads::ownRecord(1, 0, 1);
+        const auto act = [&]() -> bool {
+            if (end)
+                return vel::general::lsGeneralJobEnd(groads::generalEnd(order, step, record, 10)).clearsScreen();
+            const vel::quality::InspectionSavePlan plan =
+                vel::quality::planInspectionSave(groads::inspection(order, 1));
+            return plan.ready && vel::quality::runInspectionSave(plan).saved();
+        };
+        const QByteArray written = end ? "SELECT Edate FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '" + record.toLatin1() + "'"
+                                       : QByteArray("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB");
+        const QList<QStringList> before = fileRows(m_db, written.constData());
+
+        QVERIFY(!act());
+        QVERIFY2(m_peer->diedByKill(), "the server did not die where it was told to");
+        const QStringList boxes = m_sink->texts();
+        QVERIFY2(boxes.size() >= 4 && boxes.at(0) == kOffer && boxes.at(2) == kReconnectFailed
+                     && boxes.at(3) == QStringLiteral("[FreeTDS][SQL Server]Unexpected EOF from the server"),
+                 qPrintable(boxes.join(QLatin1Char('|'))));
+        QCOMPARE(fileRows(m_db, written.constData()), before);
+        QStringList faults = groads::faults(m_db);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+
+        QVERIFY(m_peer->restart());
+        m_sink->clear();
+        QVERIFY2(act(), qPrintable(m_sink->texts().join(QLatin1Char('|'))));
+        m_peer->kill();
+        QVERIFY(fileRows(m_db, written.constData()) != before);
+        if (!end)
+            QCOMPARE(fileRows(m_db, "SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT"), (QList<QStringList>{{"1"}}));
+        faults = groads::faults(m_db);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     // Another client's connection drops with its transaction open (its
