@@ -466,8 +466,9 @@ private slots:
                 vel::quality::planInspectionSave(groads::inspection(order, 1));
             return plan.ready && vel::quality::runInspectionSave(plan).saved();
         };
-        const QByteArray written = end ? "SELECT Edate FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '" + record.toLatin1() + "'"
-                                       : QByteArray("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB");
+        const QByteArray written = end
+            ? "SELECT Edate FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '" + record.toLatin1() + "'"
+            : QByteArray("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB");
         const QList<QStringList> before = fileRows(m_db, written.constData());
 
         QVERIFY(!act());

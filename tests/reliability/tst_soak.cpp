@@ -8,32 +8,55 @@
 //
 // Rounds: 300 by default, 3000 with VELMORAK_EXTENDED_TESTS=1
 // (VEL_SOAK_ROUNDS overrides both).
+//
+// A second road runs the general edition on the demo plant: start on the
+// machine's list, good and bad quantities, another lot scanned for a
+// component, the job end, the results list refreshed and a box label sent to
+// a pseudo-terminal pair. Rounds: 40 by default, 250 extended (the step's
+// 600 parts at 2 a round; VEL_SOAK_ROUNDS overrides both, up to 290).
 
 #include "dbrows.h"
 #include "gridtouch.h"
 #include "modaldriver.h"
+#include "notices.h"
 #include "plantfixture.h"
+#include "ptypair.h"
 #include "roadfixture.h"
 #include "runscreentouch.h"
 #include "screencase.h"
+#include "wedgescan.h"
 
 #include "common/clock.h"
 #include "common/memorytuning.h"
 #include "common/session.h"
+#include "db/demodata.h"
 #include "db/errorlog.h"
+#include "db/localip.h"
 #include "db/tsql/translator.h"
 #include "dialogs/employeepickerform.h"
 #include "dialogs/frm_s_bigadong2.h"
 #include "dialogs/frmkey2.h"
+#include "general/frm_s_badqty.h"
+#include "general/frm_s_dayreport.h"
+#include "general/frm_s_jakupjisi_list.h"
+#include "general/frm_s_lot_select.h"
+#include "general/frm_s_operation_sheet.h"
 #include "grid/spreadmodel.h"
+#include "reports/frm_s_report_sangsan.h"
 #include "screens/navigation.h"
+#include "startup/config.h"
+#include "startup/homechain.h"
+#include "ui/topbar.h"
+#include "ui/touchbutton.h"
 
 #include <QAbstractEventDispatcher>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -173,7 +196,7 @@ Census census()
     return c;
 }
 
-int roundsToRun()
+int roundsToRun(int normal, int extended)
 {
     bool ok = false;
     const int forced = qEnvironmentVariableIntValue("VEL_SOAK_ROUNDS", &ok);
@@ -181,8 +204,29 @@ int roundsToRun()
         return forced;
     return qEnvironmentVariableIsSet("VELMORAK_EXTENDED_TESTS")
             && qEnvironmentVariable("VELMORAK_EXTENDED_TESTS") != "0"
-        ? 3000
-        : 300;
+        ? extended
+        : normal;
+}
+
+// What a run left behind after its warm-up: windows, widgets, timers and
+// open files must be the same, objects within a handful (a leak of one per
+// round would be as many as the rounds). Empty when nothing was.
+QString leftBehind(const Census &warm, const Census &end)
+{
+    QStringList added;
+    for (QObject *o : end.live)
+        if (!warm.live.contains(o))
+            added << QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName()
+                    + QStringLiteral(" in ") + (o->thread() ? o->thread()->objectName() : QString());
+    if (!added.isEmpty())
+        qInfo("objects made since the warm-up and still alive: %s", qPrintable(added.join(QStringLiteral(", "))));
+    QStringList faults;
+    if (end.topLevel != warm.topLevel || end.widgets != warm.widgets || end.timers != warm.timers
+        || end.objects > warm.objects + 10)
+        faults << warm.text() + QStringLiteral(" -> ") + end.text();
+    if (end.fds != warm.fds)
+        faults << warm.files.join(' ') + QStringLiteral("\n -> ") + end.files.join(' ');
+    return faults.join(QLatin1Char('\n'));
 }
 
 constexpr int kOrders = 6;
@@ -333,7 +377,7 @@ private slots:
 
     void roadOverAndOver()
     {
-        const int rounds = roundsToRun();
+        const int rounds = roundsToRun(300, 3000);
         const int warmUp = qMin(30, rounds / 5);
         QElapsedTimer took;
         took.start();
@@ -407,6 +451,197 @@ private slots:
                 lastThird <= allowedKb,
                 qPrintable(
                     QStringLiteral("resident size grew %1 kB over the last %2 rounds").arg(lastThird).arg(lastRounds)));
+    }
+
+    // The general edition's road over and over on the demo plant, from the
+    // terminal of 사출기 1호기 with its label printer on a pseudo-terminal.
+    void generalRoadOverAndOver()
+    {
+        using Run = frm_S_dayReport;
+        const int rounds = qMin(roundsToRun(40, 250), 290);
+        const int warmUp = qMin(30, rounds / 5);
+        QVERIFY(useDemoPlant());
+        vel::test::PtyPair printer;
+        QString why;
+        QVERIFY2(printer.start(why), qPrintable(why));
+        const QString address = QStringLiteral("192.168.10.21");
+        auto &t = vel::startup::terminalSettings();
+        t = vel::startup::TerminalSettings();
+        t.TERMINALIP = address;
+        t.HOME = QStringLiteral("GENERAL");
+        t.LABELPORT = printer.writeEnd();
+        t.LABELSETTINGS = QStringLiteral("9600,n,8,1");
+        vel::db::setConfiguredAddress(address);
+        const auto settingsBack = qScopeGuard([] {
+            vel::startup::terminalSettings() = vel::startup::TerminalSettings();
+            vel::db::setConfiguredAddress(QString());
+        });
+        auto *list = qobject_cast<frm_S_jakupjisi_list *>(vel::startup::openFirstWindow());
+        QVERIFY(list);
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+
+        const QDate today = road::kNow.date();
+        const QString step = vel::db::demoWorkOrderNo(today, 10) + QStringLiteral("-01");
+        // Two lots of M0001 other than the first ones, scanned in turn.
+        const auto lotOf = [today](int daysAgo) {
+            return QStringLiteral("M0001-") + today.addDays(-daysAgo).toString(QStringLiteral("yyMMdd"))
+                + QStringLiteral("-01");
+        };
+        const QStringList lots = {lotOf(9), lotOf(2)};
+        const int recordsBefore = value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER")).toInt();
+        const auto pressNamed = [](const QList<vel::ui::TouchButton *> &buttons, const QString &caption) {
+            for (auto *b : buttons)
+                if (!b->isHidden() && b->caption() == caption) {
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    return true;
+                }
+            return false;
+        };
+
+        // The results list on the latest day with a record of this terminal
+        // (the general steps' records are not listed by it).
+        auto *results = vel::ui::form<frm_S_Report_Sangsan>();
+        results->show();
+        QString labelled;
+        for (int back = 0; back < 10 && labelled.isEmpty(); ++back) {
+            results->dtpSt_date->setDate(today.addDays(-back));
+            QTest::mouseClick(results->btnFind, Qt::LeftButton);
+            if (results->ss->maxRows() > 0)
+                labelled = results->ss->text(results->ss->colFromId(QStringLiteral("생산실적순번")), 1);
+        }
+        QVERIFY2(!labelled.isEmpty(), "no results listed for the terminal");
+        results->hide();
+        list->show();
+
+        const auto oneRound = [&](int round) -> QString {
+            if (!pressNamed(list->btnEquipment, QStringLiteral("사출"))
+                || !pressNamed(list->btnEquipment2, QStringLiteral("사출기 1호기 (350T)")))
+                return QStringLiteral("no machine buttons");
+            if (!touchRowWith(list->ss, QStringLiteral("작업지시번호"), step, QStringLiteral("작업지시번호")))
+                return QStringLiteral("step not listed");
+            QTest::mouseClick(list->btnStart, Qt::LeftButton);
+            Run *run = vel::ui::loadedForm<Run>();
+            if (!run || !run->isVisible())
+                return QStringLiteral("the run screen did not come up: ") + m_plant->sink().texts().join('|');
+            const QString record = run->lblOp_seq_sub->text();
+
+            keypad(QStringLiteral("2"));
+            clickLabel(run->lblOk_Cnt);
+            ModalDriver::onNext<frm_S_badqty>([](frm_S_badqty *d) {
+                keypad(QStringLiteral("1"));
+                touch(d->ss, rowWith(d->ss, QStringLiteral("부적합명"), QStringLiteral("미성형")),
+                      d->ss->colFromId(QStringLiteral("수량")));
+                press(d, QStringLiteral("cmdSave"));
+            });
+            clickLabel(run->lblBad_Cnt);
+            const QString lot = lots.at(round % 2);
+            ModalDriver::onNext<frm_S_lot_select>(
+                [lot](frm_S_lot_select *d) { vel::test::wedgeScan(d, "*" + lot + "/M0001*"); });
+            touch(run->ss, rowWith(run->ss, QStringLiteral("제품코드"), QStringLiteral("M0001")),
+                  run->ss->colFromId(QStringLiteral("LOT NO")));
+            if (!ModalDriver::finish())
+                return QStringLiteral("quantities or lot: ") + ModalDriver::errors().join('|');
+            if (run->spread().TextWithColID(QStringLiteral("LOT NO"),
+                                            rowWith(run->ss, QStringLiteral("제품코드"), QStringLiteral("M0001")))
+                != lot)
+                return QStringLiteral("lot %1 not taken").arg(lot);
+
+            QString shown;
+            ModalDriver::onNext<frm_MSG_001>([&shown](frm_MSG_001 *d) {
+                shown = d->Lb_msg->text();
+                press(d, QStringLiteral("Command14"));
+            });
+            ModalDriver::onNext<frm_S_operation_sheet>(
+                [](frm_S_operation_sheet *d) { press(d, QStringLiteral("cmdUnload")); });
+            QTest::mouseClick(run->btnEnd, Qt::LeftButton);
+            if (!ModalDriver::finish())
+                return QStringLiteral("job end: ") + ModalDriver::errors().join('|');
+            if (shown != QStringLiteral("저장이 완료되었습니다."))
+                return QStringLiteral("job end said: ") + shown;
+            QTest::mouseClick(run->topBar->btnJakupJisi, Qt::LeftButton);
+            run->hide();
+            if (!list->isVisible())
+                return QStringLiteral("not back on the list");
+
+            const QString saved =
+                vel::test::queryLines(
+                    QStringLiteral("SELECT Qty, Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(record))
+                    .join(' ');
+            if (saved != QLatin1String("2|1"))
+                return QStringLiteral("record %1 saved as %2").arg(record, saved);
+            const QString booked =
+                value(QStringLiteral("SELECT COUNT(*) FROM S_PRODUCT_STORE WHERE CULGO_TYPE = '재공품소모' AND "
+                                     "CULGO_NO_SUB = '%1' AND PRODUCT_CODE = 'M0001' AND lot_no = '%2'")
+                          .arg(record, lot));
+            if (booked != QLatin1String("1"))
+                return QStringLiteral("record %1 booked M0001 from %2 %3 times").arg(record, lot, booked);
+
+            // The results list refreshed, and a large-pack label of its record.
+            results->show();
+            QTest::mouseClick(results->btnFind, Qt::LeftButton);
+            const int row = rowWith(results->ss, QStringLiteral("생산실적순번"), labelled);
+            if (row < 1)
+                return QStringLiteral("record %1 not in the results").arg(labelled);
+            const QPoint at = results->ss->cellRect(results->ss->colFromId(QStringLiteral("대출력수")), row).center();
+            keypad(QStringLiteral("1"));
+            QTest::mouseClick(results->ss->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(results->ss->viewport(), Qt::LeftButton, {}, at);
+            if (!ModalDriver::finish())
+                return QStringLiteral("label count: ") + ModalDriver::errors().join('|');
+            if (!touchRowWith(results->ss, QStringLiteral("생산실적순번"), labelled, QStringLiteral("바코드대포장")))
+                return QStringLiteral("no label button");
+            const QByteArray label = printer.received(600);
+            if (!label.contains(">;" + labelled.toLatin1() + "^FS") || !label.endsWith("^PQ1,0,1,Y^XZ"))
+                return QStringLiteral("label: ") + QString::fromLatin1(label.right(40));
+            results->hide();
+            list->show();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!m_plant->sink().texts().isEmpty())
+                return QStringLiteral("messages: ") + m_plant->sink().texts().join('|');
+            return QString();
+        };
+
+        // The list in front and settled before a count: a caret blinks, and
+        // so runs a timer, only in the active window.
+        const auto settled = [list] {
+            list->activateWindow();
+            if (!QTest::qWaitForWindowActive(list, 2000))
+                qWarning("the list did not become active");
+            QTest::qWait(50);
+            return census();
+        };
+        Census warm;
+        qint64 twoThirdsKb = 0;
+        for (int r = 0; r < rounds; ++r) {
+            if (r == warmUp)
+                warm = settled();
+            if (r == rounds * 2 / 3)
+                twoThirdsKb = residentKb();
+            const QString fault = oneRound(r);
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(r).arg(fault)));
+        }
+        const Census end = settled();
+        qInfo("after warm-up: %s", qPrintable(warm.text()));
+        qInfo("end:           %s", qPrintable(end.text()));
+
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER")).toInt(), recordsBefore + rounds);
+        QCOMPARE(value(QStringLiteral("SELECT qty FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = '%1'").arg(step)).toInt(),
+                 2 * rounds);
+        const QDir logs = QFileInfo(vel::db::errorLogPath(road::kNow)).dir();
+        QCOMPARE(logs.entryList({QStringLiteral("*.err")}, QDir::Files), QStringList());
+        const QString left = leftBehind(warm, end);
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+        // The caches fill over the first rounds; after them the resident size
+        // may grow 1 MB and 5 kB a round over the last third.
+        const int lastRounds = rounds - rounds * 2 / 3;
+        const qint64 lastThird = end.residentKb - twoThirdsKb;
+        const qint64 allowedKb = 1024 + 5 * qint64(lastRounds);
+        qInfo("last third: %lld kB over %d rounds (%lld kB allowed)", lastThird, lastRounds, allowedKb);
+        QVERIFY2(
+            lastThird <= allowedKb,
+            qPrintable(
+                QStringLiteral("resident size grew %1 kB over the last %2 rounds").arg(lastThird).arg(lastRounds)));
     }
 };
 
