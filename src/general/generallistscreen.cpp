@@ -11,6 +11,7 @@
 #include "grid/spreadview.h"
 #include "screens/navigation.h"
 #include "ui/housestyle.h"
+#include "ui/querybuttons.h"
 #include "ui/topbar.h"
 #include "ui/touchbutton.h"
 
@@ -58,8 +59,6 @@ TouchButton *makeButton(QWidget *parent, const QString &name, const QString &cap
     b->setGeometry(rect);
     return b;
 }
-
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 void notice(QWidget *parent, const QString &text) { frm_MSG_001::showMessage(text, parent); }
 
@@ -211,42 +210,19 @@ int GeneralListScreen::activeRow() const
 
 void GeneralListScreen::lsProcessButtons()
 {
-    int filled = 0;
-    if (canQuery() && gfExists(sqlProcessButtons(), gCon, false, formName())) {
-        for (; !gRs->eof() && filled < kProcessButtons; gRs->MoveNext()) {
-            TouchButton *b = btnEquipment.at(filled++);
-            b->setCaption(textOf(gRs->value(1)));
-            b->setTag(textOf(gRs->value(0)));
-            b->show();
-        }
-    }
-    if (gRs && gRs->State() == vel::db::Recordset::adStateOpen)
-        gRs->Close();
-    for (int i = filled; i < kProcessButtons; ++i) {
-        btnEquipment.at(i)->hide();
-        btnEquipment.at(i)->setBackColor(plainColor());
-    }
+    if (canQuery())
+        vel::ui::fillButtonsFromQuery(btnEquipment, sqlProcessButtons(), formName(), plainColor());
+    else
+        vel::ui::hideButtonsFrom(btnEquipment, 0, plainColor());
 }
 
 void GeneralListScreen::fillEquipmentButtons(const QString &sql)
 {
-    int filled = 0;
-    if (canQuery() && gfExists(sql, gCon, false, formName()) && !textOf(gRs->value(0)).isEmpty()) {
-        for (; !gRs->eof() && filled < kEquipmentButtons; gRs->MoveNext()) {
-            TouchButton *b = btnEquipment2.at(filled++);
-            b->setCaption(textOf(gRs->value(1)));
-            b->setTag(textOf(gRs->value(0)));
-            b->setBackColor(plainColor());
-            b->show();
-        }
-    }
-    if (gRs && gRs->State() == vel::db::Recordset::adStateOpen)
-        gRs->Close();
-    // A hidden button is never selected: it goes back to near-white.
-    for (int i = filled; i < kEquipmentButtons; ++i) {
-        btnEquipment2.at(i)->hide();
-        btnEquipment2.at(i)->setBackColor(plainColor());
-    }
+    // A machine list starts with none selected.
+    if (canQuery())
+        vel::ui::fillButtonsFromQuery(btnEquipment2, sql, formName(), plainColor(), vel::ui::FilledColour::Plain);
+    else
+        vel::ui::hideButtonsFrom(btnEquipment2, 0, plainColor());
 }
 
 TouchButton *GeneralListScreen::selectedProcess() const

@@ -9,6 +9,7 @@
 #include "dialogs/frm_msg_001.h"
 #include "grid/spreadview.h"
 #include "ui/housestyle.h"
+#include "ui/querybuttons.h"
 #include "ui/topbar.h"
 #include "ui/touchbutton.h"
 
@@ -40,8 +41,6 @@ TouchButton *makeButton(QWidget *parent, const QString &name, const QString &cap
     b->setGeometry(rect);
     return b;
 }
-
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
 
 // The spreadsheet files in `dir`, by name.
 QSet<QString> exportFiles(const QString &dir)
@@ -170,24 +169,13 @@ void ReportScreen::layOut(const GridColumn *columns, int count, int operationMod
 
 void ReportScreen::lsProcessButtons()
 {
-    int filled = 0;
-    if (!m_address.isEmpty()
-        && gfExists(sqlProcessButtons(m_address, reportDay(listDay()), m_report == vel::screens::Report::Defects), gCon,
-                    false, m_formName)) {
-        // Processes beyond the seventh get no button; the find lists them.
-        for (; !gRs->eof() && filled < kProcessButtons; gRs->MoveNext()) {
-            TouchButton *b = btnEquipment.at(filled++);
-            b->setCaption(textOf(gRs->value(1)));
-            b->setTag(textOf(gRs->value(0)));
-            b->show();
-        }
-    }
-    if (gRs && gRs->State() == vel::db::Recordset::adStateOpen)
-        gRs->Close();
-    for (int i = filled; i < kProcessButtons; ++i) {
-        btnEquipment.at(i)->hide();
-        btnEquipment.at(i)->setBackColor(plainColor());
-    }
+    // Processes beyond the seventh get no button; the find lists them.
+    if (m_address.isEmpty())
+        vel::ui::hideButtonsFrom(btnEquipment, 0, plainColor());
+    else
+        vel::ui::fillButtonsFromQuery(
+            btnEquipment, sqlProcessButtons(m_address, reportDay(listDay()), m_report == vel::screens::Report::Defects),
+            m_formName, plainColor());
 }
 
 void ReportScreen::lsQuery()
