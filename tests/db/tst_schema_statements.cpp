@@ -13,6 +13,7 @@
 #include "common/clock.h"
 #include "dialogs/downtimesql.h"
 #include "dialogs/workerpickersql.h"
+#include "quality/inspectionsql.h"
 #include "screens/run/completion.h"
 #include "screens/run/jobend.h"
 #include "screens/run/runscreensql.h"
@@ -778,66 +779,19 @@ private Q_SLOTS:
                "order by a.lot_no"})} << QString() << QStringLiteral("500");
 
         // Quality records.
-        QTest::newRow("not sent: quality, inspection sheet") << QStringList{L(
-            {"Select ",
-             "    Q_SSS.process_test_num_sub As [세부출하검사번호],",
-             "    B_TLT.testlist_type_name As [유형명],",
-             "    B_TL.testlist_code As [검사항목코드],",
-             "    B_TL.testlist_name As [항목명],",
-             "    Q_SSS.spec_std As [기준],",
-             "    Q_SSS.spec_min As [MIN],",
-             "    Q_SSS.spec_max As [MAX],",
-             "    Q_SSS.spec_unit As [단위],",
-             "    Q_SSS.process_test_gu As [검사구],",
-             "    Q_SSS.process_siryo_su As [시료수],",
-             "    ISNULL(Q_SRS.x1,'') As [x1],",
-             "    ISNULL(Q_SRS.x2,'') As [x2],",
-             "    ISNULL(Q_SRS.x3,'') As [x3],",
-             "    ISNULL(Q_SRS.x4,'') As [x4],",
-             "    ISNULL(Q_SRS.x5,'') As [x5],",
-             "    ISNULL(Q_SRS.x6,'') As [x6],",
-             "    ISNULL(Q_SRS.x7,'') As [x7],",
-             "    ISNULL(Q_SRS.x8,'') As [x8],",
-             "    ISNULL(Q_SRS.x9,'') As [x9],",
-             "    ISNULL(Q_SRS.process_check,'') As [검사확인],",
-             "    ISNULL(Q_SRS.process_test_result_sub,'') As [판정],",
-             "    ISNULL(Q_SRS.contents_sub,'') As [비고],",
-             "    ISNULL(Q_SR.process_tester_id,'') As [검사자사번],",
-             "    CONVERT(varchar,ISNULL(process_test_check,'0')) As [등록완료유무],",
-             "    ISNULL(B_EM.employee_name,B_EM2.employee_name) As [검사자]",
-             "From B_PRODUCT_MASTER B_PM",
-             "join B_CAR B_C On B_PM.car_code = B_C.car_code",
-             "JOIN Q_CHOJUNGJONGTEST_STD Q_SS On B_PM.product_code = Q_SS.product_code",
-             "JOIN Q_CHOJUNGJONGTEST_STD_SUB Q_SSS On Q_SS.process_test_num = Q_SSS.process_test_num ",
-             "LEFT JOIN Q_CHOJUNGJONGTEST_RESULT Q_SR On b_pm.product_code = Q_SR.product_code --AND "
-             "Q_SR.process_test_date = '2026-12-12'",
-             "AND Q_SR.process_juya = '1' AND Q_SR.seq = 'WO261209-01'",
-             "JOIN B_JAKUPJISI_MASTER B_JM On B_JM.product_code = B_PM.product_code",
-             "AND B_JM.seq = 'WO261209-01'",
-             "LEFT JOIN Q_CHOJUNGJONGTEST_RESULT_SUB Q_SRS On Q_SSS.process_test_num_sub = Q_SRS.process_test_num_sub",
-             "and Q_SR.process_num = Q_SRS.process_num AND q_srs.seq = 'WO261209-01'",
-             "JOIN B_TESTLIST B_TL On Q_SSS.testlist_code = B_TL.testlist_code",
-             "JOIN B_TESTLIST_TYPE B_TLT On B_TL.testlist_type_code = B_TLT.testlist_type_code",
-             "LEFT JOIN B_EMPLOYEE B_EM ON B_EM.employee_no = Q_SR.process_tester_id",
-             "LEFT JOIN B_EMPLOYEE B_EM2 ON B_EM2.employee_no = B_JM.employee_no",
-             "where 1=1",
-             "AND Q_SS.product_code = 'P0001'",
-             "and q_ss.reg_yn = '1'",
-             "Order By Q_SSS.sortby"})} << QString() << QStringLiteral("#4");
+        QTest::newRow("quality: inspection sheet") << one(vel::quality::sqlInspectionList(
+            QStringLiteral("P0001"), QStringLiteral("WO261209-01"), 1, QDate(2026, 12, 12)))
+                                                   << QString() << QStringLiteral("#4");
         QTest::newRow("not sent: quality, picture path")
             << QStringList{L({"Select", "    ISNULL(path,'')", "From", "    Q_CHOJUNGJONGTEST_STD", "Where",
                               "    process_test_num = 'QS-P0001'"})}
             << QString() << QString();
-        QTest::newRow("not sent: quality, headers of the order")
-            << QStringList{L({"SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT", "WHERE product_code = 'P0001'",
-                              "AND process_juya = 1", "and seq = 'WO261209-01'"})}
-            << QString() << QStringLiteral("1");
-        QTest::newRow("not sent: quality, next inspection number")
-            << QStringList{L({" SELECT", "     Case When max(M_MAI.process_num) is null", "    Then '20261211' + '001'",
-                              "    else left(max(M_MAI.process_num),8) + Right('000' + Cast(right(Max(process_num),3) "
-                              "+ 1 as varchar),3) End            AS 전표번호",
-                              "FROM Q_CHOJUNGJONGTEST_RESULT M_MAI", "Where  process_test_date= '2026-12-11'"})}
-            << QString() << QStringLiteral("20261211002");
+        QTest::newRow("quality: headers of the order")
+            << one(vel::quality::sqlHeaderCount(QStringLiteral("P0001"), 1, QStringLiteral("WO261209-01"))) << QString()
+            << QStringLiteral("1");
+        QTest::newRow("quality: next inspection number")
+            << one(vel::quality::sqlNewInspectionNumber(QDate(2026, 12, 11))) << QString()
+            << QStringLiteral("20261211002");
         QTest::newRow("not sent: quality, update header and line")
             << QStringList{L({"UPDATE Q_CHOJUNGJONGTEST_RESULT", "SET ", "       process_test_check = '1',",
                               "       process_test_result = '0',", "       process_test_select = '0',",
