@@ -105,4 +105,64 @@ inline QString runTerminals(const QList<QStringList> &arguments, const QString &
     return {};
 }
 
+// What one killed (or finished) terminal said.
+struct KillRun {
+    QStringList lines;
+    bool killed = false; // stopped where it was told, then killed
+    QString failure;
+};
+
+// Starts this executable with `arguments` as a terminal that stops at a
+// point and says "AT ..." there, and kills it (SIGKILL) once it has said so;
+// a terminal that never stops runs to its end.
+inline KillRun runAndKill(const QStringList &arguments)
+{
+    KillRun out;
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationFilePath());
+    p.setArguments(arguments);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start();
+    if (!p.waitForStarted(10000)) {
+        out.failure = QStringLiteral("not started");
+        return out;
+    }
+    QByteArray said;
+    QElapsedTimer w;
+    w.start();
+    const auto stopped = [&said] { return said.startsWith("AT ") || said.contains("\nAT "); };
+    while (p.state() == QProcess::Running && !stopped() && w.elapsed() < 60000) {
+        p.waitForReadyRead(20);
+        said += p.readAllStandardOutput();
+    }
+    if (stopped()) {
+        p.kill();
+        out.killed = true;
+    }
+    if (p.state() != QProcess::NotRunning && !p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(10000);
+        out.failure = QStringLiteral("did not end");
+    } else if (!out.killed && (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)) {
+        out.failure = QStringLiteral("ended with status %1, code %2").arg(int(p.exitStatus())).arg(p.exitCode());
+    } else if (out.killed && p.exitStatus() != QProcess::CrashExit) {
+        out.failure = QStringLiteral("ended by itself after it stopped");
+    }
+    said += p.readAllStandardOutput();
+    out.lines = QString::fromUtf8(said).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (qEnvironmentVariableIsSet("VEL_TERMINALS_SHOW"))
+        qInfo("%s: %s", qPrintable(arguments.join(QLatin1Char(' '))),
+              qPrintable(out.lines.join(QStringLiteral(" / "))));
+    return out;
+}
+
+// The first of `lines` that starts with `start`; empty when none does.
+inline QString lineStarting(const QStringList &lines, const QString &start)
+{
+    for (const QString &l : lines)
+        if (l.startsWith(start))
+            return l;
+    return {};
+}
+
 } // namespace road

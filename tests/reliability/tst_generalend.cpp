@@ -235,7 +235,6 @@ void disconnectTerminal()
     gCon.reset();
 }
 
-
 // The run screen handed the item, as the list screens hand it over; null
 // when the job did not load.
 Run *openItem(const Item &it)
@@ -449,7 +448,6 @@ int killMain(int argc, char **argv)
 
 // ---- the test's side -------------------------------------------------------------
 
-
 // The arguments of both race terminals.
 QList<QStringList> raceArguments(const QString &kind, const QString &db, const QString &folder, const QString &go,
                                  int rounds)
@@ -521,63 +519,6 @@ bool freshCopy(const QString &plant, const QString &work)
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(work + suffix);
     return QFile::copy(plant, work);
-}
-
-// What one killed (or finished) terminal said.
-struct KillRun {
-    QStringList lines;
-    bool killed = false; // stopped where it was told, then killed
-    QString failure;
-};
-
-// Starts a --kill terminal and kills it (SIGKILL) once it says where it
-// stopped.
-KillRun runAndKill(const QStringList &arguments)
-{
-    KillRun out;
-    QProcess p;
-    p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments(arguments);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start();
-    if (!p.waitForStarted(10000)) {
-        out.failure = QStringLiteral("not started");
-        return out;
-    }
-    QByteArray said;
-    QElapsedTimer w;
-    w.start();
-    const auto stopped = [&said] { return said.startsWith("AT ") || said.contains("\nAT "); };
-    while (p.state() == QProcess::Running && !stopped() && w.elapsed() < 60000) {
-        p.waitForReadyRead(20);
-        said += p.readAllStandardOutput();
-    }
-    if (stopped()) {
-        p.kill();
-        out.killed = true;
-    }
-    if (p.state() != QProcess::NotRunning && !p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished(10000);
-        out.failure = QStringLiteral("did not end");
-    } else if (!out.killed && (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)) {
-        out.failure = QStringLiteral("ended with status %1, code %2").arg(int(p.exitStatus())).arg(p.exitCode());
-    } else if (out.killed && p.exitStatus() != QProcess::CrashExit) {
-        out.failure = QStringLiteral("ended by itself after it stopped");
-    }
-    said += p.readAllStandardOutput();
-    out.lines = QString::fromUtf8(said).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (qEnvironmentVariableIsSet("VEL_TERMINALS_SHOW"))
-        qInfo("%s: %s", qPrintable(arguments.last()), qPrintable(out.lines.join(QStringLiteral(" / "))));
-    return out;
-}
-
-QString lineStarting(const QStringList &lines, const QString &start)
-{
-    for (const QString &l : lines)
-        if (l.startsWith(start))
-            return l;
-    return {};
 }
 
 } // namespace
@@ -767,12 +708,13 @@ private slots:
 
         // The end never interrupted: what the file holds after it.
         QVERIFY(freshCopy(plant, db));
-        const KillRun whole = runAndKill(arguments(QStringLiteral("none")));
+        const road::KillRun whole = road::runAndKill(arguments(QStringLiteral("none")));
         QVERIFY2(whole.failure.isEmpty() && !whole.killed, qPrintable(whole.failure));
-        const QString end = lineStarting(whole.lines, QStringLiteral("END "));
+        const QString end = road::lineStarting(whole.lines, QStringLiteral("END "));
         QCOMPARE(end.section(QLatin1Char(' '), 3), kSaved);
         const int rows = end.section(QLatin1Char(' '), 1, 1).toInt();
-        const int changes = lineStarting(whole.lines, QStringLiteral("CHANGES ")).section(QLatin1Char(' '), 1).toInt();
+        const int changes =
+            road::lineStarting(whole.lines, QStringLiteral("CHANGES ")).section(QLatin1Char(' '), 1).toInt();
         const QStringList after = endTables(db);
         QVERIFY(after != before);
         QCOMPARE(
@@ -791,14 +733,14 @@ private slots:
 
         for (const QString &moment : std::as_const(moments)) {
             QVERIFY(freshCopy(plant, db));
-            const KillRun k = runAndKill(arguments(moment));
+            const road::KillRun k = road::runAndKill(arguments(moment));
             QVERIFY2(k.failure.isEmpty(), qPrintable(moment + QStringLiteral(": ") + k.failure));
             QVERIFY2(k.killed, qPrintable(moment + QStringLiteral(": ") + k.lines.join(QStringLiteral(" / "))));
             const QStringList killedAt = endTables(db);
             const bool kept = killedAt == after;
             QVERIFY2(kept || killedAt == before,
                      qPrintable(QStringLiteral("%1 (%2): neither as before (%3) nor whole (%4)")
-                                    .arg(moment, lineStarting(k.lines, QStringLiteral("AT ")),
+                                    .arg(moment, road::lineStarting(k.lines, QStringLiteral("AT ")),
                                          firstDifference(killedAt, before), firstDifference(killedAt, after))));
             // Only a kill after the commit keeps the end.
             QCOMPARE(kept, moment == QLatin1String("after"));
@@ -806,13 +748,13 @@ private slots:
 
             // The second end: saved when the first is gone; nothing left to
             // end when it was kept.
-            const KillRun again = runAndKill(arguments(QStringLiteral("none")));
+            const road::KillRun again = road::runAndKill(arguments(QStringLiteral("none")));
             QVERIFY2(again.failure.isEmpty() && !again.killed,
                      qPrintable(moment + QStringLiteral(": ") + again.failure));
             if (kept)
                 QCOMPARE(again.lines, QStringList{QStringLiteral("NOJOB")});
             else
-                QCOMPARE(lineStarting(again.lines, QStringLiteral("END ")).section(QLatin1Char(' '), 3), kSaved);
+                QCOMPARE(road::lineStarting(again.lines, QStringLiteral("END ")).section(QLatin1Char(' '), 3), kSaved);
             const QStringList second = endTables(db);
             QVERIFY2(second == after, qPrintable(moment + QStringLiteral(": ") + firstDifference(second, after)));
         }

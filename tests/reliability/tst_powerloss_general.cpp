@@ -20,6 +20,7 @@
 
 #include "generalroads.h"
 #include "recordingmessagesink.h"
+#include "terminalprocesses.h"
 #include "testfolder.h"
 
 #include "common/clock.h"
@@ -95,8 +96,8 @@ QString act(const QString &action)
     using namespace vel::general;
     const auto arm = [] { gKill.armed = true; };
     if (action == QLatin1String("end")) {
-        const auto plan = planGeneralJobEnd(groads::generalEnd(groads::ownOrder(1, 0), groads::ownStep(1, 0),
-                                                               groads::ownRecord(1, 0, 1), 10));
+        const auto plan = planGeneralJobEnd(
+            groads::generalEnd(groads::ownOrder(1, 0), groads::ownStep(1, 0), groads::ownRecord(1, 0, 1), 10));
         arm();
         return QString::number(runGeneralJobEnd(plan).outcome == GeneralEndOutcome::Ended);
     }
@@ -197,59 +198,6 @@ bool freshCopy(const QString &plant, const QString &work)
     return QFile::copy(plant, work);
 }
 
-struct KillRun {
-    QStringList lines;
-    bool killed = false;
-    QString failure;
-};
-
-// Starts a --kill terminal and kills it once it says where it stopped.
-KillRun runAndKill(const QStringList &arguments)
-{
-    KillRun out;
-    QProcess p;
-    p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments(arguments);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start();
-    if (!p.waitForStarted(10000)) {
-        out.failure = QStringLiteral("not started");
-        return out;
-    }
-    QByteArray said;
-    QElapsedTimer w;
-    w.start();
-    const auto stopped = [&said] { return said.startsWith("AT ") || said.contains("\nAT "); };
-    while (p.state() == QProcess::Running && !stopped() && w.elapsed() < 60000) {
-        p.waitForReadyRead(20);
-        said += p.readAllStandardOutput();
-    }
-    if (stopped()) {
-        p.kill();
-        out.killed = true;
-    }
-    if (p.state() != QProcess::NotRunning && !p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished(10000);
-        out.failure = QStringLiteral("did not end");
-    } else if (!out.killed && (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)) {
-        out.failure = QStringLiteral("ended with status %1, code %2").arg(int(p.exitStatus())).arg(p.exitCode());
-    }
-    said += p.readAllStandardOutput();
-    out.lines = QString::fromUtf8(said).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (qEnvironmentVariableIsSet("VEL_TERMINALS_SHOW"))
-        qInfo("%s: %s", qPrintable(arguments.mid(3).join(' ')), qPrintable(out.lines.join(QStringLiteral(" / "))));
-    return out;
-}
-
-QString lineStarting(const QStringList &lines, const QString &start)
-{
-    for (const QString &l : lines)
-        if (l.startsWith(start))
-            return l;
-    return {};
-}
-
 } // namespace
 
 class tst_PowerlossGeneral : public QObject {
@@ -280,14 +228,14 @@ private slots:
 
         // Uninterrupted: once, and done again on top of it.
         QVERIFY(freshCopy(plant, db));
-        const KillRun whole = runAndKill(arguments(action, QStringLiteral("none")));
+        const road::KillRun whole = road::runAndKill(arguments(action, QStringLiteral("none")));
         QVERIFY2(whole.failure.isEmpty() && !whole.killed, qPrintable(whole.failure));
         QCOMPARE(whole.lines.value(0), QStringLiteral("DONE 1"));
-        const int changes = lineStarting(whole.lines, QStringLiteral("CHANGES ")).section(' ', 1).toInt();
+        const int changes = road::lineStarting(whole.lines, QStringLiteral("CHANGES ")).section(' ', 1).toInt();
         QVERIFY2(changes >= 1, qPrintable(whole.lines.join(" / ")));
         const QStringList once = tables(db);
         QVERIFY(once != before);
-        const KillRun second = runAndKill(arguments(again, QStringLiteral("none")));
+        const road::KillRun second = road::runAndKill(arguments(again, QStringLiteral("none")));
         QVERIFY2(second.failure.isEmpty() && !second.killed, qPrintable(second.failure));
         const QStringList twice = tables(db);
         QVERIFY2(groads::faults(db).isEmpty(), qPrintable(groads::faults(db).join("; ")));
@@ -307,20 +255,20 @@ private slots:
 
         for (const QString &moment : std::as_const(moments)) {
             QVERIFY(freshCopy(plant, db));
-            const KillRun k = runAndKill(arguments(action, moment));
+            const road::KillRun k = road::runAndKill(arguments(action, moment));
             QVERIFY2(k.failure.isEmpty() && k.killed,
                      qPrintable(moment + QStringLiteral(": ") + k.failure + k.lines.join(" / ")));
             const QStringList killedAt = tables(db);
             const bool kept = killedAt == once;
             QVERIFY2(kept || killedAt == before,
                      qPrintable(QStringLiteral("%1 (%2): neither as before (%3) nor whole (%4)")
-                                    .arg(moment, lineStarting(k.lines, QStringLiteral("AT ")),
+                                    .arg(moment, road::lineStarting(k.lines, QStringLiteral("AT ")),
                                          firstDifference(killedAt, before), firstDifference(killedAt, once))));
             QCOMPARE(kept, moment == QLatin1String("after"));
             const QStringList faults = groads::faults(db);
             QVERIFY2(faults.isEmpty(), qPrintable(moment + ": " + faults.join("; ")));
 
-            const KillRun retry = runAndKill(arguments(again, QStringLiteral("none")));
+            const road::KillRun retry = road::runAndKill(arguments(again, QStringLiteral("none")));
             QVERIFY2(retry.failure.isEmpty() && !retry.killed, qPrintable(moment + ": " + retry.failure));
             const QStringList after = tables(db);
             const QStringList due = route ? before : (kept ? twice : once);
