@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -127,10 +128,147 @@ SqliteEngine::SqliteEngine(QString path) : m_path(std::move(path)), m_translator
 
 SqliteEngine::~SqliteEngine() { close(); }
 
-void SqliteEngine::setError(DbError &err) const
+namespace {
+
+// The rows of a PRAGMA on `db` (each row's columns as text).
+QList<QStringList> pragmaRows(sqlite3 *db, const QString &pragma)
+{
+    QList<QStringList> rows;
+    const QByteArray sql = pragma.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList row;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
+            rows << row;
+        }
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+QString quotedName(const QString &n)
+{
+    return QLatin1Char('"') + QString(n).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+// What a translated statement does (INSERT, UPDATE, DELETE) and the table it
+// writes ("INSERT INTO temp."T" ...", "UPDATE "T" AS ...", "DELETE FROM "T" ...").
+void statementTarget(const char *sql, QString &verb, QString &table)
+{
+    verb = QStringLiteral("INSERT");
+    if (!sql)
+        return;
+    QString s = QString::fromUtf8(sql).trimmed();
+    static const QRegularExpression head(
+        QStringLiteral(
+            R"(^(INSERT|REPLACE|UPDATE|DELETE)\s+(?:OR\s+\w+\s+)?(?:INTO\s+|FROM\s+)?(?:temp\.)?("(?:[^"]|"")*"|\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = head.match(s);
+    if (!m.hasMatch())
+        return;
+    verb = m.captured(1).toUpper();
+    if (verb == QLatin1String("REPLACE"))
+        verb = QStringLiteral("INSERT");
+    table = m.captured(2);
+    if (table.startsWith(QLatin1Char('"')))
+        table = table.mid(1, table.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+}
+
+} // namespace
+
+// SQLite's words for a broken constraint turned into SQL Server's (2627,
+// 2601, 515, 547); an empty text for any other error.
+QString SqliteEngine::constraintError(int extended, const QString &message, sqlite3_stmt *st) const
+{
+    QString verb, target;
+    statementTarget(st ? sqlite3_sql(st) : nullptr, verb, target);
+    QString database = m_translator->currentDatabase();
+    if (database.isEmpty())
+        database = QFileInfo(m_path).completeBaseName();
+    // "UNIQUE constraint failed: T.a, T.b", "NOT NULL constraint failed: T.a"
+    QString table = target;
+    QStringList columns;
+    const qsizetype colon = message.indexOf(QLatin1String(": "));
+    if (colon > 0
+        && (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY
+            || extended == SQLITE_CONSTRAINT_ROWID || extended == SQLITE_CONSTRAINT_NOTNULL)) {
+        for (const QString &part : message.mid(colon + 2).split(QLatin1String(", "))) {
+            const qsizetype dot = part.indexOf(QLatin1Char('.'));
+            table = part.left(dot);
+            columns << part.mid(dot + 1);
+        }
+    }
+    const QString object = QStringLiteral("dbo.") + table;
+    switch (extended) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_ROWID:
+        return tsql::duplicateKey(QStringLiteral("PRIMARY KEY"), QStringLiteral("PK_") + table, object);
+    case SQLITE_CONSTRAINT_UNIQUE: {
+        // the unique index on those columns: made by CREATE INDEX (2601) or by a UNIQUE constraint (2627)
+        for (const QStringList &index :
+             pragmaRows(m_db, QStringLiteral("PRAGMA index_list(%1)").arg(quotedName(table)))) {
+            if (index.size() < 4 || index.at(2) != QLatin1String("1"))
+                continue;
+            QStringList indexed;
+            for (const QStringList &c :
+                 pragmaRows(m_db, QStringLiteral("PRAGMA index_info(%1)").arg(quotedName(index.at(1)))))
+                indexed << c.value(2);
+            if (indexed != columns)
+                continue;
+            if (index.at(3) == QLatin1String("c"))
+                return tsql::duplicateKeyRow(object, index.at(1));
+            if (index.at(3) == QLatin1String("pk"))
+                return tsql::duplicateKey(QStringLiteral("PRIMARY KEY"), QStringLiteral("PK_") + table, object);
+        }
+        return tsql::duplicateKey(QStringLiteral("UNIQUE KEY"),
+                                  QStringLiteral("UQ_%1_%2").arg(table, columns.join(QLatin1Char('_'))), object);
+    }
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return tsql::nullNotAllowed(columns.value(0), database + QLatin1String(".dbo.") + table, verb);
+    case SQLITE_CONSTRAINT_CHECK: {
+        // "CHECK constraint failed: name" (or the condition of an unnamed one)
+        const QString name = colon > 0 ? message.mid(colon + 2) : QString();
+        return tsql::constraintConflict(verb, QStringLiteral("CHECK"), name, database, object, QString());
+    }
+    case SQLITE_CONSTRAINT_FOREIGNKEY: {
+        if (verb == QLatin1String("DELETE")) {
+            // a row of another table still refers to the deleted one
+            for (const QStringList &t :
+                 pragmaRows(m_db, QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table'"))) {
+                for (const QStringList &fk :
+                     pragmaRows(m_db, QStringLiteral("PRAGMA foreign_key_list(%1)").arg(quotedName(t.value(0))))) {
+                    if (fk.value(2).compare(table, Qt::CaseInsensitive) == 0)
+                        return tsql::constraintConflict(verb, QStringLiteral("REFERENCE"),
+                                                        QStringLiteral("FK_%1_%2").arg(t.value(0), table), database,
+                                                        QStringLiteral("dbo.") + t.value(0), fk.value(3));
+                }
+            }
+            return QString();
+        }
+        const QList<QStringList> fks =
+            pragmaRows(m_db, QStringLiteral("PRAGMA foreign_key_list(%1)").arg(quotedName(table)));
+        if (fks.isEmpty())
+            return QString();
+        const QString parent = fks.first().value(2);
+        return tsql::constraintConflict(verb, QStringLiteral("FOREIGN KEY"),
+                                        QStringLiteral("FK_%1_%2").arg(table, parent), database,
+                                        QStringLiteral("dbo.") + parent, fks.first().value(4));
+    }
+    default: return QString();
+    }
+}
+
+void SqliteEngine::setError(DbError &err, sqlite3_stmt *st) const
 {
     err.number = kErrCommand;
     err.description = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("The database is not open.");
+    if (m_db && (sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_CONSTRAINT) {
+        const QString words = constraintError(sqlite3_extended_errcode(m_db), err.description, st);
+        if (!words.isEmpty())
+            err.description = words;
+    }
     // A refused write says why the file takes none.
     if (m_db && !m_writeRefusal.isEmpty() && (sqlite3_extended_errcode(m_db) & 0xff) == SQLITE_READONLY) {
         err.description = m_writeRefusal;
@@ -262,6 +400,9 @@ void SqliteEngine::close()
     if (!m_db)
         return;
     dropStatements();
+    sqlite3_finalize(m_schemaVersionStmt);
+    m_schemaVersionStmt = nullptr;
+    m_schemaVersion = -1;
     m_translator->setDatabase(nullptr);
     sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -393,10 +534,34 @@ bool SqliteEngine::inTransaction() const { return m_db && !sqlite3_get_autocommi
 bool SqliteEngine::useDatabase(const QString &name, DbError &)
 {
     // The file is the one database there is; its name is the one a
-    // three-part name may use. Translations made under another name go.
+    // three-part name may use. Translations made under another name go (the
+    // translator sees to that); the column types stay, they are the file's.
+    // Every grid fill names the database again, so the same name must cost
+    // nothing.
     m_translator->setCurrentDatabase(name);
-    m_translator->clearCache();
     return true;
+}
+
+// Translations hold the column types of the schema they were made under.
+// Another connection (a terminal bringing the schema up to date, the SQL
+// console) may change it at any time, so the file's schema version is read
+// before each statement and the translations go when it moved. The temporary
+// schema is this connection's own: the scripts that change it clear the
+// cache themselves.
+void SqliteEngine::checkSchemaVersion()
+{
+    if (!m_schemaVersionStmt)
+        sqlite3_prepare_v3(m_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_schemaVersionStmt, nullptr);
+    int version = -1;
+    if (m_schemaVersionStmt) {
+        if (sqlite3_step(m_schemaVersionStmt) == SQLITE_ROW)
+            version = sqlite3_column_int(m_schemaVersionStmt, 0);
+        sqlite3_reset(m_schemaVersionStmt);
+    }
+    // A version that cannot be read trusts nothing kept.
+    if (version < 0 || version != m_schemaVersion)
+        m_translator->clearCache();
+    m_schemaVersion = version;
 }
 
 bool SqliteEngine::executeAll(const QString &sql, QList<ResultSet> &results, qint64 *rowsAffected, DbError &err)
@@ -423,6 +588,7 @@ bool SqliteEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAf
     WaitScope scope;
     if (fileGone(err))
         return false;
+    checkSchemaVersion();
     QString error;
     std::shared_ptr<const tsql::Script> script = m_translator->translate(sql, error);
     if (!script) {
@@ -581,7 +747,7 @@ bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool 
                 result->cells.append(cellValue(st, c, declared.at(c)));
         }
         if (rc != SQLITE_DONE) {
-            setError(err);
+            setError(err, st);
             if (cached)
                 sqlite3_reset(st);
             else

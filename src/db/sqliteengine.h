@@ -84,6 +84,8 @@ private:
     bool runScript(const tsql::Script &script, ResultSet *result, qint64 *rowsAffected, DbError &err);
     bool runStatement(const tsql::Step &step, ResultSet *result, bool &haveResult, qint64 *rowsAffected, DbError &err);
     bool evaluate(const QString &sql, bool &truth, DbError &err);
+    // Clears the translations when the file's schema changed since the last statement.
+    void checkSchemaVersion();
     bool simple(const char *sql, DbError &err);
     // SQLite's busy handler: waits (through db::waitAWhile) until the busy
     // time-out has passed.
@@ -91,7 +93,9 @@ private:
     // True, with `err` set, for a statement started while a wait is in
     // progress: the waiting connection must not be used from inside it.
     bool refuseNested(DbError &err) const;
-    void setError(DbError &err) const;
+    // `st`: the statement that failed, if any (constraint errors name what it did).
+    void setError(DbError &err, sqlite3_stmt *st = nullptr) const;
+    QString constraintError(int extended, const QString &message, sqlite3_stmt *st) const;
     // True, with the engine closed and `err` set, when the file this engine
     // opened has been renamed or deleted since: SQLite would go on writing
     // into the old file's journal and report success.
@@ -110,6 +114,8 @@ private:
     QString m_path;
     sqlite3 *m_db = nullptr;
     QHash<QString, CachedStatement> m_statements;
+    sqlite3_stmt *m_schemaVersionStmt = nullptr;
+    int m_schemaVersion = -1; // as last read; -1: not known
     quint64 m_uses = 0;
     int m_busyTimeoutMs = 30000;
     QElapsedTimer m_waitClock;

@@ -262,7 +262,7 @@ private Q_SLOTS:
         // Seeding a second time collides with the first set's keys part-way.
         DbError err;
         QVERIFY(!seedDemo(*m_engine, err));
-        QVERIFY(err.description.contains(QLatin1String("UNIQUE")));
+        QVERIFY2(err.description.contains(QLatin1String("duplicate key")), qPrintable(err.description));
         QVERIFY(!m_engine->inTransaction());
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER")).toInt(), before);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM B_CUSTOMER")).toInt(), 5);

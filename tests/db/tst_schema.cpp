@@ -333,8 +333,11 @@ private Q_SLOTS:
         DbError err;
         QVERIFY2(exec(first, err), qPrintable(err.description));
         QCOMPARE(exec(second, err), secondAccepted);
-        if (!secondAccepted)
-            QVERIFY(err.description.contains(QLatin1String("UNIQUE")));
+        if (!secondAccepted) {
+            // SQL Server's own words and numbers for a duplicate key.
+            QVERIFY2(err.description.contains(QLatin1String("duplicate key")), qPrintable(err.description));
+            QVERIFY2(err.nativeNumber == 2627 || err.nativeNumber == 2601, qPrintable(err.description));
+        }
     }
 
     void identitiesGrowAndAreNotReused()

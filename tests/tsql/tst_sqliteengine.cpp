@@ -5,6 +5,7 @@
 #include "db/errorlog.h"
 #include "db/sqliteengine.h"
 #include "db/trace.h"
+#include "db/tsql/translator.h"
 #include "testfolder.h"
 
 #include <QTest>
@@ -241,6 +242,45 @@ private slots:
         QVERIFY(e.execute(QStringLiteral("DROP TABLE T_ITEM"), nullptr, nullptr, err));
         QVERIFY(!e.execute(sql, &rs, nullptr, err));
         QCOMPARE(err.description, QStringLiteral("Invalid object name 'T_ITEM'."));
+    }
+
+    // Translations are kept across grid fills, which name the database again
+    // each time; another name drops them. A schema changed by another
+    // connection is seen at the next statement, with no call in between:
+    // ISNULL's result takes the length of the column as it is now.
+    void translationsFollowTheSchema()
+    {
+        vel::test::TestFolder folder;
+        const QString path = folder.file(QStringLiteral("t.db"));
+        DbError err;
+        QVERIFY(SqliteEngine::runRawScript(path, QString::fromLatin1(schema()), err));
+        SqliteEngine e(path);
+        QVERIFY(e.open(err));
+        QVERIFY(e.useDatabase(QStringLiteral("VELMORAK"), err));
+        QVERIFY(e.execute(QStringLiteral("INSERT INTO T_ITEM (CNT) VALUES (1)"), nullptr, nullptr, err));
+        const QString sql = QStringLiteral("SELECT ISNULL(CODE, 'abcdefghij') AS C FROM T_ITEM");
+        ResultSet rs;
+        QVERIFY2(e.execute(sql, &rs, nullptr, err), qPrintable(err.description));
+        QCOMPARE(rs.at(0, 0).toString(), QStringLiteral("abcdefghij"));
+        const qsizetype kept = e.translator().cacheSize();
+        QVERIFY(kept > 0);
+        for (const char *same : {"VELMORAK", "velmorak"}) {
+            QVERIFY(e.useDatabase(QString::fromLatin1(same), err));
+            QCOMPARE(e.translator().cacheSize(), kept);
+        }
+
+        // another connection: the code column now holds four characters
+        const QString narrower = QStringLiteral("DROP TABLE T_ITEM; CREATE TABLE T_ITEM (ID INTEGER PRIMARY KEY, "
+                                                "CODE VARCHAR(4) COLLATE TSQL, CNT INT);"
+                                                "INSERT INTO T_ITEM (CNT) VALUES (1);");
+        QVERIFY(SqliteEngine::runRawScript(path, narrower, err));
+        QVERIFY2(e.execute(sql, &rs, nullptr, err), qPrintable(err.description));
+        QCOMPARE(rs.at(0, 0).toString(), QStringLiteral("abcd"));
+
+        QVERIFY(e.useDatabase(QStringLiteral("OTHER"), err));
+        QCOMPARE(e.translator().cacheSize(), qsizetype(0));
+        QVERIFY(!e.execute(QStringLiteral("SELECT CNT FROM VELMORAK.dbo.T_ITEM"), &rs, nullptr, err));
+        QVERIFY(e.execute(QStringLiteral("SELECT CNT FROM OTHER.dbo.T_ITEM"), &rs, nullptr, err));
     }
 
     // VELMORAK_SQL_TRACE: the text as translated goes into the trace.

@@ -330,9 +330,9 @@ private slots:
             << "SELECT COUNT(*) FROM T_VAL v WHERE EXISTS (SELECT 1 FROM T_MANY m WHERE m.nope = v.i)"
             << "Invalid column name 'nope'.";
         QTest::newRow("syntax") << "SELECT FROM T_VAL"
-                                << "Incorrect syntax near 'FROM'.";
+                                << "Incorrect syntax near the keyword 'FROM'.";
         QTest::newRow("ORDER BY before UNION") << "SELECT i FROM T_VAL ORDER BY i UNION ALL SELECT 1"
-                                               << "Incorrect syntax near 'UNION'.";
+                                               << "Incorrect syntax near the keyword 'UNION'.";
         QTest::newRow("open string") << "SELECT 'abc"
                                      << "Unclosed quotation mark after the character string 'abc'.";
         QTest::newRow("declare") << "DECLARE @x INT"

@@ -374,11 +374,13 @@ private slots:
             {"2000-04-12 13:14:15:123", "2000-04-12 13:14:15"},
         };
         for (const auto &d : dateTexts)
-            ok(d[0], QStringLiteral("SELECT CONVERT(VARCHAR(19), CAST('%1' AS DATETIME), 120)").arg(QLatin1String(d[0])),
+            ok(d[0],
+               QStringLiteral("SELECT CONVERT(VARCHAR(19), CAST('%1' AS DATETIME), 120)").arg(QLatin1String(d[0])),
                d[1]);
         const QString badDate =
             QStringLiteral("Conversion failed when converting date and/or time from character string.");
-        for (const char *bad : {"13/01/2017", "2017-02-30", "Apz 12 2000", "12:61", "13 PM", "2000-04-12 10:00:00.1234"})
+        for (const char *bad :
+             {"13/01/2017", "2017-02-30", "Apz 12 2000", "12:61", "13 PM", "2000-04-12 10:00:00.1234"})
             refused(bad, QStringLiteral("SELECT CAST('%1' AS DATETIME)").arg(QLatin1String(bad)), 241, badDate);
         ok("DATEPART of a text with dashes", QStringLiteral("SELECT DATEPART(dd, '07-18-2022')"), "18");
         ok("week of the year", QStringLiteral("SELECT DATEPART(week, '2007-04-21')"), "16");
@@ -392,8 +394,8 @@ private slots:
         ok("date in style 121 has no time",
            QStringLiteral("SELECT CONVERT(VARCHAR(30), CAST('2017-08-25' AS DATE), 121)"), "2017-08-25");
         ok("date as text", QStringLiteral("SELECT CAST(CAST('08/25/2017' AS DATE) AS VARCHAR(20))"), "2017-08-25");
-        ok("time of a datetime",
-           QStringLiteral("SELECT CAST(CAST('1900-05-06 23:59:29.500' AS DATETIME) AS TIME)"), "23:59:29.5000000");
+        ok("time of a datetime", QStringLiteral("SELECT CAST(CAST('1900-05-06 23:59:29.500' AS DATETIME) AS TIME)"),
+           "23:59:29.5000000");
         ok("time from text", QStringLiteral("SELECT CAST(CAST('10:11' AS TIME) AS VARCHAR(20))"), "10:11:00.0000000");
 
         // TRY_CAST and TRY_CONVERT: NULL where CAST fails
@@ -444,12 +446,27 @@ private slots:
                 QStringLiteral("Error converting data type varchar to numeric."));
 
         // DATALENGTH of the fixed-size types
-        const char *const sizes[][2] = {{"i", "4"},         {"CAST(i AS BIGINT)", "8"}, {"CAST(i AS TINYINT)", "1"},
-                                        {"CAST(i AS SMALLINT)", "2"}, {"b", "1"},   {"f", "8"},
-                                        {"dt", "8"},        {"num", "9"},               {"CAST(num AS DECIMAL(5,1))", "5"},
-                                        {"CAST(num AS DECIMAL(38,1))", "17"},           {"ni", "NULL"}};
+        const char *const sizes[][2] = {{"i", "4"},
+                                        {"CAST(i AS BIGINT)", "8"},
+                                        {"CAST(i AS TINYINT)", "1"},
+                                        {"CAST(i AS SMALLINT)", "2"},
+                                        {"b", "1"},
+                                        {"f", "8"},
+                                        {"dt", "8"},
+                                        {"num", "9"},
+                                        {"CAST(num AS DECIMAL(5,1))", "5"},
+                                        {"CAST(num AS DECIMAL(38,1))", "17"},
+                                        {"ni", "NULL"}};
         for (const auto &z : sizes)
             ok(z[0], QStringLiteral("SELECT DATALENGTH(%1) FROM T_VAL").arg(QLatin1String(z[0])), z[1]);
+
+        // syntax errors name a keyword as a keyword, as written
+        refused("keyword where a condition belongs", QStringLiteral("SELECT i FROM T_VAL WHERE ORDER BY i"), 156,
+                QStringLiteral("Incorrect syntax near the keyword 'ORDER'."));
+        refused("keyword in lower case", QStringLiteral("select i from T_VAL where order by i"), 156,
+                QStringLiteral("Incorrect syntax near the keyword 'order'."));
+        refused("name after an alias", QStringLiteral("SELECT i x y FROM T_VAL"), 102,
+                QStringLiteral("Incorrect syntax near 'y'."));
 
         // HAVING without GROUP BY: the whole input is one group
         ok("HAVING without GROUP BY, true", QStringLiteral("SELECT 1 AS one FROM T_MANY HAVING 1 < 2"), "1");
@@ -509,11 +526,10 @@ private slots:
             << QStringList{"CREATE TABLE X_T (a tinyint)"} << "INSERT INTO X_T (a) VALUES (1000)" << 220
             << "Arithmetic overflow error for data type tinyint, value = 1000.";
         QTest::newRow("CHAR keeps its padding")
-            << QStringList{"CREATE TABLE X_T (c char(10))", "INSERT INTO X_T VALUES ('ghi')"}
-            << "SELECT c + c FROM X_T" << 0 << "ghi       ghi       ";
+            << QStringList{"CREATE TABLE X_T (c char(10))", "INSERT INTO X_T VALUES ('ghi')"} << "SELECT c + c FROM X_T"
+            << 0 << "ghi       ghi       ";
         QTest::newRow("CHAR padded by UPDATE")
-            << QStringList{"CREATE TABLE X_T (c nchar(4))", "INSERT INTO X_T VALUES (N'a')",
-                           "UPDATE X_T SET c = N'bc'"}
+            << QStringList{"CREATE TABLE X_T (c nchar(4))", "INSERT INTO X_T VALUES (N'a')", "UPDATE X_T SET c = N'bc'"}
             << "SELECT c + '|' FROM X_T" << 0 << "bc  |";
         QTest::newRow("CHAR compares without its padding")
             << QStringList{"CREATE TABLE X_T (c char(10))", "INSERT INTO X_T VALUES ('ghi')"}
@@ -530,8 +546,8 @@ private slots:
             << (joined + QStringList{"UPDATE X_T SET v = x.v + u.w FROM X_T x JOIN X_U u ON u.id = x.id"})
             << "SELECT CAST(SUM(v) AS VARCHAR) + '/' + CAST(MAX(v) AS VARCHAR) FROM X_T" << 0 << "5/5";
         QTest::newRow("DELETE of a table FROM names once under an alias")
-            << (joined + QStringList{"DELETE X_T FROM X_T x JOIN X_U u ON u.id = x.id"})
-            << "SELECT MIN(id) FROM X_T" << 0 << "2";
+            << (joined + QStringList{"DELETE X_T FROM X_T x JOIN X_U u ON u.id = x.id"}) << "SELECT MIN(id) FROM X_T"
+            << 0 << "2";
         QTest::newRow("UPDATE of a table FROM names twice, each aliased")
             << joined << "UPDATE X_T SET v = 1 FROM X_T a JOIN X_T b ON a.id = b.id" << 8154
             << "The table 'X_T' is ambiguous.";
@@ -560,6 +576,203 @@ private slots:
             QCOMPARE(message, expected);
             QCOMPARE(vel::tsql::sqlServerErrorNumber(message), error);
         }
+    }
+
+    // Decimals of up to 38 digits in a table made and filled by one batch:
+    // stored, compared, ordered and added exactly (each value's rows in the
+    // order of the query, joined by '|'), or SQL Server's error.
+    void exactDecimals_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("expected");
+        auto rows = [](const char *name, const char *sql, const char *expected) {
+            QTest::newRow(name) << QString::fromLatin1(sql) << 0 << QString::fromLatin1(expected);
+        };
+        const char *big = "1234567890123456789012345678901234567";
+        rows("37 digits come back", "SELECT v FROM X_D WHERE v > 1000", big);
+        rows("ordered", "SELECT v FROM X_D ORDER BY v",
+             "-98765432109876543210|5|10|1234567890123456789012345678901234567");
+        rows("ordered downwards", "SELECT v FROM X_D ORDER BY v DESC",
+             "1234567890123456789012345678901234567|10|5|-98765432109876543210");
+        rows("ordered with decimals", "SELECT w FROM X_D ORDER BY w",
+             "-0.01|1.5|2|12345678901234567890123456789012.99");
+        rows("ordered by its alias", "SELECT v AS x FROM X_D ORDER BY x",
+             "-98765432109876543210|5|10|"
+             "1234567890123456789012345678901234567");
+        rows("equal to a 37-digit literal", "SELECT COUNT(*) FROM X_D WHERE v = 1234567890123456789012345678901234567",
+             "1");
+        rows("not equal to the next one", "SELECT COUNT(*) FROM X_D WHERE v = 1234567890123456789012345678901234568",
+             "0");
+        rows("less than a negative literal", "SELECT COUNT(*) FROM X_D WHERE v < -98765432109876543209", "1");
+        rows("compared with a text", "SELECT COUNT(*) FROM X_D WHERE v >= '1234567890123456789012345678901234567'",
+             "1");
+        rows("sum", "SELECT SUM(v) FROM X_D", "1234567890123456690246913569024691372");
+        rows("sum with decimals", "SELECT SUM(w) FROM X_D", "12345678901234567890123456789016.48");
+        rows("max", "SELECT MAX(v) FROM X_D", big);
+        rows("min", "SELECT MIN(v) FROM X_D", "-98765432109876543210");
+        rows("plus one", "SELECT v + 1 FROM X_D WHERE v > 1000", "1234567890123456789012345678901234568");
+        rows("as text", "SELECT CAST(v AS VARCHAR(40)) FROM X_D WHERE v > 1000", big);
+        const QString numericOverflow =
+            QStringLiteral("Arithmetic overflow error converting numeric to data type numeric.");
+        QTest::newRow("past the declared precision")
+            << QStringLiteral("INSERT INTO X_D (w) VALUES (1234567890123456789012345678901234567.5)") << 8115
+            << numericOverflow;
+        QTest::newRow("text past the declared precision")
+            << QStringLiteral("INSERT INTO X_D (w) VALUES ('1234567890123456789012345678901234567')") << 8115
+            << numericOverflow;
+        QTest::newRow("sum past 38 digits")
+            << QStringLiteral("SELECT SUM(a.v) FROM X_D a, X_D b, X_D c, X_D d, X_D e") << 8115
+            << QStringLiteral("Arithmetic overflow error converting expression to data type numeric.");
+    }
+    void exactDecimals()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, error);
+        QFETCH(QString, expected);
+        m_db->run(QStringLiteral("CREATE TABLE X_D (v numeric(38,0), w decimal(38,2)); "
+                                 "INSERT INTO X_D VALUES (1234567890123456789012345678901234567, 1.50), "
+                                 "(-98765432109876543210, 2), (10, 12345678901234567890123456789012.99), (5, -0.01)"));
+        vel::db::ResultSet rs;
+        QString message;
+        const bool ok = m_db->query(sql, rs, &message);
+        m_db->run(QStringLiteral("DROP TABLE X_D"));
+        if (error != 0) {
+            QVERIFY(!ok);
+            QCOMPARE(message, expected);
+            QCOMPARE(vel::tsql::sqlServerErrorNumber(message), error);
+            return;
+        }
+        QVERIFY2(ok, qPrintable(message));
+        QStringList got;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            got << shown(rs.at(r, 0));
+        QCOMPARE(got.join(QLatin1Char('|')), expected);
+    }
+
+    // A table made earlier in the same batch takes its declared types at once.
+    void tableMadeInTheSameBatch_data()
+    {
+        QTest::addColumn<QString>("batch");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("TINYINT refuses 1000")
+            << "CREATE TABLE X_T (a tinyint); INSERT INTO X_T (a) VALUES (1000)"
+            << "SELECT COUNT(*) FROM X_T" << 220 << "Arithmetic overflow error for data type tinyint, value = 1000.";
+        QTest::newRow("VARCHAR(2) refuses 'abc'")
+            << "CREATE TABLE X_T (a varchar(2)); INSERT INTO X_T VALUES ('abc')"
+            << "SELECT COUNT(*) FROM X_T" << 8152 << "String or binary data would be truncated.";
+        QTest::newRow("CHAR(5) padded") << "CREATE TABLE X_T (c char(5)); INSERT INTO X_T VALUES ('ab')"
+                                        << "SELECT c + '|' FROM X_T" << 0 << "ab   |";
+        QTest::newRow("identity left out of the values")
+            << "CREATE TABLE X_T (id int IDENTITY(1,1), a int); INSERT INTO X_T VALUES (7)"
+            << "SELECT CAST(id AS VARCHAR) + '/' + CAST(a AS VARCHAR) FROM X_T" << 0 << "1/7";
+        QTest::newRow("NUMERIC(38,0) exact") << "CREATE TABLE X_T (v numeric(38,0)); INSERT INTO X_T VALUES "
+                                                "(99999999999999999999999999999999999999)"
+                                             << "SELECT v FROM X_T" << 0 << "99999999999999999999999999999999999999";
+        QTest::newRow("dropped and made again")
+            << "CREATE TABLE X_T (a int); DROP TABLE X_T; CREATE TABLE X_T (a varchar(1)); INSERT INTO X_T VALUES "
+               "('ab')"
+            << "SELECT COUNT(*) FROM X_T" << 8152 << "String or binary data would be truncated.";
+    }
+    void tableMadeInTheSameBatch()
+    {
+        QFETCH(QString, batch);
+        QFETCH(QString, sql);
+        QFETCH(int, error);
+        QFETCH(QString, expected);
+        QString message;
+        const bool ok = m_db->exec(batch, &message);
+        const QVariant v = m_db->value(sql);
+        m_db->run(QStringLiteral("DROP TABLE IF EXISTS X_T"));
+        if (error != 0) {
+            QVERIFY(!ok);
+            QCOMPARE(message, expected);
+            QCOMPARE(vel::tsql::sqlServerErrorNumber(message), error);
+            QCOMPARE(shown(v), QStringLiteral("0")); // the failed insert left no row
+        } else {
+            QVERIFY2(ok, qPrintable(message));
+            QCOMPARE(shown(v), expected);
+        }
+    }
+
+    // Broken constraints give SQL Server's number and words, not SQLite's.
+    // CHECK and FOREIGN KEY constraints come from SQLite scripts (`raw`).
+    void constraintErrors_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("primary key of the schema")
+            << QString() << QStringList() << "INSERT INTO B_CAR (car_code, car_name) VALUES ('car01', 'again')" << 2627
+            << "Violation of PRIMARY KEY constraint 'PK_B_CAR'. Cannot insert duplicate key in object 'dbo.B_CAR'.";
+        QTest::newRow("UNIQUE column of the schema")
+            << QString() << QStringList{"INSERT INTO B_EMPLOYEE (EMPLOYEE_NO) VALUES ('E1')"}
+            << "INSERT INTO B_EMPLOYEE (EMPLOYEE_NO) VALUES ('e1')" << 2627
+            << "Violation of UNIQUE KEY constraint 'UQ_B_EMPLOYEE_EMPLOYEE_NO'. Cannot insert duplicate key in object "
+               "'dbo.B_EMPLOYEE'.";
+        QTest::newRow("primary key declared by CREATE TABLE")
+            << QString() << QStringList{"CREATE TABLE X_T (id int PRIMARY KEY)", "INSERT INTO X_T VALUES (1)"}
+            << "INSERT INTO X_T VALUES (1)" << 2627
+            << "Violation of PRIMARY KEY constraint 'PK_X_T'. Cannot insert duplicate key in object 'dbo.X_T'.";
+        QTest::newRow("unique index")
+            << QString()
+            << QStringList{"CREATE TABLE X_T (a int, b int)", "CREATE UNIQUE INDEX IX_X_T_a ON X_T (a)",
+                           "INSERT INTO X_T VALUES (1, 1)"}
+            << "INSERT INTO X_T VALUES (1, 2)" << 2601
+            << "Cannot insert duplicate key row in object 'dbo.X_T' with unique index 'IX_X_T_a'.";
+        QTest::newRow("NULL into NOT NULL by INSERT")
+            << QString() << QStringList{"CREATE TABLE X_T (a int NOT NULL, b int)"} << "INSERT INTO X_T (b) VALUES (1)"
+            << 515
+            << "Cannot insert the value NULL into column 'a', table 'conformance.dbo.X_T'; column does not allow "
+               "nulls. "
+               "INSERT fails.";
+        QTest::newRow("NULL into NOT NULL by UPDATE")
+            << QString() << QStringList{"CREATE TABLE X_T (a int NOT NULL, b int)", "INSERT INTO X_T VALUES (1, 1)"}
+            << "UPDATE X_T SET a = NULL" << 515
+            << "Cannot insert the value NULL into column 'a', table 'conformance.dbo.X_T'; column does not allow "
+               "nulls. "
+               "UPDATE fails.";
+        QTest::newRow("CHECK constraint")
+            << "CREATE TABLE X_T (a INT, b INT, CONSTRAINT CK_X_T_ab CHECK (a < b))" << QStringList()
+            << "INSERT INTO X_T VALUES (2, 1)" << 547
+            << "The INSERT statement conflicted with the CHECK constraint \"CK_X_T_ab\". The conflict occurred in "
+               "database \"conformance\", table \"dbo.X_T\".";
+        QTest::newRow("FOREIGN KEY constraint")
+            << "CREATE TABLE X_U (id INT PRIMARY KEY); CREATE TABLE X_T (a INT REFERENCES X_U (id)); "
+               "PRAGMA foreign_keys = ON"
+            << QStringList() << "INSERT INTO X_T VALUES (5)" << 547
+            << "The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_X_T_X_U\". The conflict occurred "
+               "in database \"conformance\", table \"dbo.X_U\", column 'id'.";
+        QTest::newRow("row still referred to")
+            << "CREATE TABLE X_U (id INT PRIMARY KEY); CREATE TABLE X_T (a INT REFERENCES X_U (id)); "
+               "PRAGMA foreign_keys = ON; INSERT INTO X_U VALUES (5); INSERT INTO X_T VALUES (5)"
+            << QStringList() << "DELETE FROM X_U" << 547
+            << "The DELETE statement conflicted with the REFERENCE constraint \"FK_X_T_X_U\". The conflict occurred in "
+               "database \"conformance\", table \"dbo.X_T\", column 'a'.";
+    }
+    void constraintErrors()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QStringList, setup);
+        QFETCH(QString, sql);
+        QFETCH(int, error);
+        QFETCH(QString, expected);
+        vel::db::DbError err;
+        if (!raw.isEmpty())
+            QVERIFY2(m_db->engine->executeRaw(raw, err), qPrintable(err.description));
+        for (const QString &s : setup)
+            m_db->run(s);
+        const bool ok = m_db->engine->execute(sql, nullptr, nullptr, err);
+        QVERIFY(m_db->engine->executeRaw(QStringLiteral("PRAGMA foreign_keys = OFF; DROP TABLE IF EXISTS X_T; "
+                                                        "DROP TABLE IF EXISTS X_U; DELETE FROM B_EMPLOYEE"),
+                                         err));
+        QVERIFY(!ok);
+        QCOMPARE(err.description, expected);
+        QCOMPARE(err.nativeNumber, error);
     }
 
     // Nested forms at every depth up to far past the limits: each statement

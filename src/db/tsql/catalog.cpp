@@ -87,8 +87,10 @@ SqlType SqlType::fromDeclared(const QString &declared)
     parseArgs(d, a, b);
     bool ok = false;
     SqlType t = typeFromName(base, a, b, d.contains(QLatin1String("MAX")), ok);
-    if (ok)
+    if (ok) {
+        t.exact = t.kind == Decimal && t.decPrecision() > 15 && d.contains(QLatin1String(" BLOB"));
         return t;
+    }
     // SQLite's own affinity rules for anything else
     if (d.contains(QLatin1String("INT")))
         return SqlType::of(Int);
@@ -97,6 +99,11 @@ SqlType SqlType::fromDeclared(const QString &declared)
     if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")))
         return SqlType::of(Float);
     return SqlType();
+}
+
+QString SqlType::exactDeclared(const QString &name, int precision, int scale)
+{
+    return QStringLiteral("%1 BLOB(%2,%3)").arg(name).arg(precision).arg(scale);
 }
 
 SqlType SqlType::fromTypeName(const TypeName &t, bool &ok) { return typeFromName(t.name, t.arg1, t.arg2, t.max, ok); }

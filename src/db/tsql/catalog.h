@@ -28,6 +28,9 @@ struct SqlType {
     bool national = false; // text: NVARCHAR, NCHAR, N'...'
     bool fixed = false;    // text: CHAR, NCHAR (padded with blanks to its length)
     quint8 temporal = 0;   // text: a DATE (1) or a TIME (2) value
+    // decimal: a column that keeps values of more digits than a double holds
+    // as exact text (declared with SQLite's BLOB affinity, see exactDeclared)
+    bool exact = false;
 
     static SqlType of(Kind k)
     {
@@ -53,6 +56,10 @@ struct SqlType {
 
     // From a declared column type ("VARCHAR(10)", "NUMERIC(18,3)", "INT"...).
     static SqlType fromDeclared(const QString &declared);
+    // The declared type a new column of this decimal type gets: a decimal of
+    // more than 15 digits is declared "NUMERIC BLOB(p,s)", so that SQLite
+    // keeps exact text as it is given instead of turning it into a double.
+    static QString exactDeclared(const QString &name, int precision, int scale);
     // From a CAST/CONVERT target; `ok` false for a type the layer cannot produce.
     static SqlType fromTypeName(const TypeName &t, bool &ok);
 

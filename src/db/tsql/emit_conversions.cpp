@@ -54,6 +54,15 @@ SqlType literalType(const Expr *e)
     }
 }
 
+// A rounded decimal as a literal of `scale` decimals (an integer of 19 or
+// more digits is not a qint64).
+QString decimalLiteral(double d, int scale)
+{
+    if (scale == 0 && std::abs(d) < 9e18)
+        return QString::number(qint64(d));
+    return QString::number(d, 'f', scale);
+}
+
 } // namespace
 
 Em Emitter::literal(const Expr *e)
@@ -222,7 +231,8 @@ Em Emitter::toNumber(const Em &e, const SqlType &t)
         if ((t.kind == SqlType::Int || t.kind == SqlType::BigInt)
             && (e.type.kind == SqlType::Decimal || e.type.kind == SqlType::Float)) {
             // a decimal of more digits than a double keeps may be exact text: read as a number, not as varchar
-            const Em n = e.type.kind == SqlType::Decimal && e.type.decPrecision() > 15 ? call("tsql_dec", e, e.type) : e;
+            const Em n =
+                e.type.kind == SqlType::Decimal && e.type.decPrecision() > 15 ? call("tsql_dec", e, e.type) : e;
             return call(t.kind == SqlType::Int ? "tsql_int" : "tsql_bigint", n, t);
         }
         if (t.kind == SqlType::Bit && e.type.kind != SqlType::Bit)
@@ -301,15 +311,17 @@ Em Emitter::assign(const Em &value, const SqlType &t)
     if (t.kind == SqlType::Decimal && !value.type.isIntegral() && !decimalFits) {
         const int p = t.decPrecision(), s = t.decScale();
         if (isNumberLit(e)) {
+            // more digits than a double keeps: stored as exact text
+            if (p > 15 && e.lit->kind != Expr::FloatLit && significantDigits(e.lit->text.toStdString()) > 15)
+                return castToDecimal(e, t);
             const double d = roundHalfAway(e.lit->text.toDouble(), s);
-            if (fitsDecimal(d, p, s)) {
-                const QString text = s == 0 ? QString::number(qint64(d)) : QString::number(d, 'f', s);
-                return madeLiteral(s == 0 ? Expr::IntLit : Expr::DecLit, text, t);
-            }
+            if (fitsDecimal(d, p, s))
+                return madeLiteral(s == 0 ? Expr::IntLit : Expr::DecLit, decimalLiteral(d, s), t);
         }
         Em out;
         out.sql = fmt(u"tsql_dec(%1, %2, %3)", {sv(e.sql), sv(p), sv(s)});
         out.type = t;
+        out.exact = t.exact;
         return out;
     }
     if (t.kind == SqlType::Text && t.length >= 0) {
@@ -433,6 +445,7 @@ Em Emitter::castTo(const Em &v, const TypeName &tn, const Expr *styleExpr, const
     case SqlType::Decimal: {
         Em out = castToDecimal(v, t);
         out.exact = t.decPrecision() > 15;
+        out.type.exact = out.exact;
         return out;
     }
     case SqlType::DateTime: return toDateTime(v, style);
@@ -466,10 +479,8 @@ Em Emitter::castToDecimal(const Em &v, const SqlType &t)
         }
         if (isNumberLit(n)) {
             const double d = roundHalfAway(n.lit->text.toDouble(), s);
-            if (fitsDecimal(d, p, s)) {
-                const QString text = s == 0 ? QString::number(qint64(d)) : QString::number(d, 'f', s);
-                return madeLiteral(s == 0 ? Expr::IntLit : Expr::DecLit, text, t);
-            }
+            if (fitsDecimal(d, p, s))
+                return madeLiteral(s == 0 ? Expr::IntLit : Expr::DecLit, decimalLiteral(d, s), t);
         }
         Em out;
         // a text goes in as it is: tsql_dec reads more digits than a double keeps

@@ -463,6 +463,16 @@ bool Emitter::prefixRange(const Expr *fn, const Expr *lit, const Scope &scope, E
     return true;
 }
 
+namespace {
+// A literal of more digits than a double keeps: exact arithmetic and
+// comparison read it as its text.
+bool bigLiteral(const Em &e)
+{
+    return e.lit && (e.lit->kind == Expr::IntLit || e.lit->kind == Expr::DecLit) && e.type.kind == SqlType::Decimal
+        && significantDigits(e.lit->text.toStdString()) > 15;
+}
+} // namespace
+
 Em Emitter::compare(const QString &op, Em l, Em r)
 {
     if (l.type.isNumeric() && (r.type.kind == SqlType::Text || isLiteral(r, Expr::StrLit)))
@@ -473,6 +483,15 @@ Em Emitter::compare(const QString &op, Em l, Em r)
         r = toDateTime(r);
     else if (r.type.kind == SqlType::DateTime && l.type.kind != SqlType::DateTime && l.type.known())
         l = toDateTime(l);
+    if (l.type.isNumeric() && r.type.isNumeric() && (l.exact || r.exact)) {
+        // either may be exact text of more digits than a double keeps
+        Em out;
+        out.sql = fmt(u"(tsql_dcmp(%1, %2) %3 0)",
+                      {sv(bigLiteral(l) ? quoteString(l.lit->text) : l.sql),
+                       sv(bigLiteral(r) ? quoteString(r.lit->text) : r.sql), sv(op)});
+        out.type = SqlType::of(SqlType::Int);
+        return out;
+    }
     QString ls = l.sql;
     const bool lText = l.type.kind == SqlType::Text;
     const bool rText = r.type.kind == SqlType::Text;
@@ -543,11 +562,6 @@ Em Emitter::arith(const QString &op, Em l, Em r)
         numType = arithType(op, l.type.kind == SqlType::Unknown ? r.type : l.type,
                             r.type.kind == SqlType::Unknown ? l.type : r.type);
     const bool known = l.type.isNumeric() && r.type.isNumeric();
-    // a literal of more digits than a double keeps goes to the exact arithmetic as its text
-    auto bigLiteral = [](const Em &e) {
-        return e.lit && (e.lit->kind == Expr::IntLit || e.lit->kind == Expr::DecLit) && e.type.kind == SqlType::Decimal
-            && significantDigits(e.lit->text.toStdString()) > 15;
-    };
     if (known && numType.kind == SqlType::Decimal && (l.exact || r.exact || bigLiteral(l) || bigLiteral(r))
         && op != QLatin1String("%")) {
         const int code = op == QLatin1String("+") ? 0 : op == QLatin1String("-") ? 1 : op == QLatin1String("*") ? 2 : 3;
@@ -557,6 +571,7 @@ Em Emitter::arith(const QString &op, Em l, Em r)
                       {sv(ls), sv(l.type.decScale()), sv(rs), sv(r.type.decScale()), sv(code),
                        sv(numType.decPrecision()), sv(numType.decScale())});
         out.type = numType;
+        out.type.exact = true;
         out.exact = true;
         return out;
     }
@@ -662,8 +677,8 @@ Em Emitter::attempted(const Em &v, const Em &converted, const Expr *styleExpr)
     else if (code >= 6)
         a = -1;
     Em out = converted;
-    out.sql = fmt(u"CASE WHEN tsql_can(%1, %2, %3, %4) THEN %5 END",
-                  {sv(v.sql), sv(code), sv(a), sv(b), sv(converted.sql)});
+    out.sql =
+        fmt(u"CASE WHEN tsql_can(%1, %2, %3, %4) THEN %5 END", {sv(v.sql), sv(code), sv(a), sv(b), sv(converted.sql)});
     out.lit = nullptr;
     out.prec = 0;
     return out;

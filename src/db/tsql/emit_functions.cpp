@@ -127,7 +127,13 @@ Em Emitter::fnSumAvg(const Expr *e, const Scope &scope)
     if (a.type.kind == SqlType::Text || a.type.kind == SqlType::DateTime)
         fail(fmt(u"Operand data type %1 is invalid for %2 operator.",
                  {sv(QLatin1String(a.type.name())), sv(n.toLower())}));
-    if (n == QLatin1String("SUM")) {
+    if (n == QLatin1String("SUM") && a.type.kind == SqlType::Decimal && (a.exact || a.type.exact) && d.isEmpty()) {
+        // values that may be exact text add up exactly
+        out.sql = fmt(u"tsql_dsum(%1, %2)", {sv(a.sql), sv(a.type.decScale())});
+        out.type = SqlType::decimal(38, a.type.decScale());
+        out.type.exact = true;
+        out.exact = true;
+    } else if (n == QLatin1String("SUM")) {
         out.sql = fmt(u"sum(%1%2)", {sv(d), sv(a.sql)});
         if (a.type.kind == SqlType::Decimal && a.type.decScale() <= 10)
             out.sql = fmt(u"round(%1, %2)", {sv(out.sql), sv(a.type.decScale())});
@@ -153,8 +159,11 @@ Em Emitter::fnMinMax(const Expr *e, const Scope &scope)
     QString as = a.sql;
     if (a.type.kind == SqlType::Text && !(a.column && a.collated))
         as += QStringLiteral(" COLLATE TSQL");
-    out.sql = fmt(u"%1(%2%3)", {sv(e->text.toLower()), sv(d), sv(as)});
+    const bool exact = a.type.kind == SqlType::Decimal && (a.exact || a.type.exact);
+    const QString fn = exact ? QStringLiteral("tsql_d") + e->text.toLower() : e->text.toLower();
+    out.sql = fmt(u"%1(%2%3)", {sv(fn), sv(d), sv(as)});
     out.type = a.type;
+    out.exact = exact;
     return out;
 }
 

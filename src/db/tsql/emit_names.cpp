@@ -15,6 +15,11 @@ const TableInfo &Emitter::tableInfo(const TableRef &t)
     if ((!t.database.isEmpty() && t.database.compare(currentDatabase, Qt::CaseInsensitive) != 0)
         || t.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
         fail(invalidObjectName(t.written.isEmpty() ? t.name : t.written));
+    if (!m_created.empty()) {
+        const auto made = m_created.find(createdKey(t));
+        if (made != m_created.end())
+            return *made->second;
+    }
     const TableInfo &info = m_cat.table(t.name, t.temp);
     if (!info.exists)
         sawMissingTable = true;
@@ -231,6 +236,7 @@ Em Emitter::column(const Expr *e, const Scope &scope, bool orderBy)
             if (c.name.compare(e->text, Qt::CaseInsensitive) == 0) {
                 out.sql = quoteName(c.name);
                 out.type = c.type;
+                out.exact = c.type.exact;
                 out.collated = c.collated;
                 out.name = c.name;
                 return out;
@@ -241,6 +247,7 @@ Em Emitter::column(const Expr *e, const Scope &scope, bool orderBy)
     if (!r.found)
         checkUnknownColumn(e, r, scope);
     out.type = r.type;
+    out.exact = r.type.exact;
     out.collated = r.collated;
     out.name = r.found ? r.name : QString(e->text.constData(), e->text.size());
     const QString col = !r.quoted.isEmpty() ? r.quoted : quoteName(out.name);

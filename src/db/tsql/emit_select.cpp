@@ -265,6 +265,8 @@ QString Emitter::orderBy(const std::vector<OrderItem> &items, Scope &scope, cons
             os = e.sql;
             if (e.type.kind == SqlType::Text && !(e.column && e.collated))
                 os += QStringLiteral(" COLLATE TSQL");
+            else if (e.type.kind == SqlType::Decimal && (e.exact || e.type.exact))
+                os = fmt(u"tsql_dkey(%1)", {sv(os)}); // numbers and exact texts in one order
         }
         if (it.desc)
             os += QStringLiteral(" DESC");

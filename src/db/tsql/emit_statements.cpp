@@ -53,6 +53,7 @@ void Emitter::statement(const Stmt *s, Script &out)
     }
     case Stmt::CreateTable:
         out.steps.append(sqlStep(createTable(s)));
+        declareTable(s);
         out.changesSchema = true;
         break;
     case Stmt::CreateIndex: {
@@ -71,6 +72,7 @@ void Emitter::statement(const Stmt *s, Script &out)
         break;
     }
     case Stmt::DropTable:
+        m_created.erase(createdKey(s->table));
         out.steps.append(sqlStep(QStringLiteral("DROP TABLE %1%2")
                                      .arg(s->ifExists ? QStringLiteral("IF EXISTS ") : QString(), tableSql(s->table))));
         out.changesSchema = true;
@@ -276,16 +278,20 @@ QString Emitter::createTable(const Stmt *s)
             cols << def;
             continue;
         }
-        // INTEGER PRIMARY KEY is SQLite's row number (read back as an identity): INTEGER is INT here
-        def += c.type.name == QLatin1String("INTEGER") ? QStringLiteral("INT") : c.type.name;
         const bool character = t.kind == SqlType::Text && c.type.name.contains(QLatin1String("CHAR"));
-        if (c.type.max)
-            def += QStringLiteral(" MAX"); // SQLite's type names take numbers only in parentheses
-        else if (character && c.type.arg1 < 0)
-            def += QStringLiteral("(1)"); // a declared character column without a length holds one
-        else if (c.type.arg1 >= 0)
-            def += c.type.arg2 >= 0 ? fmt(u"(%1,%2)", {sv(c.type.arg1), sv(c.type.arg2)})
-                                    : fmt(u"(%1)", {sv(c.type.arg1)});
+        if (t.kind == SqlType::Decimal && t.decPrecision() > 15) {
+            def += SqlType::exactDeclared(c.type.name, t.decPrecision(), t.decScale());
+        } else {
+            // INTEGER PRIMARY KEY is SQLite's row number (read back as an identity): INTEGER is INT here
+            def += c.type.name == QLatin1String("INTEGER") ? QStringLiteral("INT") : c.type.name;
+            if (c.type.max)
+                def += QStringLiteral(" MAX"); // SQLite's type names take numbers only in parentheses
+            else if (character && c.type.arg1 < 0)
+                def += QStringLiteral("(1)"); // a declared character column without a length holds one
+            else if (c.type.arg1 >= 0)
+                def += c.type.arg2 >= 0 ? fmt(u"(%1,%2)", {sv(c.type.arg1), sv(c.type.arg2)})
+                                        : fmt(u"(%1)", {sv(c.type.arg1)});
+        }
         if (c.notNull)
             def += QStringLiteral(" NOT NULL");
         if (c.primaryKey)
@@ -299,6 +305,37 @@ QString Emitter::createTable(const Stmt *s)
         cols << def;
     }
     return fmt(u"CREATE TABLE %1 (%2)", {sv(tableSql(s->table)), sv(cols.join(QStringLiteral(", ")))});
+}
+
+QString Emitter::createdKey(const TableRef &t)
+{
+    return (t.temp ? QStringLiteral("temp.") : QString()) + t.name.toLower();
+}
+
+// A table made earlier in the same text: the statements after it see its
+// declared columns as the catalog would show them once it is there.
+void Emitter::declareTable(const Stmt *s)
+{
+    auto info = std::make_unique<TableInfo>();
+    info->exists = true;
+    info->temp = s->table.temp;
+    info->name = s->table.name;
+    for (const ColumnDef &c : s->columnDefs) {
+        bool ok = false;
+        ColumnInfo ci;
+        ci.name = c.name;
+        ci.quoted = quoteName(c.name);
+        ci.type = SqlType::fromTypeName(c.type, ok);
+        if (ci.type.kind == SqlType::Text && !c.type.max && c.type.arg1 < 0
+            && c.type.name.contains(QLatin1String("CHAR")))
+            ci.type.length = 1;
+        ci.type.exact = ci.type.kind == SqlType::Decimal && ci.type.decPrecision() > 15;
+        ci.tsqlCollated = ci.type.kind == SqlType::Text;
+        ci.identity = c.identity;
+        info->byName.insert(caseHash(ci.name), int(info->columns.size()));
+        info->columns.push_back(ci);
+    }
+    m_created[createdKey(s->table)] = std::move(info);
 }
 
 } // namespace vel::tsql

@@ -26,6 +26,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace vel::tsql {
@@ -135,6 +137,8 @@ public:
 
 private:
     Catalog &m_cat;
+    // Tables made by CREATE TABLE earlier in the text (by createdKey()).
+    std::unordered_map<QString, std::unique_ptr<TableInfo>> m_created;
     Arena m_arena; // literals made while folding conversions; filters carried into derived tables
     bool m_pushdown = true;
     int m_pushBudget = 64; // derived tables translated again with filters, per statement text
@@ -297,6 +301,8 @@ private:
     QString update(const Stmt *s);
     QString remove(const Stmt *s);
     QString createTable(const Stmt *s);
+    void declareTable(const Stmt *s);
+    static QString createdKey(const TableRef &t);
 };
 
 } // namespace vel::tsql

@@ -66,6 +66,40 @@ QString dateAddOverflow() { return QStringLiteral("Adding a value to a 'datetime
 
 QString incorrectSyntaxNear(const QString &near) { return QStringLiteral("Incorrect syntax near '%1'.").arg(near); }
 
+QString incorrectSyntaxNearKeyword(const QString &keyword)
+{
+    return QStringLiteral("Incorrect syntax near the keyword '%1'.").arg(keyword);
+}
+
+QString duplicateKey(const QString &kind, const QString &constraint, const QString &object)
+{
+    return QStringLiteral("Violation of %1 constraint '%2'. Cannot insert duplicate key in object '%3'.")
+        .arg(kind, constraint, object);
+}
+
+QString duplicateKeyRow(const QString &object, const QString &index)
+{
+    return QStringLiteral("Cannot insert duplicate key row in object '%1' with unique index '%2'.").arg(object, index);
+}
+
+QString nullNotAllowed(const QString &column, const QString &qualified, const QString &statement)
+{
+    return QStringLiteral("Cannot insert the value NULL into column '%1', table '%2'; column does not allow nulls. %3 "
+                          "fails.")
+        .arg(column, qualified, statement);
+}
+
+QString constraintConflict(const QString &statement, const QString &kind, const QString &constraint,
+                           const QString &database, const QString &object, const QString &column)
+{
+    QString m = QStringLiteral("The %1 statement conflicted with the %2 constraint \"%3\". The conflict occurred in "
+                               "database \"%4\", table \"%5\"")
+                    .arg(statement, kind, constraint, database, object);
+    if (!column.isEmpty())
+        m += QStringLiteral(", column '%1'").arg(column);
+    return m + QLatin1Char('.');
+}
+
 QString orderByNotInSelectList()
 {
     return QStringLiteral("ORDER BY items must appear in the select list if the statement contains a UNION, INTERSECT "
@@ -119,6 +153,9 @@ const Known kKnown[] = {
     {515, u"Cannot insert the value NULL into column '*', table '*'; column does not allow nulls. * fails."},
     {2627, u"Violation of * constraint '*'. Cannot insert duplicate key in object '*'.*"},
     {2601, u"Cannot insert duplicate key row in object '*' with unique index '*'.*"},
+    {547,
+     u"The * statement conflicted with the * constraint \"*\". The conflict occurred in database \"*\", table "
+     u"\"*\"*."},
     {8116, u"Argument data type * is invalid for argument * of * function."},
     {402, u"The data types * and * are incompatible in the * operator."},
     {195, u"'*' is not a recognized built-in function name."},

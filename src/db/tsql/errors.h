@@ -19,8 +19,19 @@ QString valueOverflow(const char *typeName, const QString &value); // 220
 QString dateOutOfRange();                                          // 242
 QString dateAddOverflow();                                         // 517
 QString incorrectSyntaxNear(const QString &near);                  // 102
+QString incorrectSyntaxNearKeyword(const QString &keyword);        // 156
 QString orderByNotInSelectList();                                  // 104
 QString orderByPositionOutOfRange(const QString &position);        // 108
+
+// Constraint violations, in SQL Server's words. `object` is schema.table
+// ("dbo.T"), `qualified` database.schema.table, `statement` INSERT, UPDATE
+// or DELETE.
+QString duplicateKey(const QString &kind, const QString &constraint, const QString &object);       // 2627
+QString duplicateKeyRow(const QString &object, const QString &index);                              // 2601
+QString nullNotAllowed(const QString &column, const QString &qualified, const QString &statement); // 515
+// 547; `column` empty where the constraint is not on one column.
+QString constraintConflict(const QString &statement, const QString &kind, const QString &constraint,
+                           const QString &database, const QString &object, const QString &column);
 
 // The number SQL Server gives with `message` (one of the messages the layer
 // and its SQL functions raise); 0 for a message it does not know.

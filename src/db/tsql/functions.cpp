@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -722,6 +723,209 @@ void fnExactArith(sqlite3_context *c, int, sqlite3_value **a)
     resultScaled(c, r, s);
 }
 
+// A decimal value for comparing exactly: 0.digits x 10^exp (no leading or
+// trailing zeros in digits; empty digits for zero). Numbers SQLite keeps are
+// read with the 15 digits a double carries of the decimal it stands for.
+struct DecKey {
+    bool neg = false;
+    std::string digits;
+    int exp = 0;
+};
+
+bool decKeyOfText(std::string_view s, DecKey &k)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    k = DecKey();
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        k.neg = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    bool point = false, any = false;
+    int intDigits = 0;
+    for (const char ch : s) {
+        if (ch == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (ch < '0' || ch > '9')
+            return false;
+        any = true;
+        if (k.digits.empty() && ch == '0') {
+            if (point)
+                --k.exp; // a leading zero after the point
+            continue;
+        }
+        k.digits += ch;
+        if (!point)
+            ++intDigits;
+    }
+    if (!any)
+        return false;
+    k.exp += intDigits;
+    while (!k.digits.empty() && k.digits.back() == '0')
+        k.digits.pop_back();
+    if (k.digits.empty()) {
+        k.neg = false;
+        k.exp = 0;
+    }
+    return true;
+}
+
+bool decKeyOf(sqlite3_value *v, DecKey &k)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: {
+        const QByteArray t = intToText(sqlite3_value_int64(v));
+        return decKeyOfText(std::string_view(t.constData(), size_t(t.size())), k);
+    }
+    case SQLITE_FLOAT: {
+        const double d = sqlite3_value_double(v);
+        if (!std::isfinite(d))
+            return false;
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14e", d); // d.dddddddddddddde+xx
+        const char *e = std::strchr(buf, 'e');
+        if (!e)
+            return false;
+        const std::string mantissa(buf, size_t(e - buf));
+        if (!decKeyOfText(mantissa, k))
+            return false;
+        if (!k.digits.empty())
+            k.exp += std::atoi(e + 1);
+        return true;
+    }
+    case SQLITE_NULL: return false;
+    default: return decKeyOfText(textOf(v), k);
+    }
+}
+
+int compareDecKeys(const DecKey &a, const DecKey &b)
+{
+    const int sa = a.digits.empty() ? 0 : a.neg ? -1 : 1;
+    const int sb = b.digits.empty() ? 0 : b.neg ? -1 : 1;
+    if (sa != sb)
+        return sa < sb ? -1 : 1;
+    if (sa == 0)
+        return 0;
+    int c = a.exp != b.exp ? (a.exp < b.exp ? -1 : 1) : a.digits.compare(b.digits);
+    c = c < 0 ? -1 : c > 0 ? 1 : 0;
+    return sa < 0 ? -c : c;
+}
+
+// tsql_dcmp(a, b): -1, 0 or 1 as the decimals a and b compare, either of
+// which may be exact text of more digits than a double keeps.
+void fnDecCompare(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL || sqlite3_value_type(a[1]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    DecKey x, y;
+    if (!decKeyOf(a[0], x) || !decKeyOf(a[1], y))
+        return error(c, decimalConversionFailed());
+    sqlite3_result_int(c, compareDecKeys(x, y));
+}
+
+// tsql_dkey(x): a blob that sorts as the decimal x does (ORDER BY of values
+// that may be exact text). Sign class, then the exponent, then the digits;
+// negative values have both inverted and a terminator, so that -1.2 sorts
+// after -1.23.
+void fnDecKey(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    DecKey k;
+    if (!decKeyOf(a[0], k))
+        return error(c, decimalConversionFailed());
+    QByteArray out;
+    if (k.digits.empty()) {
+        out.append(char(1));
+    } else if (!k.neg) {
+        out.append(char(2));
+        out.append(char(std::clamp(k.exp + 128, 0, 255)));
+        out.append(k.digits.data(), qsizetype(k.digits.size()));
+    } else {
+        out.append(char(0));
+        out.append(char(255 - std::clamp(k.exp + 128, 0, 255)));
+        for (const char d : k.digits)
+            out.append(char('9' - d + 1));
+        out.append(char(0xFF));
+    }
+    sqlite3_result_blob(c, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// tsql_dsum(x, scale): SUM of decimals at `scale` decimals, exactly, into
+// DECIMAL(38, scale) (overflow past 38 digits is SQL Server's 8115).
+struct DecSum {
+    Scaled total = 0;
+    int scale = 0;
+    bool any = false;
+    bool failed = false;
+};
+
+void decSumStep(sqlite3_context *c, int, sqlite3_value **a)
+{
+    auto *st = static_cast<DecSum *>(sqlite3_aggregate_context(c, sizeof(DecSum)));
+    if (!st || st->failed || sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return;
+    st->scale = std::clamp(sqlite3_value_int(a[1]), 0, 38);
+    Scaled v = 0;
+    if (!scaledOf(a[0], st->scale, v)) {
+        st->failed = true;
+        return error(c, decimalConversionFailed());
+    }
+    const Scaled limit = pow10(38);
+    if (__builtin_add_overflow(st->total, v, &st->total) || st->total >= limit || st->total <= -limit) {
+        st->failed = true;
+        return error(c, QStringLiteral("Arithmetic overflow error converting expression to data type numeric."));
+    }
+    st->any = true;
+}
+
+void decSumFinal(sqlite3_context *c)
+{
+    auto *st = static_cast<DecSum *>(sqlite3_aggregate_context(c, 0));
+    if (!st || !st->any || st->failed)
+        return sqlite3_result_null(c);
+    resultScaled(c, st->total, st->scale);
+}
+
+// tsql_dmin(x) and tsql_dmax(x): MIN and MAX of decimals that may be exact text.
+struct DecBest {
+    sqlite3_value *best = nullptr;
+};
+
+template <bool Max>
+void decBestStep(sqlite3_context *c, int, sqlite3_value **a)
+{
+    auto *st = static_cast<DecBest *>(sqlite3_aggregate_context(c, sizeof(DecBest)));
+    if (!st || sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return;
+    DecKey x;
+    if (!decKeyOf(a[0], x))
+        return error(c, decimalConversionFailed());
+    if (st->best) {
+        DecKey b;
+        decKeyOf(st->best, b);
+        const int cmp = compareDecKeys(x, b);
+        if (Max ? cmp <= 0 : cmp >= 0)
+            return;
+        sqlite3_value_free(st->best);
+    }
+    st->best = sqlite3_value_dup(a[0]);
+}
+
+void decBestFinal(sqlite3_context *c)
+{
+    auto *st = static_cast<DecBest *>(sqlite3_aggregate_context(c, 0));
+    if (!st || !st->best)
+        return sqlite3_result_null(c);
+    sqlite3_result_value(c, st->best);
+    sqlite3_value_free(st->best);
+    st->best = nullptr;
+}
+
 // tsql_can(value, kind, a, b): whether CAST would convert the value (for
 // TRY_CAST and TRY_CONVERT). kind 1 int (a: 0 int, 1 tinyint, 2 smallint),
 // 2 bigint, 3 decimal(a, b), 4 float, 5 bit, 6 datetime or date (a: style),
@@ -1376,6 +1580,8 @@ bool registerFunctions(sqlite3 *db, NowFunction now, QString *errorText)
         {"tsql_ovf", 2, fnOvf},
         {"tsql_top", 1, fnTop},
         {"tsql_narrow", 2, fnNarrow},
+        {"tsql_dcmp", 2, fnDecCompare},
+        {"tsql_dkey", 1, fnDecKey},
     };
     static const Def pure[] = {
         {"tsql_dstr", 2, fnDStr},
@@ -1402,6 +1608,23 @@ bool registerFunctions(sqlite3 *db, NowFunction now, QString *errorText)
     for (const Def &d : pure) {
         rc = sqlite3_create_function_v2(db, d.name, d.args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                         nullptr, d.fn, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return fail(rc);
+    }
+    struct Aggregate {
+        const char *name;
+        int args;
+        Fn step;
+        void (*final)(sqlite3_context *);
+    };
+    static const Aggregate aggregates[] = {
+        {"tsql_dsum", 2, decSumStep, decSumFinal},
+        {"tsql_dmin", 1, decBestStep<false>, decBestFinal},
+        {"tsql_dmax", 1, decBestStep<true>, decBestFinal},
+    };
+    for (const Aggregate &d : aggregates) {
+        rc = sqlite3_create_function_v2(db, d.name, d.args, SQLITE_UTF8 | SQLITE_INNOCUOUS, nullptr, nullptr, d.step,
+                                        d.final, nullptr);
         if (rc != SQLITE_OK)
             return fail(rc);
     }

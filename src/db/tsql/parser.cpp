@@ -100,10 +100,12 @@ private:
     {
         if (t.kind == Token::End)
             throw ParseError{QStringLiteral("Incorrect syntax near the end of the statement.")};
+        if (t.kind == Token::Word && t.reserved)
+            throw ParseError{incorrectSyntaxNearKeyword(t.text)};
         QString near = t.text;
         if (t.kind == Token::String)
             near = QLatin1Char('\'') + t.text + QLatin1Char('\'');
-        throw ParseError{fmt(u"Incorrect syntax near '%1'.", {sv(near)})};
+        throw ParseError{incorrectSyntaxNear(near)};
     }
     [[noreturn]] void unsupported(const QString &what) const
     {

@@ -114,7 +114,12 @@ void Translator::setDatabase(sqlite3 *db)
 
 void Translator::setCurrentDatabase(const QString &name)
 {
+    // Translations read the name only to tell it from other databases'
+    // names, regardless of case: the same name keeps them.
+    const bool same = name.compare(m_currentDatabase, Qt::CaseInsensitive) == 0;
     m_currentDatabase = name;
+    if (same)
+        return;
     m_cache.clear();
     m_shapes.clear();
 }

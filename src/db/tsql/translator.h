@@ -31,6 +31,7 @@ public:
     // The name of the database the statements run in: db.schema.table names
     // of any other database are not found.
     void setCurrentDatabase(const QString &name);
+    const QString &currentDatabase() const { return m_currentDatabase; }
 
     // The translation of `sql`, from the cache when it was seen before.
     // Texts that differ only in the values of their strings (the same
