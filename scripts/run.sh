@@ -17,7 +17,7 @@
 #
 # Without a display ($DISPLAY empty) the terminal runs under Xvfb, a picture
 # of the home screen is saved to screenshots/home.png (VEL_SCREENSHOT), and
-# the script stops.
+# the script stops. VEL_SCREEN_SIZE (e.g. 1280x1024) sets the Xvfb screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -102,7 +102,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   mkdir -p "$(dirname "$SHOT")"
   echo "No display: running under Xvfb; the home screen is saved to $SHOT"
   status=0
-  xvfb-run -a -s "-screen 0 1920x1080x24" \
+  xvfb-run -a -s "-screen 0 ${VEL_SCREEN_SIZE:-1920x1080}x24" \
     "$BIN" --program-folder "$RUN_DIR" --screenshot "$SHOT" "$@" || status=$?
   if [ "$status" -eq 0 ] && [ -f "$SHOT" ]; then
     echo "Home screen picture: $SHOT"

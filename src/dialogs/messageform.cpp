@@ -5,6 +5,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vel::dialogs {
@@ -55,8 +56,19 @@ TouchButton *MessageForm::cancelButton(const QString &objectName, const QString 
 void MessageForm::loadAt(const QString &screenName, double fx, double fy)
 {
     loadScaled();
+    // The form keeps the place it has on the design-size screen, taken by
+    // its centre so that a form centred there stays centred on any panel.
     const QRect screen = vel::ui::screenGeometryOf(screenName);
-    move(screen.left() + int(std::lround(screen.width() * fx)), screen.top() + int(std::lround(screen.height() * fy)));
+    const QSize design = vel::ui::designSize();
+    const QSize own = formDesignSize();
+    const double cx = (design.width() * fx + own.width() / 2.0) / design.width();
+    const double cy = (design.height() * fy + own.height() / 2.0) / design.height();
+    QPoint at(screen.left() + int(std::lround(screen.width() * cx - width() / 2.0)),
+              screen.top() + int(std::lround(screen.height() * cy - height() / 2.0)));
+    // Never past the screen's edges.
+    at.setX(std::clamp(at.x(), screen.left(), std::max(screen.left(), screen.right() + 1 - width())));
+    at.setY(std::clamp(at.y(), screen.top(), std::max(screen.top(), screen.bottom() + 1 - height())));
+    move(at);
 }
 
 } // namespace vel::dialogs

@@ -28,8 +28,9 @@ protected:
     vel::ui::TouchButton *confirmButton(const QString &objectName, const QString &caption, const QRect &rect);
     vel::ui::TouchButton *cancelButton(const QString &objectName, const QString &caption, const QRect &rect);
 
-    // Scales to the display and moves the form's top-left corner to
-    // (screen left + width * fx, screen top + height * fy) of the named screen.
+    // Scales to the display and places the form where its top-left corner
+    // stands at (width * fx, height * fy) on the named screen at design size:
+    // its centre keeps its proportional place on the screen, inside it.
     void loadAt(const QString &screenName, double fx, double fy);
 };
 

@@ -224,6 +224,7 @@ void frm_S_dayReport::buildControls()
     ss = new vel::grid::SpreadView(this);
     ss->setObjectName(QStringLiteral("ss"));
     ss->setGeometry(kMargin, kGridTop, kDesignWidth - 2 * kMargin, kGridHeight);
+    shareSpareHeightWith(ss);
 
     m_equipmentArray = new TouchButtonArray(this);
     const int width = (kDesignWidth - 2 * kMargin - (kMachinesPerRow - 1) * kGap) / kMachinesPerRow;

@@ -127,6 +127,7 @@ void GeneralListScreen::buildControls()
     ss = new vel::grid::SpreadView(this);
     ss->setObjectName(QStringLiteral("ss"));
     ss->setGeometry(kMargin, kGridTop, kDesignWidth - 2 * kMargin, kGridHeight);
+    shareSpareHeightWith(ss);
 
     m_equipmentArray = new TouchButtonArray(this);
     for (int i = 0; i < kEquipmentButtons; ++i) {

@@ -87,8 +87,10 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
             if (index.data(SpreadModel::MultiLineRole).toBool()) {
                 painter->drawText(textRect, align | Qt::TextWordWrap, text);
             } else {
-                const QString shown = option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width());
-                painter->drawText(textRect, align, shown);
+                const QFont font = fittedCellFont(option.font, text, textRect.width());
+                const QFontMetrics metrics(font);
+                painter->setFont(font);
+                painter->drawText(textRect, align, metrics.elidedText(text, Qt::ElideRight, textRect.width()));
             }
         }
     }
@@ -101,6 +103,22 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     }
     painter->restore();
 }
+
+QFont SpreadDelegate::fittedCellFont(const QFont &font, const QString &text, int width)
+{
+    QFont fitted = font;
+    if (font.pointSizeF() <= 0 || QFontMetrics(font).horizontalAdvance(text) <= width)
+        return fitted;
+    const double floor = font.pointSizeF() * 0.8;
+    while (fitted.pointSizeF() - 0.5 >= floor) {
+        fitted.setPointSizeF(fitted.pointSizeF() - 0.5);
+        if (QFontMetrics(fitted).horizontalAdvance(text) <= width)
+            break;
+    }
+    return fitted;
+}
+
+int SpreadDelegate::textWidthOf(int cellWidth) { return cellWidth - 2 * kTextMargin; }
 
 QWidget *SpreadDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                       const QModelIndex &index) const

@@ -20,6 +20,13 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
 
+    // The font a one-line cell text is drawn with in `width` pixels: the
+    // cell's own, or down to a fifth smaller when that makes it fit (a cut
+    // number reads as another number); the text is cut only past that.
+    static QFont fittedCellFont(const QFont &font, const QString &text, int width);
+    // Room a cell's text has: the cell less its margins.
+    static int textWidthOf(int cellWidth);
+
 private:
     SpreadView *m_view;
 };

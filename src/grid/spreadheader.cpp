@@ -36,8 +36,8 @@ QFont SpreadColumnHeader::headerFont(int headerRow) const
     if (!m_model)
         return f;
     const SpreadModel::HeaderRowStyle s = m_model->headerRowStyle(headerRow);
-    if (s.fontSize > f.pointSizeF())
-        f.setPointSizeF(s.fontSize);
+    if (s.fontSize * m_scale > f.pointSizeF())
+        f.setPointSizeF(s.fontSize * m_scale);
     if (s.bold >= 0)
         f.setBold(s.bold != 0);
     return f;
@@ -103,7 +103,7 @@ int SpreadColumnHeader::headerRowHeight(int headerRow) const
 {
     int h = -1;
     if (m_model)
-        h = m_model->headerRowStyle(headerRow).height;
+        h = qRound(m_model->headerRowStyle(headerRow).height * m_scale);
     if (h <= 0)
         h = QFontMetrics(headerFont(headerRow)).height() + 10;
     return qMax(h, captionsHeight(headerRow));
@@ -161,8 +161,8 @@ void SpreadColumnHeader::paintCaption(QPainter &p, const QRect &rect, const QStr
                                       int sortMark) const
 {
     paintHeaderCell(p, rect);
-    const QRect textRect = rect.adjusted(kCaptionMarginX, kCaptionMarginY, -kCaptionMarginX - (sortMark ? 12 : 0),
-                                         -kCaptionMarginY);
+    const QRect textRect =
+        rect.adjusted(kCaptionMarginX, kCaptionMarginY, -kCaptionMarginX - (sortMark ? 12 : 0), -kCaptionMarginY);
     if (!text.isEmpty() && textRect.width() > 0 && textRect.height() > 0) {
         // The row is as tall as its captions need; a word wider than its
         // column is drawn smaller rather than cut.

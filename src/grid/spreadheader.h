@@ -15,6 +15,8 @@ public:
     explicit SpreadColumnHeader(QWidget *parent = nullptr);
 
     void setSpreadModel(SpreadModel *model) { m_model = model; }
+    // Header rows' own heights and font sizes are at design size.
+    void setDisplayScale(double scale) { m_scale = scale; }
     // Height of one header row in pixels (the last row takes what is left):
     // the row's own height, or more where a caption needs it (a two-line
     // caption, or one wrapped in a narrow column) at the header's font.
@@ -41,6 +43,7 @@ private:
     int captionsHeight(int headerRow) const;
 
     SpreadModel *m_model = nullptr;
+    double m_scale = 1.0;
     // Per header row, the height its captions need (measured on demand).
     mutable QList<int> m_captionHeights;
 };

@@ -3,14 +3,17 @@
 #include "spreadheader.h"
 #include "spreadmodel.h"
 #include "spreadpalette.h"
+#include "ui/housestyle.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScrollBar>
 #include <QScroller>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 
 namespace vel::grid {
 
@@ -31,6 +34,42 @@ public:
         case PM_ScrollBarExtent: return kScrollBarExtent;
         case PM_ScrollBarSliderMin: return kScrollBarSliderMin;
         default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    // The arrow buttons: the style's own arrow is a few pixels wide inside a
+    // finger-sized button; here it is drawn over them at half the button.
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        if (control != CC_ScrollBar || !bar)
+            return;
+        for (const SubControl part : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
+            const QRect r = subControlRect(control, option, part, widget);
+            if (r.isEmpty())
+                continue;
+            const bool pressed = (bar->activeSubControls & part) && (bar->state & State_Sunken);
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            painter->setPen(QColor(120, 130, 200));
+            painter->setBrush(pressed ? QColor(150, 162, 236) : QColor(206, 212, 250));
+            painter->drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
+            const double half = std::min(r.width(), r.height()) * 0.25;
+            const QPointF c = QRectF(r).center();
+            const double dir = part == SC_ScrollBarAddLine ? 1 : -1;
+            QPolygonF arrow;
+            if (bar->orientation == Qt::Vertical)
+                arrow << QPointF(c.x() - half, c.y() - dir * half * 0.5)
+                      << QPointF(c.x() + half, c.y() - dir * half * 0.5) << QPointF(c.x(), c.y() + dir * half * 0.8);
+            else
+                arrow << QPointF(c.x() - dir * half * 0.5, c.y() - half)
+                      << QPointF(c.x() - dir * half * 0.5, c.y() + half) << QPointF(c.x() + dir * half * 0.8, c.y());
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(bar->state & State_Enabled ? QColor(40, 52, 120) : QColor(150, 155, 175));
+            painter->drawPolygon(arrow);
+            painter->restore();
         }
     }
 
@@ -100,7 +139,7 @@ SpreadView::SpreadView(QWidget *parent) : QTableView(parent)
     setCornerButtonEnabled(false);
     setTabKeyNavigation(true);
 
-    m_rowHeader->setDefaultSectionSize(m_rowHeight);
+    m_rowHeader->setDefaultSectionSize(shownRowHeight(m_rowHeight));
     m_colHeader->setDefaultSectionSize(80);
 
     // Kinetic scrolling: dragging the cells scrolls them. A touch arrives as
@@ -171,7 +210,37 @@ void SpreadView::setColWidth(int col, double units) { m_model->setColWidth(col, 
 bool SpreadView::colHidden(int col) const { return m_model->colHidden(col); }
 void SpreadView::setColHidden(int col, bool hidden) { m_model->setColHidden(col, hidden); }
 
-double SpreadView::columnUnitPixels() const { return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')); }
+double SpreadView::columnUnitPixels() const
+{
+    // The digit of the design-size font, scaled: a small font's hinted digit
+    // is relatively wider, and columns must shrink exactly with their frame.
+    QFont design = font();
+    if (design.pixelSize() > 0)
+        design.setPixelSize(qMax(1, qRound(design.pixelSize() / m_scale)));
+    else
+        design.setPointSizeF(design.pointSizeF() / m_scale);
+    return QFontMetricsF(design).horizontalAdvance(QLatin1Char('0')) * m_scale;
+}
+
+void SpreadView::setDisplayScale(double scale)
+{
+    if (scale <= 0 || qFuzzyCompare(scale, m_scale))
+        return;
+    m_scale = scale;
+    m_colHeader->setDisplayScale(scale);
+    m_rowHeader->setDefaultSectionSize(shownRowHeight(m_rowHeight));
+    for (auto it = m_rowDesignHeights.cbegin(); it != m_rowDesignHeights.cend(); ++it)
+        if (it.key() < maxRows())
+            QTableView::setRowHeight(it.key(), shownRowHeight(it.value()));
+    requestColumns();
+    m_colHeader->captionsChanged();
+    updateGeometries();
+}
+
+int SpreadView::shownRowHeight(int designPixels) const
+{
+    return qMax(qRound(designPixels * m_scale), vel::ui::fingerPixels());
+}
 
 void SpreadView::requestColumns()
 {
@@ -221,7 +290,17 @@ void SpreadView::fillFrame()
         if (!m_colHeader->isSectionHidden(li) && li != stretch)
             used += columnWidth(li);
     const int own = qRound(m_model->colWidth(stretch + 1) * unit);
-    const int want = qMax(own, viewport()->width() - used);
+    const int room = viewport()->width() - used;
+    // Columns that fit the frame at design size can overflow it by a little:
+    // when rows outgrow the frame the finger-wide scroll bar takes its width,
+    // and scaled down the frame line and that bar keep their pixels while
+    // each column is rounded. The stretch column gives that little up (down
+    // to half its own width) rather than the grid growing a sideways bar.
+    const int fixedPixels =
+        2 * frameWidth() + (verticalScrollBar()->isVisibleTo(this) ? verticalScrollBar()->width() : 0);
+    const int allowance = fixedPixels + m_colHeader->count() + 1;
+    const bool squeeze = room < own && own - room <= allowance && room >= own / 2;
+    const int want = squeeze ? room : qMax(own, room);
     if (columnWidth(stretch) != want)
         setColumnWidth(stretch, want);
 }
@@ -257,11 +336,14 @@ void SpreadView::setRowHeight(int row, int pixels)
     pixels = qMax(1, pixels);
     if (row == -1) {
         m_rowHeight = pixels;
-        m_rowHeader->setDefaultSectionSize(pixels);
+        m_rowDesignHeights.clear();
+        m_rowHeader->setDefaultSectionSize(shownRowHeight(pixels));
         return;
     }
-    if (row >= 1 && row <= maxRows())
-        QTableView::setRowHeight(row - 1, pixels);
+    if (row >= 1 && row <= maxRows()) {
+        m_rowDesignHeights.insert(row - 1, pixels);
+        QTableView::setRowHeight(row - 1, shownRowHeight(pixels));
+    }
 }
 
 bool SpreadView::rowHidden(int row) const { return row >= 1 && row <= maxRows() && isRowHidden(row - 1); }
@@ -316,8 +398,10 @@ void SpreadView::setSheetFont(double pointSize, bool bold)
     QFont f(QStringLiteral("Arial"));
     f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("NanumGothic"),
                    QStringLiteral("Noto Sans CJK KR"), QStringLiteral("Malgun Gothic")});
+    // Given at design size: a grid set up after its form was scaled (a
+    // dialog that fills itself when it opens) gets it scaled as well.
     if (pointSize > 0)
-        f.setPointSizeF(pointSize);
+        f.setPointSizeF(pointSize * m_scale);
     f.setBold(bold);
     setFont(f);
 }

@@ -19,6 +19,7 @@
 
 #include "db/engine.h"
 
+#include <QHash>
 #include <QTableView>
 
 namespace vel::grid {
@@ -30,6 +31,9 @@ class SpreadDelegate;
 
 class SpreadView : public QTableView {
     Q_OBJECT
+    // The factor the form's resizer scaled this grid by (1 at design size):
+    // row heights, header rows and column units follow it, fonts come scaled.
+    Q_PROPERTY(double displayScale READ displayScale WRITE setDisplayScale)
 public:
     explicit SpreadView(QWidget *parent = nullptr);
     ~SpreadView() override;
@@ -63,9 +67,13 @@ public:
     // Pixels of one column-width unit: the width of a digit in the sheet font.
     double columnUnitPixels() const;
 
-    // Rows.
+    double displayScale() const { return m_scale; }
+    void setDisplayScale(double scale);
+
+    // Rows. Heights are given at design size; a row is shown at that height
+    // scaled, and never shorter than a finger (vel::ui::fingerPixels).
     int defaultRowHeight() const { return m_rowHeight; }
-    int rowHeight(int row) const;
+    int rowHeight(int row) const;           // as shown
     void setRowHeight(int row, int pixels); // -1: every row, also rows added later
     bool rowHidden(int row) const;
     void setRowHidden(int row, bool hidden);
@@ -163,7 +171,11 @@ private:
     SpreadColumnHeader *m_colHeader = nullptr;
     SpreadRowHeader *m_rowHeader = nullptr;
     SpreadDelegate *m_delegate = nullptr;
+    int shownRowHeight(int designPixels) const;
+
     int m_rowHeight = 35;
+    QHash<int, int> m_rowDesignHeights; // rows given their own height (0-based)
+    double m_scale = 1.0;
     int m_operationMode = 0;
     bool m_sortOnHeaderClick = false;
     bool m_userResize = true;

@@ -225,6 +225,7 @@ frm_S_jajutest::frm_S_jajutest(QWidget *parent) : vel::ui::TouchScreen(parent)
     ss = new vel::grid::SpreadView(this);
     ss->setObjectName(QStringLiteral("ss"));
     ss->setGeometry(10, 396, 1900, 634);
+    shareSpareHeightWith(ss);
 
     connect(ss, &vel::grid::SpreadView::cellClicked, this, &frm_S_jajutest::ss_Click);
     connect(ss, &vel::grid::SpreadView::cellChanged, this, &frm_S_jajutest::ss_Change);

@@ -116,6 +116,7 @@ void ReportScreen::buildControls()
     ss = new vel::grid::SpreadView(this);
     ss->setObjectName(QStringLiteral("ss"));
     ss->setGeometry(contentArea());
+    shareSpareHeightWith(ss);
 
     connect(m_processArray, &TouchButtonArray::clicked, this, &ReportScreen::btnEquipment_Click);
     connect(btnFind, &QAbstractButton::clicked, this, &ReportScreen::btnFind_Click);

@@ -121,6 +121,15 @@ double displayScale()
     return std::min(double(r.width()) / kDesignWidth, double(r.height()) / kDesignHeight);
 }
 
+int fingerPixels()
+{
+    constexpr double kFingerMm = 7.0;
+    constexpr double kPanelDiagonalMm = 15 * 25.4;
+    const QRect r = displayGeometry();
+    const double pixelsPerMm = std::hypot(double(r.width()), double(r.height())) / kPanelDiagonalMm;
+    return int(std::ceil(kFingerMm * pixelsPerMm));
+}
+
 QColor readableTextOn(const QColor &background)
 {
     auto channel = [](int c) {

@@ -40,6 +40,10 @@ void setDisplaySizeOverride(const QSize &size);
 // One factor that fits the design size into the display without clipping
 // (the smaller of the two axis factors).
 double displayScale();
+// The least height, in pixels of the display, of a row or key a gloved
+// finger must hit: 7 mm on a 15-inch panel of the display's pixel size (the
+// smallest panel the terminal is sold for, so the strictest pitch).
+int fingerPixels();
 
 // A colour given as the 24-bit number red + 256 * green + 65536 * blue.
 inline QColor colorFromBgr(quint32 value)

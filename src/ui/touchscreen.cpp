@@ -35,6 +35,14 @@ void TouchScreen::setVisible(bool visible)
     QWidget::setVisible(visible);
 }
 
+void TouchScreen::shareSpareHeightWith(QWidget *w)
+{
+    const QRect design(w->mapTo(this, QPoint(0, 0)), w->size());
+    QList<int> lines = m_resizer->stretchLines();
+    lines.append(design.center().y());
+    m_resizer->setStretchLines(lines);
+}
+
 void TouchScreen::fitToDisplay()
 {
     m_fitted = true;

@@ -1,8 +1,9 @@
 #pragma once
 // The base of every full screen of the terminal: a borderless window laid
 // out at 1920 x 1040 whose controls are scaled to the display when it is
-// shown, placed at the top-left corner, with the one-second clock every
-// screen runs (it keeps ticking while a modal dialog is open).
+// shown (one factor for geometry and fonts, see resizer.h), filling the
+// display from its top-left corner, with the one-second clock every screen
+// runs (it keeps ticking while a modal dialog is open).
 
 #include <QWidget>
 
@@ -22,6 +23,12 @@ public:
     QTimer *clockTimer() const { return m_clock; }
 
     void setVisible(bool visible) override;
+
+    // On a panel taller than the design's proportion, `w` (a grid placed at
+    // design coordinates, before the screen is first shown) takes a share of
+    // the spare height: it grows and what lies below it moves down. A screen
+    // that names none is centred with the house background around it.
+    void shareSpareHeightWith(QWidget *w);
 
     // One tick of the clock now, outside the timer: while a statement waits
     // for the database no timer runs (a timer's handler could reach the

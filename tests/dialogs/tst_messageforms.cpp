@@ -86,7 +86,7 @@ private slots:
         QTest::addColumn<QColor>("background");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("screen");
-        QTest::addColumn<double>("at"); // top-left = screen size * at
+        QTest::addColumn<double>("at"); // top-left = screen size * at, at design size
         const QString home = QStringLiteral("frm_S_jakupjisi_list_Velmorak");
         const QString general = QStringLiteral("frm_S_jakupjisi_list");
         const QColor blue(19, 150, 227);
@@ -122,7 +122,12 @@ private slots:
             QLabel deleteType;
             auto dlg = makeForm(form, pop, &deleteType);
             QCOMPARE(dlg->objectName(), form);
-            QCOMPARE(dlg->pos(), QPoint(qRound(base.width() * at), qRound(base.height() * at)));
+            // Where the design-size screen has its top-left corner, its
+            // centre kept in proportion on a screen of another size.
+            const QSize own = dlg->size();
+            QCOMPARE(dlg->pos(),
+                     QPoint(qRound(base.width() * (at + own.width() / 2.0 / 1920) - own.width() / 2.0),
+                            qRound(base.height() * (at + own.height() / 2.0 / 1040) - own.height() / 2.0)));
             QVERIFY(dlg->windowFlags() & Qt::FramelessWindowHint);
             QVERIFY(dlg->windowFlags() & Qt::WindowStaysOnTopHint);
             QCOMPARE(dlg->palette().color(QPalette::Window), background);

@@ -65,32 +65,93 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void resizerScalesGeometryPerAxisAndFontsByTheSmallerFactor_data()
+    // One factor for geometry and fonts; the spare room goes across the
+    // stretch lines, else around the design (centred).
+    void resizerScalesByOneFactorAndSharesTheSpareRoom_data()
     {
         QTest::addColumn<QSize>("formSize");
-        QTest::addColumn<QRect>("expected");
-        QTest::addColumn<qreal>("expectedPoints");
-        // Design: form 1000 x 500, child at (100, 50, 200, 40), 20 pt.
-        QTest::newRow("same") << QSize(1000, 500) << QRect(100, 50, 200, 40) << 20.0;
-        QTest::newRow("double") << QSize(2000, 1000) << QRect(200, 100, 400, 80) << 40.0;
-        QTest::newRow("wide") << QSize(2000, 500) << QRect(200, 50, 400, 40) << 20.0;
-        QTest::newRow("small") << QSize(683, 384) << QRect(68, 38, 137, 31) << 20.0 * 0.683;
+        QTest::addColumn<QList<int>>("lines");
+        QTest::addColumn<QRect>("above");  // (100, 50, 200, 40)
+        QTest::addColumn<QRect>("grid");   // (0, 200, 1000, 200): across the line at 300
+        QTest::addColumn<QRect>("below");  // (100, 450, 200, 40)
+        QTest::addColumn<QRect>("panel");  // (500, 420, 400, 60), its child at (10, 10, 100, 20)
+        QTest::addColumn<qreal>("points"); // 20 at design
+        const QList<int> none;
+        const QList<int> line{300};
+        QTest::newRow("same") << QSize(1000, 500) << line << QRect(100, 50, 200, 40) << QRect(0, 200, 1000, 200)
+                              << QRect(100, 450, 200, 40) << QRect(500, 420, 400, 60) << 20.0;
+        QTest::newRow("double") << QSize(2000, 1000) << none << QRect(200, 100, 400, 80) << QRect(0, 400, 2000, 400)
+                                << QRect(200, 900, 400, 80) << QRect(1000, 840, 800, 120) << 40.0;
+        // Wider than the design: the same factor, the design in the middle.
+        QTest::newRow("wide") << QSize(2000, 500) << line << QRect(600, 50, 200, 40) << QRect(500, 200, 1000, 200)
+                              << QRect(600, 450, 200, 40) << QRect(1000, 420, 400, 60) << 20.0;
+        // Taller, nothing named to grow: centred, 150 above and below.
+        QTest::newRow("tall centred") << QSize(1000, 800) << none << QRect(100, 200, 200, 40)
+                                      << QRect(0, 350, 1000, 200) << QRect(100, 600, 200, 40)
+                                      << QRect(500, 570, 400, 60) << 20.0;
+        // Taller with a line: the grid takes all 300, what is below moves.
+        QTest::newRow("tall stretched") << QSize(1000, 800) << line << QRect(100, 50, 200, 40)
+                                        << QRect(0, 200, 1000, 500) << QRect(100, 750, 200, 40)
+                                        << QRect(500, 720, 400, 60) << 20.0;
+        // Two lines (the second inside the lowest row) share the spare height.
+        QTest::newRow("two lines") << QSize(1000, 800) << QList<int>{300, 470} << QRect(100, 50, 200, 40)
+                                   << QRect(0, 200, 1000, 350) << QRect(100, 600, 200, 190) << QRect(500, 570, 400, 210)
+                                   << 20.0;
+        // A 5:4 panel: half size, 150 spare below the line.
+        QTest::newRow("five by four") << QSize(500, 400) << line << QRect(50, 25, 100, 20) << QRect(0, 100, 500, 250)
+                                      << QRect(50, 375, 100, 20) << QRect(250, 360, 200, 30) << 10.0;
     }
-    void resizerScalesGeometryPerAxisAndFontsByTheSmallerFactor()
+    void resizerScalesByOneFactorAndSharesTheSpareRoom()
     {
         QFETCH(QSize, formSize);
-        QFETCH(QRect, expected);
-        QFETCH(qreal, expectedPoints);
+        QFETCH(QList<int>, lines);
         QWidget form;
         form.resize(1000, 500);
-        auto *child = new QLabel(QStringLiteral("품번"), &form);
-        child->setGeometry(100, 50, 200, 40);
-        child->setFont(houseFont(20));
+        auto *above = new QLabel(QStringLiteral("품번"), &form);
+        above->setGeometry(100, 50, 200, 40);
+        above->setFont(houseFont(20));
+        auto *grid = new QLabel(&form);
+        grid->setGeometry(0, 200, 1000, 200);
+        auto *below = new QLabel(&form);
+        below->setGeometry(100, 450, 200, 40);
+        auto *panel = new QFrame(&form);
+        panel->setGeometry(500, 420, 400, 60);
+        auto *inPanel = new QLabel(panel);
+        inPanel->setGeometry(10, 10, 100, 20);
         Resizer r(&form, QSize(1000, 500));
+        r.setStretchLines(lines);
         r.capture();
         r.scaleTo(formSize);
-        QCOMPARE(child->geometry(), expected);
-        QVERIFY(qAbs(child->font().pointSizeF() - expectedPoints) < 0.01);
+        QTEST(above->geometry(), "above");
+        QTEST(grid->geometry(), "grid");
+        QTEST(below->geometry(), "below");
+        QTEST(panel->geometry(), "panel");
+        QFETCH(qreal, points);
+        QVERIFY(qAbs(above->font().pointSizeF() - points) < 0.01);
+        // A panel's child keeps its place in the panel, scaled.
+        const double f = points / 20.0;
+        QCOMPARE(inPanel->geometry(), QRect(qRound(10 * f), qRound(10 * f), qRound(100 * f), qRound(20 * f)));
+    }
+
+    void aControlAddedAfterScalingKeepsItsPlace()
+    {
+        QWidget form;
+        form.resize(1000, 500);
+        auto *grid = new QLabel(&form);
+        grid->setGeometry(0, 200, 1000, 200);
+        Resizer r(&form, QSize(1000, 500));
+        r.setStretchLines({300});
+        r.capture();
+        r.scaleTo(QSize(500, 400));
+        // Placed on the scaled form below the grown grid: designed at the
+        // mapping in force, it follows the grid back to design size.
+        auto *late = new QLabel(&form);
+        late->setGeometry(50, 375, 100, 20);
+        r.capture();
+        QCOMPARE(r.designGeometry(late), QRect(100, 450, 200, 40));
+        r.scaleTo(QSize(1000, 500));
+        QCOMPARE(late->geometry(), QRect(100, 450, 200, 40));
+        QCOMPARE(r.scaledRect(QRect(0, 200, 1000, 200)), grid->geometry());
     }
 
     void resizerNeverDrifts()
@@ -141,28 +202,36 @@ private slots:
         QCOMPARE(inPanel->geometry(), QRect(20, 20, 200, 40));
     }
 
-    void touchScreenFillsTheDisplayFromTheTopLeft_data()
+    void touchScreenFillsTheDisplayAndCentresTheDesign_data()
     {
         QTest::addColumn<QSize>("display");
-        QTest::newRow("design") << QSize(1920, 1040);
-        QTest::newRow("full hd") << QSize(1920, 1080);
-        QTest::newRow("small panel") << QSize(1366, 768);
-        QTest::newRow("4k") << QSize(3840, 2160);
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QPoint>("offset"); // where the design's corner lands
+        QTest::newRow("design") << QSize(1920, 1040) << 1.0 << QPoint(0, 0);
+        QTest::newRow("full hd") << QSize(1920, 1080) << 1.0 << QPoint(0, 20);
+        QTest::newRow("small panel") << QSize(1366, 768) << 1366 / 1920.0 << QPoint(0, 14);
+        QTest::newRow("five by four") << QSize(1280, 1024) << 1280 / 1920.0 << QPoint(0, 165);
+        QTest::newRow("4k") << QSize(3840, 2160) << 2.0 << QPoint(0, 40);
+        QTest::newRow("ultra wide") << QSize(2560, 1080) << 1080 / 1040.0 << QPoint(283, 0);
     }
-    void touchScreenFillsTheDisplayFromTheTopLeft()
+    void touchScreenFillsTheDisplayAndCentresTheDesign()
     {
         QFETCH(QSize, display);
+        QFETCH(double, scale);
+        QFETCH(QPoint, offset);
         setDisplaySizeOverride(display);
         CountingScreen s;
         s.show();
         setDisplaySizeOverride(QSize(1920, 1040));
         QVERIFY(s.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(s.geometry(), QRect(QPoint(0, 0), display));
-        const double fx = display.width() / 1920.0, fy = display.height() / 1040.0;
-        QCOMPARE(s.label->geometry(),
-                 QRect(qRound(100 * fx), qRound(50 * fy), qRound(500 * fx) - qRound(100 * fx),
-                       qRound(110 * fy) - qRound(50 * fy)));
-        QVERIFY(qAbs(s.label->font().pointSizeF() - 20 * std::min(fx, fy)) < 0.01);
+        // Label designed at (100, 50, 400, 60), 20 pt: one factor for both.
+        const QRect at = s.label->geometry();
+        QVERIFY2(qAbs(at.x() - (offset.x() + 100 * scale)) <= 1 && qAbs(at.y() - (offset.y() + 50 * scale)) <= 1,
+                 qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+        QVERIFY(qAbs(at.width() - 400 * scale) <= 1 && qAbs(at.height() - 60 * scale) <= 1);
+        QVERIFY(qAbs(s.label->font().pointSizeF() - 20 * scale) < 0.01);
+        QCOMPARE(s.resizer()->scale(), scale);
         // The caption still fits its label at every display size.
         QVERIFY(QFontMetrics(s.label->font()).horizontalAdvance(s.label->text()) <= s.label->width());
     }

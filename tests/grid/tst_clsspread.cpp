@@ -6,6 +6,7 @@
 #include "gridfixture.h"
 
 #include "grid/clsspread.h"
+#include "grid/spreaddelegate.h"
 #include "grid/spreadheader.h"
 #include "grid/spreadmodel.h"
 #include "grid/spreadpalette.h"
@@ -13,6 +14,7 @@
 
 #include "recordingmessagesink.h"
 #include "testfolder.h"
+#include "ui/housestyle.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -106,7 +108,8 @@ private Q_SLOTS:
         QVERIFY(m_view->columnWidth(0) > m_view->columnWidth(14));
         // Row height and the row-header column.
         m_view->setMaxRows(3);
-        QCOMPARE(m_view->rowHeight(2), 35);
+        QCOMPARE(m_view->defaultRowHeight(), 35);
+        QCOMPARE(m_view->rowHeight(2), std::max(35, vel::ui::fingerPixels()));
         QCOMPARE(m_view->verticalHeader()->sizeHint().width(), qRound(5 * m_view->columnUnitPixels()));
     }
 
@@ -850,9 +853,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stretchId");
         QTest::addColumn<QString>("widened");
-        QTest::newRow("none named: the last shown") << "" << "비고";
-        QTest::newRow("product name") << "품명" << "품명";
-        QTest::newRow("a hidden column: the last shown") << "관리번호" << "비고";
+        QTest::newRow("none named: the last shown") << ""
+                                                    << "비고";
+        QTest::newRow("product name") << "품명"
+                                      << "품명";
+        QTest::newRow("a hidden column: the last shown") << "관리번호"
+                                                         << "비고";
     }
     void theSpareWidthGoesToTheStretchColumn()
     {
@@ -875,8 +881,7 @@ private Q_SLOTS:
             else
                 QCOMPARE(m_view->columnWidth(c - 1), own);
         }
-        QCOMPARE(m_view->columnViewportPosition(last - 1) + m_view->columnWidth(last - 1),
-                 m_view->viewport()->width());
+        QCOMPARE(m_view->columnViewportPosition(last - 1) + m_view->columnWidth(last - 1), m_view->viewport()->width());
     }
 
     void insertedAndRemovedRowsKeepTheirStylesAndHeaders()
@@ -905,12 +910,109 @@ private Q_SLOTS:
         QCOMPARE(m_view->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
     }
 
+    // Rows, header rows, fonts of header captions and column units follow
+    // the form's factor; a row never gets shorter than a finger (7 mm on a
+    // 15-inch panel of the display's pixels).
+    void sizesFollowTheFormsFactor_data()
+    {
+        QTest::addColumn<QSize>("display");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("rowHeight");
+        // 35 px rows at design; a finger: 41 px at 1920 x 1080, 31 at
+        // 1280 x 1024, 24 at 1024 x 768.
+        QTest::newRow("full hd") << QSize(1920, 1080) << 1.0 << 41;
+        QTest::newRow("five by four") << QSize(1280, 1024) << 2.0 / 3 << 31;
+        QTest::newRow("small, rows of their own") << QSize(1024, 768) << 1.0 << 35;
+        QTest::newRow("small, scaled") << QSize(1024, 768) << 0.8 << 28;
+        QTest::newRow("small, finger") << QSize(1024, 768) << 0.5 << 24;
+    }
+    void sizesFollowTheFormsFactor()
+    {
+        QFETCH(QSize, display);
+        QFETCH(double, scale);
+        QFETCH(int, rowHeight);
+        vel::ui::setDisplaySizeOverride(display);
+        layOut(*m_spread, workOrderColumns());
+        m_spread->SetHeadInit(0, 14, true, 80);
+        m_view->setMaxRows(3);
+        const double unitAtDesign = m_view->columnUnitPixels();
+        m_view->setProperty("displayScale", scale); // as the form's resizer does
+        QFont scaled = m_view->font();
+        scaled.setPointSizeF(scaled.pointSizeF() * scale);
+        m_view->setFont(scaled);
+        show();
+        vel::ui::setDisplaySizeOverride(QSize());
+        QCOMPARE(m_view->displayScale(), scale);
+        QCOMPARE(m_view->rowHeight(2), rowHeight);
+        QCOMPARE(m_view->columnHeader()->headerRowHeight(0), qRound(80 * scale));
+        QVERIFY(qAbs(m_view->columnHeader()->headerFont(0).pointSizeF() - 14 * scale) < 0.01);
+        QVERIFY(qAbs(m_view->columnUnitPixels() - unitAtDesign * scale) < 0.01);
+        // A sheet font set after the scaling (a dialog filling itself when it
+        // opens) is scaled too.
+        m_view->setSheetFont(16, false);
+        QVERIFY(qAbs(m_view->font().pointSizeF() - 16 * scale) < 0.01);
+    }
+
+    // Columns that fit the frame lose a little of the stretch column rather
+    // than scroll sideways when rows bring the vertical scroll bar; a sheet
+    // really wider than its frame still scrolls.
+    void columnsThatFitDoNotScrollSidewaysForTheScrollBar_data()
+    {
+        QTest::addColumn<int>("spare"); // frame width left by the columns without the bar
+        QTest::addColumn<bool>("sideways");
+        QTest::newRow("just fitting") << 0 << false;
+        QTest::newRow("room for half the bar") << 20 << false;
+        QTest::newRow("wider than the frame") << -200 << true;
+    }
+    void columnsThatFitDoNotScrollSidewaysForTheScrollBar()
+    {
+        QFETCH(int, spare);
+        QFETCH(bool, sideways);
+        layOut(*m_spread, workOrderColumns());
+        m_view->setStretchColumn(m_view->colFromId(QStringLiteral("품명")));
+        int columns = 0;
+        for (int c = 0; c <= m_view->maxCols(); ++c)
+            if (c == 0 || !m_view->isColumnHidden(c - 1))
+                columns += qRound(m_view->colWidth(c) * m_view->columnUnitPixels());
+        m_view->setMaxRows(200);
+        m_view->resize(columns + 2 * m_view->frameWidth() + spare, 400);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+        QApplication::processEvents();
+        QVERIFY(m_view->verticalScrollBar()->isVisible());
+        QCOMPARE(m_view->horizontalScrollBar()->isVisible(), sideways);
+        if (!sideways) {
+            const int last = m_view->maxCols();
+            int right = 0;
+            for (int c = 1; c <= last; ++c)
+                if (!m_view->isColumnHidden(c - 1))
+                    right = m_view->columnViewportPosition(c - 1) + m_view->columnWidth(c - 1);
+            QCOMPARE(right, m_view->viewport()->width());
+        }
+    }
+
+    // A text a little wider than its cell is drawn smaller, not cut; one far
+    // wider is cut, at no less than four fifths of the cell's font.
+    void aTextALittleTooWideIsDrawnSmaller()
+    {
+        const QFont font = m_view->font();
+        const QString text = QStringLiteral("0.0417");
+        const int full = QFontMetrics(font).horizontalAdvance(text);
+        QCOMPARE(SpreadDelegate::fittedCellFont(font, text, full).pointSizeF(), font.pointSizeF());
+        const QFont smaller = SpreadDelegate::fittedCellFont(font, text, full - 4);
+        QVERIFY(smaller.pointSizeF() < font.pointSizeF());
+        QVERIFY(QFontMetrics(smaller).horizontalAdvance(text) <= full - 4);
+        const QFont least = SpreadDelegate::fittedCellFont(font, text, full / 3);
+        QVERIFY(least.pointSizeF() >= font.pointSizeF() * 0.8 - 1e-9);
+        QVERIFY(QFontMetrics(least).horizontalAdvance(text) > full / 3);
+    }
+
     void touchSizes()
     {
         layOut(*m_spread, workOrderColumns());
         m_view->setMaxRows(200);
         show();
-        QCOMPARE(m_view->rowHeight(100), 35);
+        QCOMPARE(m_view->rowHeight(100), std::max(35, vel::ui::fingerPixels()));
         QVERIFY(m_view->verticalScrollBar()->isVisible());
         QCOMPARE(m_view->verticalScrollBar()->width(), 40);
         QCOMPARE(m_view->horizontalScrollBar()->sizeHint().height(), 40);

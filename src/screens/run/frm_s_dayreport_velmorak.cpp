@@ -196,6 +196,7 @@ void frm_S_dayReport_Velmorak::buildControls()
     ss = new vel::grid::SpreadView(this);
     ss->setObjectName(QStringLiteral("ss"));
     ss->setGeometry(10, 532, 1900, 392);
+    shareSpareHeightWith(ss);
 
     // 5. Bottom bar.
     btnAddEm = makeButton(this, "btnAddEm", QStringLiteral("작업자 등록"), QRect(10, 936, 466, 96), 26);

@@ -195,6 +195,8 @@ void frm_S_jakupjisi_list_Velmorak::buildControls()
     ss2 = new vel::grid::SpreadView(this);
     ss2->setObjectName(QStringLiteral("ss2"));
     ss2->setGeometry(10, 684, 1900, 346);
+    shareSpareHeightWith(ss);
+    shareSpareHeightWith(ss2);
 
     connect(btnFind, &QAbstractButton::clicked, this, &frm_S_jakupjisi_list_Velmorak::btnFind_Click);
     connect(btnStart, &QAbstractButton::clicked, this, &frm_S_jakupjisi_list_Velmorak::btnStart_Click);
