@@ -30,6 +30,7 @@
 #include "quality/inspectionsave.h"
 #include "quality/moldsheet.h"
 #include "reports/routesheetplan.h"
+#include "screens/run/jobend.h"
 #include "screens/workorder/jobstart.h"
 
 #include <QMap>
@@ -53,10 +54,7 @@ inline QString generalStep(int r) { return generalOrder(r) + QStringLiteral("-1"
 inline QString ownOrder(int r, int t) { return QStringLiteral("O%1%2").arg(n4(r)).arg(t); }
 inline QString ownStep(int r, int t) { return ownOrder(r, t) + QStringLiteral("-1"); }
 // Yesterday's records: own steps 1.., bad-quantity records 500.., the kill's 900..
-inline QString oldRecord(int n)
-{
-    return QStringLiteral("20261211%1001").arg(n, 3, 10, QLatin1Char('0'));
-}
+inline QString oldRecord(int n) { return QStringLiteral("20261211%1001").arg(n, 3, 10, QLatin1Char('0')); }
 inline QString ownRecord(int r, int t, int terminals) { return oldRecord((r - 1) * terminals + t + 1); }
 inline QString badRecord(int r) { return oldRecord(500 + r); }
 inline QString cancelJob(int r) { return QStringLiteral("20261201%1").arg(r, 3, 10, QLatin1Char('0')); }
@@ -148,7 +146,8 @@ inline QStringList plant(int rounds, int terminals)
                                   "1");
         for (int t = 0; t < terminals; ++t)
             s << runningStep(ownOrder(r, t), ownStep(r, t), ownRecord(r, t, terminals), 10);
-        s << runningRecord(badRecord(r), QStringLiteral("BW"), QStringLiteral("BW%1-1").arg(r), 3) << badRow(badRecord(r), "D02", 3);
+        s << runningRecord(badRecord(r), QStringLiteral("BW"), QStringLiteral("BW%1-1").arg(r), 3)
+          << badRow(badRecord(r), "D02", 3);
         s << generalfixture::job(cancelJob(r), "1", "P10", "M2", "PA", kToday, "", 10, 0, 0, "1");
     }
     return s;
@@ -227,6 +226,34 @@ inline vel::general::GeneralEndInput generalEnd(const QString &order, const QStr
     q.goodLoaded = q.bad = q.badLoaded = QStringLiteral("0");
     vel::general::LedgerLots ledger(gCon, QString::fromLatin1(vel::general::kGeneralRunFormName));
     in.components = vel::general::allocateLots({c1}, q, ledger).rows;
+    return in;
+}
+
+// The customer-edition run screen's end of round r's step at its target
+// (100 of the order's 100), its labels as the screen loads them from the
+// running record of the step, whichever terminal started it. All empty
+// when the step has no running record.
+inline vel::screens::run::JobEndInput customerEnd(int r)
+{
+    vel::screens::run::JobEndInput in;
+    const RowValues rec = gfGetRow(QStringLiteral("SELECT Op_Seq_sub, Sdate, Stime FROM P_SANGSAN_MASTER "
+                                                  "WHERE Seq_Sub = '%1'")
+                                       .arg(gfSqlStr(customerStep(r))),
+                                   gCon, QString::fromLatin1(vel::screens::run::kRunScreenFormName));
+    if (rec.size() < 3)
+        return in;
+    in.lblJakupdate = QStringLiteral("2026-12-10");
+    in.lbljuya = QStringLiteral("주간");
+    in.lblOp_seq_sub = rec[0].toString();
+    in.lblProduct_name = QStringLiteral("프론트 범퍼 브라켓 LH");
+    in.lblSeq_Sub = customerStep(r);
+    in.lbl_jakupjisi_num = customerOrder(r);
+    in.lblProduct_code = QStringLiteral("PA");
+    in.lblDemand_Su = in.lblJakup_Cnt = in.lblOk_Cnt = in.lblJisi_Cnt = QStringLiteral("100");
+    in.lblJakupsu = QStringLiteral("1");
+    in.lblemployee_no = QStringLiteral("E01");
+    in.lblStDate = rec[1].toString();
+    in.lblStTime = rec[2].toString();
     return in;
 }
 
@@ -348,6 +375,10 @@ inline QStringList fileLines(const QString &db, const QString &sql)
 // - no step or single-table job has two records, and none holds more than
 //   one end: a finished step's quantity is its one record's, never more;
 // - every consumption has its lot-history row;
+// - the customer edition's steps and orders (R...) hold road::plantFaults'
+//   own checks: a finished step has one ended record with its quantity, an
+//   order is complete exactly when its steps are and its completion is
+//   posted once;
 // - no record has two bad-quantity rows of one kind, and every record's
 //   Bad_Qty is the sum of its rows;
 // - one self-inspection header per product, shift and work order, one line
@@ -355,7 +386,7 @@ inline QStringList fileLines(const QString &db, const QString &sql)
 inline QStringList faults(const QString &db)
 {
     static const QRegularExpression kept(
-        QStringLiteral("^(integrity_check|cannot|S_PRODUCT_STORE row|P_PRODUCT_STORE row)"));
+        QStringLiteral("^(integrity_check|cannot|S_PRODUCT_STORE row|P_PRODUCT_STORE row|step R|order R)"));
     QStringList out = road::plantFaults(db).filter(kept);
     // The step (or single-table job) of a record: a customer-edition record
     // names it in Seq_Sub, a general-edition one in Seq.
@@ -364,8 +395,9 @@ inline QStringList faults(const QString &db)
         for (const QString &l : fileLines(db, sql))
             out << what + QStringLiteral(": ") + l;
     };
-    const QStringList today = fileLines(db, "SELECT Op_Seq, Op_Seq_sub, Seq FROM P_SANGSAN_MASTER WHERE "
-                                            "Op_Seq LIKE '20261212%' ORDER BY Op_Seq");
+    const QStringList today = fileLines(db,
+                                        "SELECT Op_Seq, Op_Seq_sub, Seq FROM P_SANGSAN_MASTER WHERE "
+                                        "Op_Seq LIKE '20261212%' ORDER BY Op_Seq");
     for (int i = 0; i < today.size(); ++i) {
         const QStringList f = today.at(i).split(QLatin1Char('|'));
         const QString due = road::kDay + QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
@@ -378,11 +410,14 @@ inline QStringList faults(const QString &db)
          "SELECT " + kItem + ", COUNT(*) FROM P_SANGSAN_MASTER P GROUP BY " + kItem + " HAVING COUNT(*) > 1");
     each(QStringLiteral("a record ended twice or not whole"),
          "SELECT S.SEQ_SUB, S.END_YN, S.qty, P.Qty, P.Edate FROM B_JAKUPJISI_MASTER_SUB S JOIN P_SANGSAN_MASTER P "
-         "ON " + kItem + " = S.SEQ_SUB WHERE (S.END_YN = '3') <> (P.Edate IS NOT NULL AND P.Edate <> '') "
-         "OR IFNULL(S.qty,0) <> IFNULL(P.Qty,0)");
+         "ON "
+             + kItem
+             + " = S.SEQ_SUB WHERE (S.END_YN = '3') <> (P.Edate IS NOT NULL AND P.Edate <> '') "
+               "OR IFNULL(S.qty,0) <> IFNULL(P.Qty,0)");
     each(QStringLiteral("a running step without its record"),
          "SELECT S.SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB S WHERE S.END_YN = '2' AND NOT EXISTS "
-         "(SELECT 1 FROM P_SANGSAN_MASTER P WHERE " + kItem + " = S.SEQ_SUB)");
+         "(SELECT 1 FROM P_SANGSAN_MASTER P WHERE "
+             + kItem + " = S.SEQ_SUB)");
     each(QStringLiteral("a work-in-process addition not one per ended record"),
          "SELECT IPGO_NO_SUB, COUNT(*) FROM S_PRODUCT_STORE WHERE CULGO_TYPE = '재공품추가' GROUP BY IPGO_NO_SUB "
          "HAVING COUNT(*) <> 1 OR IPGO_NO_SUB NOT IN (SELECT Op_Seq_sub FROM P_SANGSAN_MASTER WHERE Edate <> '')");

@@ -30,7 +30,11 @@
 #include "quality/frm_s_jajutest.h"
 #include "quality/frm_s_test.h"
 #include "quality/qualityjob.h"
+#include "reports/boxlabel.h"
+#include "reports/frm_s_report_badqty.h"
+#include "reports/frm_s_report_bigadong.h"
 #include "reports/frm_s_report_sangsan.h"
+#include "reports/routesheet.h"
 #include "startup/config.h"
 #include "startup/homechain.h"
 #include "ui/forms.h"
@@ -40,6 +44,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using vel::test::clickLabel;
@@ -110,7 +115,140 @@ void inspectionKeypad(const QString &entry)
 // Texts with the characters that break a statement or a pattern.
 const QString kAwkward = QStringLiteral("O'Neil 100% a_b [x] ^~ --");
 
+// ---- a job whose master data is awkward ------------------------------------------
+//
+// A single-table job of today, ended, on a machine of the packing line:
+// every code and name holds a quote, %, _, [, ^ and ~ and fills its
+// column's declared length; texts the lists may leave Null are Null (part
+// revision, shipping part number, unit, the second defect kind's name).
+// The record has a lot, one defect of the awkward kind and a downtime of
+// an awkward kind; the product has an inspection standard of one item.
+
+// `head` filled up to `length` characters with `fill`.
+QString full(const QString &head, int length, QChar fill = QChar(0xAC00))
+{
+    return head + QString(length - head.size(), fill);
+}
+
+namespace awk {
+const QString kProcess = full(QStringLiteral("P'%_[^~]"), 20, QLatin1Char('p'));
+const QString kMachine = full(QStringLiteral("M'%_[^~]"), 20, QLatin1Char('m'));
+const QString kProduct = full(QStringLiteral("A'%_[^~]"), 20, QLatin1Char('a'));
+const QString kCustomer = full(QStringLiteral("C'%_[^~]"), 20, QLatin1Char('c'));
+const QString kWorker = full(QStringLiteral("E'%_[^~]"), 20, QLatin1Char('e'));
+const QString kCar = full(QStringLiteral("V'%_[^~]"), 20, QLatin1Char('v'));
+const QString kType = full(QStringLiteral("Y'%_[^"), 10, QLatin1Char('y'));
+const QString kKind = full(QStringLiteral("D'%_[^~]"), 10, QLatin1Char('d'));
+const QString kNullKind = QStringLiteral("D'~N");
+const QString kStop = full(QStringLiteral("B'%_[^~]"), 10, QLatin1Char('b'));
+const QString kJob = full(QStringLiteral("J'%_[^~]"), 20, QLatin1Char('j'));
+const QString kProdNo = full(QStringLiteral("N'%_[^~]"), 20, QLatin1Char('n'));
+const QString kManage = full(QStringLiteral("K'%_[^~]"), 20, QLatin1Char('k'));
+const QString kTest = full(QStringLiteral("T'%_[^~]"), 20, QLatin1Char('t'));
+const QString kItem = full(QStringLiteral("U'%_[^~]"), 20, QLatin1Char('u'));
+const QString kList = full(QStringLiteral("I'%_[^~]"), 10, QLatin1Char('i'));
+const QString kListType = full(QStringLiteral("W'%_[^~]"), 10, QLatin1Char('w'));
+const QString kLot = full(QStringLiteral("L'%_[^~]"), 50, QLatin1Char('l'));
+const QString kPumbun = full(QStringLiteral("Q'%_[^~]-"), 50, QLatin1Char('q'));
+const QString kProcessName = full(QStringLiteral("사'출 5%_[^~]"), 50);
+const QString kMachineName = full(QStringLiteral("설비 'M' 5%_[^~]"), 50);
+const QString kProductName = full(QStringLiteral("브라켓 'L' 50%_[^~]"), 100);
+const QString kCustomerName = full(QStringLiteral("O'Hara (주) 100%_[^~]"), 100);
+const QString kWorkerName = full(QStringLiteral("O'Neil 김_%[^~]"), 50);
+const QString kCarName = full(QStringLiteral("차'종 %_[^~]"), 50);
+const QString kKindName = full(QStringLiteral("불량 'K' 5%_[^~]"), 50);
+const QString kStopName = full(QStringLiteral("비가동 'S' 5%_[^~]"), 50);
+const QString kListName = full(QStringLiteral("항목 'H' 5%_[^~]"), 50);
+const QString kSpec = full(QStringLiteral("기준 '±' 5%_[^~]"), 200);
+const QString kRemark = full(kAwkward, 200);
+const QString kRecord = QStringLiteral("20261212901001");
+
+QStringList rows()
+{
+    const QString today = q(kToday.toString(QStringLiteral("yyyy-MM-dd")));
+    const QString job = QStringLiteral("%1, %2").arg(q(kJob), q(kProdNo));     // SEQ, PROD_NO
+    const QString prodSeq = QStringLiteral("%1, %2").arg(q(kProdNo), q(kJob)); // Prod_No, Seq
+    return {
+        QStringLiteral("INSERT INTO B_PROCESS (process_code, process_Name) VALUES (%1, %2)")
+            .arg(q(kProcess), q(kProcessName)),
+        QStringLiteral("INSERT INTO B_EQUIPMENT (equipment_code, equipment_name, process_code, ipaddress) VALUES "
+                       "(%1, %2, %3, %4)")
+            .arg(q(kMachine), q(kMachineName), q(kProcess), q(kPackingLine)),
+        QStringLiteral("INSERT INTO B_CAR (car_code, car_name) VALUES (%1, %2)").arg(q(kCar), q(kCarName)),
+        QStringLiteral("INSERT INTO B_PRODUCT_TYPE (product_type_code, product_type_name) VALUES (%1, NULL)")
+            .arg(q(kType)),
+        QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code, product_name, pumbun, culha_pumbun, eono, type, "
+                       "product_type_code, car_code, unit_code, standard, palette_ea) VALUES (%1, %2, %3, NULL, NULL, "
+                       "NULL, %4, %5, NULL, NULL, 20)")
+            .arg(q(kProduct), q(kProductName), q(kPumbun), q(kType), q(kCar)),
+        QStringLiteral("INSERT INTO B_EQUIPMENT_TIME (equipment_code, process_code, product_code) VALUES (%1, %2, %3)")
+            .arg(q(kMachine), q(kProcess), q(kProduct)),
+        QStringLiteral("INSERT INTO B_CUSTOMER (customer_code, customer_Name) VALUES (%1, %2)")
+            .arg(q(kCustomer), q(kCustomerName)),
+        QStringLiteral("INSERT INTO B_EMPLOYEE (employee_no, employee_name, dept_code) VALUES (%1, %2, NULL)")
+            .arg(q(kWorker), q(kWorkerName)),
+        QStringLiteral("INSERT INTO B_PROCESSBAD (ProcessBad_code, PROCESSBAD_NAME) VALUES (%1, %2), (%3, NULL)")
+            .arg(q(kKind), q(kKindName), q(kNullKind)),
+        QStringLiteral("INSERT INTO B_PROCESSBAD1 (processbad_code, process_code) VALUES (%1, %3), (%2, %3)")
+            .arg(q(kKind), q(kNullKind), q(kProcess)),
+        QStringLiteral("INSERT INTO B_BIGADONG (bigadong_code, bigadong_name) VALUES (%1, %2)")
+            .arg(q(kStop), q(kStopName)),
+        QStringLiteral("INSERT INTO P_PRODUCT_SUJU (Manage_No, Order_Date, customer_code, order_no, Job_Order_No, "
+                       "Project_Code, Project_Name, Demand_su) VALUES (%1, %2, %3, NULL, NULL, NULL, NULL, 10)")
+            .arg(q(kManage), today, q(kCustomer)),
+        QStringLiteral(
+            "INSERT INTO B_JAKUPJISI_MASTER (SEQ, PROD_NO, Manage_No, product_code, PRODUCT_NAME, pumbun, "
+            "process_code, equipment_code, Jisi_Date, order_qty, QTY, Bad_Qty, EMPLOYEE_Su, EMPLOYEE_No, "
+            "bigo, end_yn, end_date) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, 10, 10, 1, 1, %9, %10, '3', %8)")
+            .arg(job, q(kManage), q(kProduct), q(kProductName), q(kPumbun), q(kProcess), q(kMachine), today, q(kWorker),
+                 q(kRemark)),
+        QStringLiteral("INSERT INTO P_SANGSAN_MASTER (Prod_no, Seq, Op_Seq, Op_Seq_sub, Process_Code, Equipment_Code, "
+                       "Product_Code, JisiQty, Qty, Bad_Qty, Sdate, Edate, Stime, Etime, Min, JISI_DATE, jakup_Date, "
+                       "employee_Su, employee_No, lot_no) VALUES (%1, %2, %3, %4, %5, %6, 10, 10, 1, %7, %7, "
+                       "'08:00', '09:00', 60, %7, %7, 1, %8, %9)")
+            .arg(prodSeq, q(kRecord.left(11)), q(kRecord), q(kProcess), q(kMachine), q(kProduct), today, q(kWorker),
+                 q(kLot)),
+        QStringLiteral(
+            "INSERT INTO P_BADQTY (Prod_No, Seq, Op_seq, Op_seq_sub, ProcessBad_code, Bad_Qty, Process_Code, "
+            "EquipMent_Code, Bigo, Product_code, Employee_no, Last_Date, Last_Time, User_Id) VALUES (%1, "
+            "%2, %3, %4, 1, %5, %6, %7, %8, %9, %10, '090000', NULL)")
+            .arg(prodSeq, q(kRecord.left(11)), q(kRecord), q(kKind), q(kProcess), q(kMachine), q(kRemark), q(kProduct),
+                 q(kWorker), today),
+        QStringLiteral("INSERT INTO P_BIGADONG (Prod_No, Seq, Op_seq, Op_seq_sub, bigadong_code, employee_su, Min, "
+                       "EquipMent_Code, Bigo, Biga_date, Stime, Etime, Last_Date, Last_Time, User_Id) VALUES (%1, %2, "
+                       "%3, %4, 1, 15, %5, %6, %7, '08:10', '08:25', %7, '082500', NULL)")
+            .arg(prodSeq, q(kRecord.left(11)), q(kRecord), q(kStop), q(kMachine), q(kRemark), today),
+        QStringLiteral("INSERT INTO B_TESTLIST_TYPE (testlist_type_code, testlist_type_name) VALUES (%1, NULL)")
+            .arg(q(kListType)),
+        QStringLiteral("INSERT INTO B_TESTLIST (testlist_code, testlist_name, testlist_type_code) VALUES (%1, %2, %3)")
+            .arg(q(kList), q(kListName), q(kListType)),
+        QStringLiteral("INSERT INTO Q_CHOJUNGJONGTEST_STD (process_test_num, product_code, reg_yn, path) VALUES (%1, "
+                       "%2, '1', NULL)")
+            .arg(q(kTest), q(kProduct)),
+        QStringLiteral(
+            "INSERT INTO Q_CHOJUNGJONGTEST_STD_SUB (process_test_num_sub, process_test_num, testlist_code, "
+            "spec_std, spec_min, spec_max, spec_unit, process_test_gu, process_siryo_su, sortby) VALUES (%1, "
+            "%2, %3, %4, '1', '9', NULL, NULL, 1, 1)")
+            .arg(q(kItem), q(kTest), q(kList), q(kSpec)),
+    };
+}
+} // namespace awk
+
+// The roads the awkward job is taken through.
+enum class AwkwardRoad {
+    BadQuantities,
+    SelfInspection,
+    MachineCondition,
+    ResultsList,
+    DefectList,
+    DowntimeList,
+    DayChange,
+    Label,
+    RouteSheet,
+};
+
 } // namespace
+Q_DECLARE_METATYPE(AwkwardRoad)
 
 class tst_BadInputRoads : public vel::test::ScreenCase {
     Q_OBJECT
@@ -119,6 +257,8 @@ public:
 
 private:
     vel::test::PtyPair m_printer;
+    QTemporaryDir m_awkwardMade;
+    QString m_awkwardPlant; // the demo plant with the awkward job, made once
 
     QString errorLog() const
     {
@@ -163,6 +303,66 @@ private:
                 [](frm_S_operation_sheet *d) { press(d, QStringLiteral("cmdUnload")); });
             QTest::mouseClick(run->btnEnd, Qt::LeftButton);
         });
+    }
+
+    // In place of init()'s demo plant, a copy with the awkward job
+    // (awk::rows), gCon on it; the rows go in once, into the first case's
+    // plant, which is then kept for the others.
+    bool useAwkwardPlant()
+    {
+        const QString demo = m_plant->folder().file(QStringLiteral("demo.db"));
+        const QString here = m_plant->folder().file(QStringLiteral("awkward.db"));
+        if (m_awkwardPlant.isEmpty()) {
+            for (const QString &sql : awk::rows()) {
+                vel::test::execSql(sql);
+                if (QTest::currentTestFailed())
+                    return false;
+            }
+            gRs.reset();
+            gCon.reset();
+            const QString made = m_awkwardMade.filePath(QStringLiteral("awkward.db"));
+            if (!QFile::copy(demo, made))
+                return false;
+            m_awkwardPlant = made;
+        }
+        gRs.reset();
+        gCon.reset();
+        return QFile::copy(m_awkwardPlant, here) && vel::test::connectEmbedded(here);
+    }
+
+    // Everything a road over the awkward job may write, whole.
+    static QString awkwardTables()
+    {
+        QStringList out{generalTables()};
+        for (const char *t : {"Q_CHOJUNGJONGTEST_RESULT", "Q_CHOJUNGJONGTEST_RESULT_SUB", "Q_MOLDTEST_RESULT",
+                              "P_BIGADONG", "S_DATAREPORT1"})
+            out << queryCells(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QString::fromLatin1(t)));
+        return out.join(QLatin1Char('#'));
+    }
+
+    // The cells `ids` of the row of `view` whose `key` column holds `value`,
+    // joined with '|'; "<not listed>" when no row does.
+    static QString listed(vel::grid::SpreadView *view, const QString &key, const QString &value, const QStringList &ids)
+    {
+        const int row = rowWith(view, key, value);
+        if (row < 1)
+            return QStringLiteral("<not listed>");
+        QStringList cells;
+        for (const QString &id : ids)
+            cells << view->text(view->colFromId(id), row);
+        return cells.join(QLatin1Char('|'));
+    }
+
+    // The process button of the awkward process pressed: the list narrowed
+    // to it still shows the row.
+    static bool pressAwkwardProcess(vel::reports::ReportScreen *screen)
+    {
+        for (int i = 0; i < screen->btnEquipment.size(); ++i)
+            if (!screen->btnEquipment.at(i)->isHidden() && screen->btnEquipment.at(i)->caption() == awk::kProcessName) {
+                QTest::mouseClick(screen->btnEquipment.at(i), Qt::LeftButton);
+                return true;
+            }
+        return false;
     }
 
     static QString m0001Row(Run *run)
@@ -288,6 +488,241 @@ private slots:
             queryLines(
                 QStringLiteral("SELECT Qty, Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = %1").arg(q(record))),
             QStringList{QStringLiteral("10|") + (stored.isEmpty() ? QStringLiteral("0") : stored.section('|', 0, 0))});
+        QCOMPARE(m_plant->sink().texts(), QStringList());
+    }
+
+    // ---- awkward master data through the new roads --------------------------------
+
+    void awkwardMasters_data()
+    {
+        QTest::addColumn<AwkwardRoad>("road");
+        QTest::newRow("bad-quantity dialog") << AwkwardRoad::BadQuantities;
+        QTest::newRow("self-inspection") << AwkwardRoad::SelfInspection;
+        QTest::newRow("machine condition") << AwkwardRoad::MachineCondition;
+        QTest::newRow("results list") << AwkwardRoad::ResultsList;
+        QTest::newRow("defect list") << AwkwardRoad::DefectList;
+        QTest::newRow("downtime list") << AwkwardRoad::DowntimeList;
+        QTest::newRow("day change") << AwkwardRoad::DayChange;
+        QTest::newRow("box label") << AwkwardRoad::Label;
+        QTest::newRow("route sheet") << AwkwardRoad::RouteSheet;
+    }
+    void awkwardMasters()
+    {
+        QFETCH(AwkwardRoad, road);
+        using namespace awk;
+        QVERIFY(useAwkwardPlant());
+        auto &t = vel::startup::terminalSettings();
+        t.TERMINALIP = kPackingLine;
+        t.LABELPORT = m_printer.writeEnd();
+        t.LABELSETTINGS = QStringLiteral("9600,n,8,1");
+        vel::db::setConfiguredAddress(kPackingLine);
+        m_printer.received(); // nothing left over from an earlier case
+        const QString before = awkwardTables();
+        const QString today = kToday.toString(QStringLiteral("yyyy-MM-dd"));
+        vel::quality::QualityJob job;
+        job.workOrder = kJob;
+        job.productCode = kProduct;
+        job.pumbun = kPumbun;
+        job.productName = kProductName;
+        job.juya = QStringLiteral("주간");
+        job.date = today;
+        const auto results = [&] {
+            auto *r = vel::ui::form<frm_S_Report_Sangsan>();
+            r->show();
+            r->dtpSt_date->setDate(kToday);
+            QTest::mouseClick(r->btnFind, Qt::LeftButton);
+            return r;
+        };
+        const QStringList resultIds{"작업지시번호", "공정명",   "설비명", "품번", "품명",
+                                    "양품수량",     "불량수량", "사번",   "성명", "차종명"};
+        const QString resultRow = QStringList{kProdNo, kProcessName, kMachineName, kPumbun,     kProductName,
+                                              "10",    "1",          kWorker,      kWorkerName, kCarName}
+                                      .join(QLatin1Char('|'));
+        QString notice;
+        switch (road) {
+        case AwkwardRoad::BadQuantities: {
+            // The recorded kind shown with its remark; 4 of the kind without
+            // a name entered with a full-length remark, saved.
+            QWidget screen;
+            QLabel record(kRecord), process(kProcess), product(kProduct), machine(kMachine), bad(QStringLiteral("1"));
+            const vel::general::BadQtyScreen labels{&screen, &record, &process, &product, &machine, &bad};
+            QString shown;
+            ModalDriver::onNext<frm_S_badqty>([&](frm_S_badqty *d) {
+                shown = listed(d->ss, QStringLiteral("부적합코드"), kKind, {"부적합명", "수량", "비고"})
+                    + QLatin1Char('#')
+                    + listed(d->ss, QStringLiteral("부적합코드"), kNullKind, {"부적합명", "수량", "비고"});
+                const int row = rowWith(d->ss, QStringLiteral("부적합코드"), kNullKind);
+                QVERIFY(row > 0);
+                keypadShows(QStringLiteral("4"));
+                vel::test::touch(d->ss, row, d->ss->colFromId(QStringLiteral("수량")));
+                QVERIFY(d->ss->setText(d->ss->colFromId(QStringLiteral("비고")), row, kRemark));
+                press(d, QStringLiteral("cmdSave"));
+            });
+            QVERIFY(frm_S_badqty::open(labels));
+            QVERIFY(ModalDriver::finish());
+            QCOMPARE(shown, kKindName + "|1|" + kRemark + "#|0|");
+            QCOMPARE(bad.text(), QStringLiteral("5"));
+            QCOMPARE(queryLines(QStringLiteral("SELECT ProcessBad_code, Bad_Qty, Bigo, Process_Code, EquipMent_Code, "
+                                               "Product_code FROM P_BADQTY WHERE Op_seq_sub = %1 ORDER BY "
+                                               "ProcessBad_code")
+                                    .arg(q(kRecord))),
+                     (QStringList{kKind + "|1|" + kRemark, kNullKind + "|4|" + kRemark})
+                         .replaceInStrings(QRegularExpression(QStringLiteral("$")),
+                                           "|" + kProcess + "|" + kMachine + "|" + kProduct));
+            QCOMPARE(queryValue(
+                         QStringLiteral("SELECT Bad_Qty FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = %1").arg(q(kRecord))),
+                     QStringLiteral("5"));
+            break;
+        }
+        case AwkwardRoad::SelfInspection: {
+            QString shown;
+            ModalDriver::onNext<frm_S_jajutest>([&](frm_S_jajutest *s) {
+                shown =
+                    listed(s->ss, QStringLiteral("세부출하검사번호"), kItem, {"항목명", "기준", "MIN", "MAX", "단위"});
+                const int row = rowWith(s->ss, QStringLiteral("세부출하검사번호"), kItem);
+                QVERIFY(row > 0);
+                inspectionKeypad(QStringLiteral("5"));
+                vel::test::touch(s->ss, row, s->ss->colFromId(QStringLiteral("x1")));
+                ModalDriver::onNext<frm_MSG_001>([&notice](frm_MSG_001 *d) {
+                    notice = d->Lb_msg->text();
+                    press(d, QStringLiteral("Command14"));
+                });
+                press(s, QStringLiteral("btn_Savejaju"));
+            });
+            QVERIFY(frm_S_jajutest::open(job, nullptr));
+            QVERIFY(ModalDriver::finish());
+            QCOMPARE(shown, kListName + "|" + kSpec + "|1|9|");
+            QCOMPARE(notice, kSaved);
+            QCOMPARE(
+                queryLines(QStringLiteral("SELECT process_test_num, product_code, x1, process_test_result_sub FROM "
+                                          "Q_CHOJUNGJONGTEST_RESULT_SUB WHERE seq = %1")
+                               .arg(q(kJob))),
+                QStringList{kTest + "|" + kProduct + "|5|합격"});
+            QCOMPARE(queryLines(QStringLiteral("SELECT process_test_num, product_code, process_test_result FROM "
+                                               "Q_CHOJUNGJONGTEST_RESULT WHERE seq = %1")
+                                    .arg(q(kJob))),
+                     QStringList{kTest + "|" + kProduct + "|1"});
+            break;
+        }
+        case AwkwardRoad::MachineCondition: {
+            QWidget opener;
+            ModalDriver::onNext<frm_S_test>([&](frm_S_test *s) {
+                auto *cell = s->findChild<QLabel *>(QStringLiteral("lbl_cylinder(1)"));
+                QVERIFY(cell);
+                inspectionKeypad(QStringLiteral("236"));
+                clickLabel(cell);
+                ModalDriver::onNext<frm_MSG_001>([&notice](frm_MSG_001 *m) {
+                    notice = m->Lb_msg->text();
+                    press(m, QStringLiteral("Command14"));
+                });
+                press(s, QStringLiteral("btnSave"));
+                if (s->isVisible())
+                    press(s, QStringLiteral("btnCancel"));
+            });
+            QVERIFY(frm_S_test::open(job, &opener));
+            QVERIFY(ModalDriver::finish());
+            QCOMPARE(notice, kSaved);
+            QCOMPARE(queryLines(QStringLiteral("SELECT op_seq_sub, product_code, test_date, cylinder2 FROM "
+                                               "Q_MOLDTEST_RESULT WHERE op_seq_sub = %1")
+                                    .arg(q(kJob))),
+                     QStringList{kJob + "|" + kProduct + "|" + today + "|236"});
+            break;
+        }
+        case AwkwardRoad::ResultsList: {
+            auto *r = results();
+            QCOMPARE(listed(r->ss, QStringLiteral("생산실적순번"), kRecord, resultIds), resultRow);
+            QVERIFY(pressAwkwardProcess(r));
+            QCOMPARE(r->ss->maxRows(), 1);
+            QCOMPARE(listed(r->ss, QStringLiteral("생산실적순번"), kRecord, resultIds), resultRow);
+            QCOMPARE(awkwardTables(), before);
+            break;
+        }
+        case AwkwardRoad::DefectList: {
+            auto *d = vel::ui::form<frm_S_Report_badqty>();
+            d->show();
+            QTest::mouseClick(d->btnFind, Qt::LeftButton);
+            const QStringList ids{"생산실적순번", "공정명", "품번", "품명", "불량명", "불량수량", "사번", "비고"};
+            const QString row =
+                QStringList{kRecord, kProcessName, kPumbun, kProductName, kKindName, "1", kWorker, kRemark}.join(
+                    QLatin1Char('|'));
+            QCOMPARE(listed(d->ss, QStringLiteral("불량코드"), kKind, ids), row);
+            QVERIFY(pressAwkwardProcess(d));
+            QCOMPARE(d->ss->maxRows(), 1);
+            QCOMPARE(listed(d->ss, QStringLiteral("불량코드"), kKind, ids), row);
+            QCOMPARE(awkwardTables(), before);
+            break;
+        }
+        case AwkwardRoad::DowntimeList: {
+            auto *d = vel::ui::form<frm_S_Report_bigadong>();
+            d->show();
+            QTest::mouseClick(d->btnFind, Qt::LeftButton);
+            const QStringList ids{"생산실적번호", "공정명", "설비코드", "설비명", "비가동명", "경과시간"};
+            const QString row = QStringList{kRecord, kProcessName, kMachine, kMachineName, kStopName, "15"}.join('|');
+            QCOMPARE(listed(d->ss, QStringLiteral("비가동코드"), kStop, ids), row);
+            QVERIFY(pressAwkwardProcess(d));
+            QCOMPARE(d->ss->maxRows(), 1);
+            QCOMPARE(listed(d->ss, QStringLiteral("비가동코드"), kStop, ids), row);
+            QCOMPARE(awkwardTables(), before);
+            break;
+        }
+        case AwkwardRoad::DayChange: {
+            // The day before and after hold nothing of the job; its own day
+            // lists it again, narrowed to its process too.
+            auto *r = results();
+            for (int days : {-1, 1, 0}) {
+                r->dtpSt_date->setDate(kToday.addDays(days));
+                QTest::mouseClick(r->btnFind, Qt::LeftButton);
+                QCOMPARE(listed(r->ss, QStringLiteral("생산실적순번"), kRecord, resultIds),
+                         days == 0 ? resultRow : QStringLiteral("<not listed>"));
+            }
+            QVERIFY(pressAwkwardProcess(r));
+            QCOMPARE(listed(r->ss, QStringLiteral("생산실적순번"), kRecord, resultIds), resultRow);
+            QCOMPARE(awkwardTables(), before);
+            break;
+        }
+        case AwkwardRoad::Label: {
+            auto *r = results();
+            const int row = rowWith(r->ss, QStringLiteral("생산실적순번"), kRecord);
+            QVERIFY(row > 0);
+            const QPoint at = r->ss->cellRect(r->ss->colFromId(QStringLiteral("대출력수")), row).center();
+            keypadShows(QStringLiteral("2"));
+            QTest::mouseClick(r->ss->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(r->ss->viewport(), Qt::LeftButton, {}, at);
+            QVERIFY(ModalDriver::finish());
+            QVERIFY(vel::test::touchRowWith(r->ss, QStringLiteral("생산실적순번"), kRecord,
+                                            QStringLiteral("바코드대포장")));
+            const QByteArray label = m_printer.received(600);
+            QVERIFY2(label.endsWith("^PQ2,0,1,Y^XZ"), label.right(20).constData());
+            QVERIFY(label.contains("^FD>;" + kRecord.toLatin1() + "^FS"));
+            // The awkward texts as fields, their ^ and ~ escaped: no field
+            // turns into a command.
+            for (const QString &field : {kPumbun, kProductName, kLot.left(7)})
+                QVERIFY2(label.contains("^FD" + vel::reports::zplFieldText(field) + "^FS"), qPrintable(field));
+            QVERIFY(!label.contains("[^~]"));
+            QCOMPARE(awkwardTables(), before);
+            break;
+        }
+        case AwkwardRoad::RouteSheet: {
+            auto *r = results();
+            vel::reports::RouteSheetPage page;
+            int staged = -1;
+            vel::reports::setRouteSheetOutput([&](const vel::reports::RouteSheetPage &p, QWidget *) {
+                staged = queryValue(QStringLiteral("SELECT COUNT(*) FROM S_DATAREPORT1")).toInt();
+                page = p;
+            });
+            QVERIFY(vel::test::touchRowWith(r->ss, QStringLiteral("생산실적순번"), kRecord, QStringLiteral("품명")));
+            QTest::mouseClick(r->btn_gongjung, Qt::LeftButton);
+            vel::reports::setRouteSheetOutput({});
+            QCOMPARE(staged, 1);
+            for (const auto *half : {&page.first, &page.second})
+                QCOMPARE(QStringList({half->processName, half->carName, half->productCode, half->pumbun,
+                                      half->productName, half->lotNo, half->employeeName, half->opSeqSub, half->qty}),
+                         QStringList({kProcessName, kCarName + " - CAR", kProduct, kPumbun, kProductName, kLot,
+                                      kWorkerName, kRecord, "10"}));
+            QCOMPARE(awkwardTables(), before);
+            break;
+        }
+        }
         QCOMPARE(m_plant->sink().texts(), QStringList());
     }
 

@@ -133,9 +133,12 @@ int roadMain(int argc, char **argv)
 class tst_PowerLoss : public QObject {
     Q_OBJECT
 
-    // Starts the terminal on `db`, kills it `delayMs` after it is ready (or
-    // while it starts up when `delayMs` is negative); gives what it printed.
-    QStringList runAndKill(const QString &db, const QString &folder, int delayMs, quint32 seed, bool *finished)
+    // Starts the terminal on `db`, kills it `delayMs` after it is ready and
+    // has printed `lines` more lines (or while it starts up when `delayMs` is
+    // negative); gives what it printed. Counting lines, not only time, lets
+    // a terminal slowed down by a loaded machine still get as far.
+    QStringList runAndKill(const QString &db, const QString &folder, int delayMs, int lines, quint32 seed,
+                           bool *finished)
     {
         QProcess terminal;
         terminal.setProgram(QCoreApplication::applicationFilePath());
@@ -150,7 +153,11 @@ class tst_PowerLoss : public QObject {
         } else {
             QElapsedTimer w;
             w.start();
-            while (!out.contains("READY\n") && w.elapsed() < 30000 && terminal.state() == QProcess::Running) {
+            const auto printed = [&out] {
+                const qsizetype ready = out.indexOf("READY\n");
+                return ready < 0 ? -1 : qsizetype(out.mid(ready).count('\n')) - 1;
+            };
+            while (printed() < lines && w.elapsed() < 30000 && terminal.state() == QProcess::Running) {
                 terminal.waitForReadyRead(20);
                 out += terminal.readAllStandardOutput();
             }
@@ -267,10 +274,12 @@ private slots:
             int ends = 0;
             int killedMidRun = 0;
             for (int k = 0; k < kills; ++k) {
-                // Most kills land among the starts, some during the start-up.
+                // Most kills land among the starts and ends, some during the
+                // start-up.
                 const int delay = rng.bounded(8) == 0 ? -int(rng.bounded(400)) : int(rng.bounded(150));
+                const int after = int(rng.bounded(4));
                 bool finished = false;
-                const QStringList lines = runAndKill(db, folder.path(), delay, rng.generate(), &finished);
+                const QStringList lines = runAndKill(db, folder.path(), delay, after, rng.generate(), &finished);
                 for (const QString &line : lines) {
                     const QStringList f = line.split(QLatin1Char(' '));
                     QVERIFY2(f.value(0) != QLatin1String("FAIL") && f.value(0) != QLatin1String("BOX")

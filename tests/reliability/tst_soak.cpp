@@ -603,13 +603,25 @@ private slots:
         };
 
         // The list in front and settled before a count: a caret blinks, and
-        // so runs a timer, only in the active window.
+        // so runs a timer, only in the active window. Short timers of the
+        // last touches (a click waiting for its double click, a view's
+        // delayed layout) end by themselves, on a loaded machine only later:
+        // the count is taken once it holds over a double-click interval.
         const auto settled = [list] {
             list->activateWindow();
             if (!QTest::qWaitForWindowActive(list, 2000))
                 qWarning("the list did not become active");
             QTest::qWait(50);
-            return census();
+            Census c = census();
+            for (int i = 0; i < 20; ++i) {
+                QTest::qWait(QApplication::doubleClickInterval() + 100);
+                const Census again = census();
+                const bool held = again.timers == c.timers;
+                c = again;
+                if (held)
+                    break;
+            }
+            return c;
         };
         Census warm;
         qint64 twoThirdsKb = 0;

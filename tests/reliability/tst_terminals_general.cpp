@@ -7,6 +7,9 @@
 //     shared steps: exactly one of each goes through;
 //   - the general step's end by all four, its component grid allocated from
 //     the same lots of C1: exactly one is saved, the others "저장 실패";
+//     mixed with it (half of the terminals before, half after) the
+//     customer step's end at its target by all four: exactly one is saved
+//     and completes the customer order, the others "저장 실패";
 //   - an end of a step of its own on each terminal, all allocating C1 from
 //     the same lots: all saved;
 //   - a 22-inch registration on each terminal and a cancel of one shared
@@ -16,9 +19,10 @@
 //   - a self-inspection of one work order: all saved, at the latest on the
 //     second try, under one header.
 // Afterwards groads::faults (numbers of both editions in one series without
-// gaps, nothing started or ended twice, ledgers and lots, bad-quantity kinds,
-// one inspection header) and each lot's stock as the allocation reads it:
-// its receipt less every consumption the terminals reported.
+// gaps, nothing started or ended twice, each customer order completed once,
+// ledgers and lots, bad-quantity kinds, one inspection header) and each
+// lot's stock as the allocation reads it: its receipt less every
+// consumption the terminals reported.
 //
 // Default: 3 rounds. VELMORAK_EXTENDED_TESTS=1: 30 rounds.
 // VEL_TERMINALS_SHOW=1 prints every line each terminal gave.
@@ -50,10 +54,10 @@ void say(const QString &line)
 
 // --terminal DB FOLDER GOFILE TERMINAL ROUNDS
 //
-// Per round: "CSTART <round> <outcome>", "GSTART <round> <outcome>", "GEND
-// <round> <outcome> <takes>", "OEND <round> <outcome> <takes>", "REG
-// <outcome> <number>", "CANCEL <round> <outcome>", "BAD <round> <saved 0|1>",
-// "INSP <round> <first outcome> <second outcome or ->"; "BOX <texts>" when a
+// Per round: "CSTART <round> <outcome>", "GSTART <round> <outcome>", "CEND
+// <round> <outcome>", "GEND <round> <outcome> <takes>", "OEND <round>
+// <outcome> <takes>", "REG <outcome> <number>", "CANCEL <round> <outcome>",
+// "BAD <round> <saved 0|1>", "INSP <round> <first outcome> <second outcome or ->"; "BOX <texts>" when a
 // message box came up.
 int terminalMain(int argc, char **argv)
 {
@@ -96,12 +100,26 @@ int terminalMain(int argc, char **argv)
         const QString record = gfGetValue(sqlRunningRecord(groads::generalStep(r)), gCon, runForm).toString();
         const auto shared = groads::generalEnd(groads::generalOrder(r), groads::generalStep(r), record, 10);
         const auto sPlan = planGeneralJobEnd(shared);
+        const auto ePlan = vel::screens::run::planJobEnd(groads::customerEnd(r));
         together();
-        say(QStringLiteral("GEND %1 %2 %3").arg(r).arg(int(runGeneralJobEnd(sPlan).outcome)).arg(groads::takesOf(shared)));
+        // Half of the terminals end the customer step first, the others the
+        // general step first: each edition's end races with the other's
+        // postings of the same product.
+        const auto customerEnd = [&] {
+            say(QStringLiteral("CEND %1 %2").arg(r).arg(int(vel::screens::run::runJobEnd(ePlan).outcome)));
+        };
+        if (t % 2 == 0)
+            customerEnd();
+        say(QStringLiteral("GEND %1 %2 %3")
+                .arg(r)
+                .arg(int(runGeneralJobEnd(sPlan).outcome))
+                .arg(groads::takesOf(shared)));
+        if (t % 2 != 0)
+            customerEnd();
 
         together();
-        const auto own = groads::generalEnd(groads::ownOrder(r, t), groads::ownStep(r, t),
-                                            groads::ownRecord(r, t, kTerminals), 10);
+        const auto own =
+            groads::generalEnd(groads::ownOrder(r, t), groads::ownStep(r, t), groads::ownRecord(r, t, kTerminals), 10);
         const auto oPlan = planGeneralJobEnd(own);
         together();
         say(QStringLiteral("OEND %1 %2 %3").arg(r).arg(int(runGeneralJobEnd(oPlan).outcome)).arg(groads::takesOf(own)));
@@ -130,10 +148,9 @@ int terminalMain(int argc, char **argv)
         together();
         const bool first = vel::quality::runInspectionSave(iPlan).saved();
         // The operator presses save again after "저장 실패".
-        const QString second = first ? QStringLiteral("-")
-                                     : QString::number(vel::quality::runInspectionSave(
-                                                           vel::quality::planInspectionSave(input))
-                                                           .saved());
+        const QString second = first
+            ? QStringLiteral("-")
+            : QString::number(vel::quality::runInspectionSave(vel::quality::planInspectionSave(input)).saved());
         say(QStringLiteral("INSP %1 %2 %3").arg(r).arg(first ? 1 : 0).arg(second));
     }
     if (!sink.texts().isEmpty())
@@ -201,6 +218,12 @@ private slots:
             QCOMPARE(outcomes.value("CSTART " + n).size(), kTerminals);
             QCOMPARE(count("CSTART " + n, QString::number(int(wo::JobStartOutcome::Started))), 1);
             QCOMPARE(count("GSTART " + n, QString::number(int(wo::JobStartOutcome::Started))), 1);
+            // The customer step ended at its target by one terminal, which
+            // completes its order; the others refused with nothing written.
+            QCOMPARE(outcomes.value("CEND " + n).size(), kTerminals);
+            QCOMPARE(count("CEND " + n, QString::number(int(vel::screens::run::JobEndOutcome::Completed))), 1);
+            QCOMPARE(count("CEND " + n, QString::number(int(vel::screens::run::JobEndOutcome::SaveFailed))),
+                     kTerminals - 1);
             QCOMPARE(count("GEND " + n, QString::number(int(GeneralEndOutcome::Ended))), 1);
             QCOMPARE(count("GEND " + n, QString::number(int(GeneralEndOutcome::SaveFailed))), kTerminals - 1);
             QCOMPARE(count("OEND " + n, QString::number(int(GeneralEndOutcome::Ended))), kTerminals);
@@ -215,9 +238,10 @@ private slots:
             // The bad quantities of one terminal whole.
             const QString record = groads::badRecord(r);
             const QStringList rows = groads::fileLines(
-                db, QStringLiteral("SELECT ProcessBad_code, Bad_Qty FROM P_BADQTY WHERE Op_seq_sub = '%1' "
-                                   "ORDER BY ProcessBad_code")
-                        .arg(record));
+                db,
+                QStringLiteral("SELECT ProcessBad_code, Bad_Qty FROM P_BADQTY WHERE Op_seq_sub = '%1' "
+                               "ORDER BY ProcessBad_code")
+                    .arg(record));
             bool whole = false;
             for (int t = 0; t < kTerminals && !whole; ++t) {
                 QStringList entered;
@@ -227,13 +251,15 @@ private slots:
                 whole = entered == rows;
             }
             QVERIFY2(whole, qPrintable(record + ": " + rows.join(',')));
-            QCOMPARE(groads::fileLines(db, QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE PROD_NO = "
-                                                          "'%1'")
-                                               .arg(groads::cancelJob(r))),
+            QCOMPARE(groads::fileLines(db,
+                                       QStringLiteral("SELECT COUNT(*) FROM B_JAKUPJISI_MASTER WHERE PROD_NO = "
+                                                      "'%1'")
+                                           .arg(groads::cancelJob(r))),
                      QStringList{"0"});
-            QCOMPARE(groads::fileLines(db, QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT WHERE seq = "
-                                                          "'%1'")
-                                               .arg(groads::inspectionOrder(r))),
+            QCOMPARE(groads::fileLines(db,
+                                       QStringLiteral("SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT WHERE seq = "
+                                                      "'%1'")
+                                           .arg(groads::inspectionOrder(r))),
                      QStringList{"1"});
         }
 
@@ -246,8 +272,9 @@ private slots:
         for (int i = 1; i <= rounds * kTerminals; ++i)
             due << road::kDay + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
         QCOMPARE(numbers, due);
-        QCOMPARE(groads::fileLines(db, "SELECT PROD_NO FROM B_JAKUPJISI_MASTER WHERE PROD_NO LIKE '20261212%' "
-                                       "ORDER BY PROD_NO"),
+        QCOMPARE(groads::fileLines(db,
+                                   "SELECT PROD_NO FROM B_JAKUPJISI_MASTER WHERE PROD_NO LIKE '20261212%' "
+                                   "ORDER BY PROD_NO"),
                  due);
 
         const QStringList faults = groads::faults(db);
@@ -256,8 +283,9 @@ private slots:
         // Consumption per lot as the terminals reported it, and each lot's
         // stock as the allocation reads it.
         QMap<QString, int> booked;
-        for (const QString &l : groads::fileLines(db, "SELECT lot_no, SUM(culgo_su) FROM S_PRODUCT_STORE WHERE "
-                                                      "PRODUCT_CODE = 'C1' AND CULGO_TYPE = '재공품소모' GROUP BY lot_no"))
+        for (const QString &l : groads::fileLines(db,
+                                                  "SELECT lot_no, SUM(culgo_su) FROM S_PRODUCT_STORE WHERE "
+                                                  "PRODUCT_CODE = 'C1' AND CULGO_TYPE = '재공품소모' GROUP BY lot_no"))
             booked[l.section('|', 0, 0)] = l.section('|', 1).toInt();
         QCOMPARE(booked, taken);
         QVERIFY(road::connectTo(db));
@@ -275,14 +303,12 @@ private slots:
         }
         gRs.reset();
         gCon.reset();
-        qInfo("%d rounds; taken per lot: %s", rounds,
-              qPrintable(QStringList(taken.keys()).join(',') + " / "
-                         + [&] {
-                               QStringList v;
-                               for (int q : taken)
-                                   v << QString::number(q);
-                               return v.join(',');
-                           }()));
+        qInfo("%d rounds; taken per lot: %s", rounds, qPrintable(QStringList(taken.keys()).join(',') + " / " + [&] {
+                  QStringList v;
+                  for (int q : taken)
+                      v << QString::number(q);
+                  return v.join(',');
+              }()));
     }
 };
 
