@@ -35,18 +35,32 @@
 //                  button (bench_general's plant: the same file, 100,000 steps)
 //     ReportDay    the results report, another day and "조회" -> the day's
 //                  list (bench_reports' plant of 1,000,000 records)
+//     LotPick      the general run screen, a touch on a component's lot cell
+//                  -> the lot-selection list painted (bench_lots' plant of
+//                  1,000,000 ledger rows)
+//     InspectionSave the self-inspection, "등     록" on a stored inspection ->
+//                  its notice painted (bench_quality's plant of 1,000,000
+//                  result lines)
+// A touch answered by a modal dialog ends with the dialog's first paint; the
+// floor paints the same dialog with the same data, shown without its loop.
 // Targets: each touch <= 1.5 x its floor, and under 100 ms.
 
+#include "benchlots.h"
 #include "benchplant.h"
+#include "benchquality.h"
 #include "common/clock.h"
 #include "common/messagebox.h"
 #include "common/programfolder.h"
 #include "db/localip.h"
 #include "db/sqltext.h"
 #include "db/trace.h"
+#include "dialogs/frm_msg_001.h"
 #include "dialogs/frmkey2.h"
+#include "general/frm_s_dayreport.h"
 #include "general/frm_s_jakupjisi_list.h"
+#include "general/frm_s_lot_select.h"
 #include "grid/spreadview.h"
+#include "quality/frm_s_jajutest.h"
 #include "reports/frm_s_report_sangsan.h"
 #include "screens/run/frm_s_dayreport_velmorak.h"
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
@@ -78,6 +92,7 @@ using Home = frm_S_jakupjisi_list_Velmorak;
 using Run = frm_S_dayReport_Velmorak;
 using General = frm_S_jakupjisi_list;
 using Results = frm_S_Report_Sangsan;
+using GeneralRun = frm_S_dayReport;
 
 namespace {
 
@@ -87,22 +102,30 @@ QTemporaryDir *g_folder = nullptr;
 // ---- the paint probe -------------------------------------------------------------
 
 // Marks the first paint of the answering window and closes message boxes as
-// they come up, keeping the time they stood.
+// they come up, keeping the time they stood. An answering window that is a
+// modal dialog (a list or a notice the touch brings up) is closed after its
+// first paint; the touch ends with that paint's event pass (answeredNs), not
+// when the dialog's loop returns.
 class PaintProbe : public QObject {
 public:
     std::function<bool(QWidget *)> answers; // whether a widget's window is the answering one
     bool painted = false;
     qint64 modalNs = 0;
+    qint64 answeredNs = -1; // on g_touchClock; -1 until an answering dialog was painted
+    QElapsedTimer *touchClock = nullptr;
 
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() == QEvent::Paint && !painted && o->isWidgetType()) {
             auto *w = static_cast<QWidget *>(o);
-            if (answers && answers(w->window()))
+            if (answers && answers(w->window())) {
                 painted = true;
+                if (auto *d = qobject_cast<QDialog *>(w->window()); d && d->isModal())
+                    closeAfterPaint(d);
+            }
         } else if (e->type() == QEvent::Show && o->isWidgetType()) {
             auto *d = qobject_cast<QDialog *>(o);
-            if (d && d->isModal() && !m_keepDialogs) {
+            if (d && d->isModal() && !m_keepDialogs && !(answers && answers(d))) {
                 m_modalShown.start();
                 QTimer::singleShot(0, d, [this, d] {
                     d->done(QDialog::Accepted);
@@ -115,6 +138,18 @@ public:
     void keepDialogs(bool keep) { m_keepDialogs = keep; }
 
 private:
+    // The first zero timer after the paint runs once the pass that painted
+    // and flushed the dialog has returned.
+    void closeAfterPaint(QDialog *d)
+    {
+        const qint64 modalBefore = modalNs;
+        QTimer::singleShot(0, d, [this, d, modalBefore] {
+            answeredNs = touchClock->nsecsElapsed();
+            modalNs = modalBefore;
+            d->done(QDialog::Rejected);
+        });
+    }
+
     QElapsedTimer m_modalShown;
     bool m_keepDialogs = false;
 };
@@ -144,11 +179,13 @@ double timeTouch(const std::function<bool(QWidget *)> &answers, const std::funct
     g_probe->answers = answers;
     g_probe->painted = false;
     g_probe->modalNs = 0;
+    g_probe->answeredNs = -1;
     g_touchAtNs = 0;
     g_touchClock.start();
     touch();
     const bool ok = waitForPaint();
-    const qint64 ns = g_touchClock.nsecsElapsed() - g_touchAtNs - g_probe->modalNs;
+    const qint64 end = g_probe->answeredNs >= 0 ? g_probe->answeredNs : g_touchClock.nsecsElapsed();
+    const qint64 ns = end - g_touchAtNs - g_probe->modalNs;
     g_probe->answers = nullptr;
     return ok ? double(ns) / 1e9 : -1;
 }
@@ -299,6 +336,8 @@ struct Scene {
     std::function<QWidget *()> answer;
     std::function<bool(QWidget *)> answers;
     std::function<bool()> undo = [] { return true; };
+    // The answer is a modal dialog, closed by the probe once painted.
+    bool answeredByDialog = false;
 };
 
 void runTouch(benchmark::State &state, const Scene &s)
@@ -320,9 +359,16 @@ void runFloor(benchmark::State &state, const Scene &s)
     if (!s.prepare())
         return state.SkipWithError("the scene could not be set");
     const QList<Recorded> statements = recordStatements([&s] {
+        if (s.answeredByDialog) {
+            // The dialog's loop runs inside the touch: it must know its answer.
+            g_probe->painted = false;
+            g_probe->answers = s.answers;
+        }
         s.touch();
-        g_probe->painted = false;
-        g_probe->answers = s.answers;
+        if (!s.answeredByDialog) {
+            g_probe->painted = false;
+            g_probe->answers = s.answers;
+        }
         waitForPaint();
         g_probe->answers = nullptr;
     });
@@ -555,7 +601,7 @@ Scene tabWorkOrdersScene()
             return state.SkipWithError("no plant");                                                                    \
         runTouch(state, scene());                                                                                      \
     }                                                                                                                  \
-    BENCHMARK(BM_Touch##Name)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);                            \
+    BENCHMARK(BM_Touch##Name)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);                             \
     void BM_Floor##Name(benchmark::State &state)                                                                       \
     {                                                                                                                  \
         if (!(setup))                                                                                                  \
@@ -707,6 +753,108 @@ void BM_FloorReportDay(benchmark::State &state)
 }
 BENCHMARK(BM_FloorReportDay)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 
+// ---- the general run screen's lots ----------------------------------------------------------
+
+// The general run screen showing bench_lots' running job on its plant of
+// 1,000,000 ledger rows.
+bool lotPlant()
+{
+    using namespace benchlots;
+    if (!ensureLots(1000000) || !connectTo(lotsPath(1000000)))
+        return false;
+    auto *run = showScreen<GeneralRun>();
+    run->lsOpen(benchlots::runningJob(), nullptr);
+    QApplication::processEvents();
+    return run->ss->maxRows() > 0;
+}
+
+// A touch on the first component's lot cell -> the lot-selection list painted
+// (the list is closed without a choice, which writes nothing).
+Scene lotPickScene()
+{
+    auto list = std::make_shared<std::unique_ptr<frm_S_lot_select>>();
+    Scene s;
+    s.prepare = [] {
+        auto *run = vel::ui::form<GeneralRun>();
+        hideAllBut(run);
+        run->show();
+        QApplication::processEvents();
+        return run->ss->maxRows() > 0;
+    };
+    // The grid's own click (its scroller holds a press back for 0.12 s to tell
+    // a tap from a swipe) is left out: the slot the tap runs is the touch.
+    s.touch = [] {
+        auto *run = vel::ui::form<GeneralRun>();
+        run->ss_Click(run->ss->colFromId(QStringLiteral("LOT NO")), 1);
+    };
+    // The list as the touch fills it, shown without its loop.
+    s.answer = [list]() -> QWidget * {
+        using namespace benchlots;
+        if (!*list) {
+            auto *run = vel::ui::form<GeneralRun>();
+            vel::general::LotSelectScreen row{
+                run, run->lblProduct_code, run->lblOp_seq_sub, run->lblJakupdate, &run->spread(), 1};
+            *list = std::make_unique<frm_S_lot_select>(row);
+            (*list)->lsProductCode(component(1), lotOf(1, 1), kRecord, kMachine);
+            (*list)->lsLoad();
+            if ((*list)->ss->maxRows() != kLotsInStock)
+                return nullptr;
+        }
+        return list->get();
+    };
+    s.answers = windowOf<frm_S_lot_select>();
+    s.answeredByDialog = true;
+    return s;
+}
+
+TOUCH_PAIR(LotPick, lotPickScene, lotPlant())
+
+// ---- the self-inspection -------------------------------------------------------------------
+
+bool qualityPlant()
+{
+    if (!benchquality::ensureQuality(1000000) || !connectTo(benchquality::qualityPath(1000000)))
+        return false;
+    vel::ui::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
+
+// "등     록" on the stored inspection of work order BW-M (1,000,000 result
+// lines) -> its notice painted. The save updates the same rows every time.
+Scene inspectionSaveScene()
+{
+    auto screen = std::make_shared<std::unique_ptr<frm_S_jajutest>>();
+    auto notice = std::make_shared<std::unique_ptr<frm_MSG_001>>();
+    Scene s;
+    s.prepare = [screen] {
+        if (!*screen)
+            *screen = std::make_unique<frm_S_jajutest>();
+        frm_S_jajutest *j = screen->get();
+        if (!j->isVisible()) {
+            // A save closes the screen; the next opening loads it afresh.
+            j->lsOpen(benchquality::jobOf(QStringLiteral("BW-M")));
+            hideAllBut(j);
+            j->show();
+        }
+        QApplication::processEvents();
+        return j->ss->maxRows() == 5;
+    };
+    s.touch = [screen] { click((*screen)->btn_Savejaju); };
+    s.answer = [screen, notice]() -> QWidget * {
+        if (!*notice) {
+            *notice = std::make_unique<frm_MSG_001>(screen->get());
+            (*notice)->Lb_msg->setText(QStringLiteral("저장이 완료되었습니다."));
+        }
+        return notice->get();
+    };
+    s.answers = windowOf<frm_MSG_001>();
+    s.answeredByDialog = true;
+    return s;
+}
+
+TOUCH_PAIR(InspectionSave, inspectionSaveScene, qualityPlant())
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -721,6 +869,7 @@ int main(int argc, char **argv)
     g_folder = &folder;
     vel::setProgramFolder(folder.path());
     PaintProbe probe;
+    probe.touchClock = &g_touchClock;
     g_probe = &probe;
     app.installEventFilter(&probe);
 

@@ -8,7 +8,7 @@
 # <build>/bench-results). The large plants of bench_workorder (which
 # bench_general shares) are made once in /tmp (about a minute) and reused, as
 # are the ledgers of bench_completion and the lot plants of bench_lots.
-# Targets: every ratio <= 2, start-up <= 3, each touch <= 1.5 x its floor
+# Targets: every ratio <= 2, start-up <= 2, resident memory <= 1.5, each touch <= 1.5 x its floor
 # and under 100 ms. Exit status 0 even when a ratio misses its target (the
 # table says so); 1 when a benchmark cannot run.
 set -euo pipefail
@@ -92,9 +92,9 @@ rows = [
     ("job end: synchronous FULL / NORMAL", ms("BM_JobEndSync/1"), ms("BM_JobEndSync/0"), 2, "ms"),
     ("list query: T-SQL layer / raw SQLite", ms("BM_ExecuteListQuery"), ms("BM_ExecuteTranslatedRaw"), 2, "ms"),
     ("translation (cold) / execution", ms("BM_TranslateCold"), ms("BM_ExecuteListQuery"), 2, "ms"),
-    ("start-up to home / empty window", ms("BM_StartupHome"), ms("BM_StartupEmpty"), 3, "ms"),
-    ("start-up to general home / empty window", ms("BM_StartupGeneral"), ms("BM_StartupEmpty"), 3, "ms"),
-    ("resident memory: home / empty window", field("BM_StartupHome", "rss_kb"), field("BM_StartupEmpty", "rss_kb"), 2, "kB"),
+    ("start-up to home / empty window", ms("BM_StartupHome"), ms("BM_StartupEmpty"), 2, "ms"),
+    ("start-up to general home / empty window", ms("BM_StartupGeneral"), ms("BM_StartupEmpty"), 2, "ms"),
+    ("resident memory: home / empty window", field("BM_StartupHome", "rss_kb"), field("BM_StartupEmpty", "rss_kb"), 1.5, "kB"),
     ("grid export / library alone", ms("BM_Export"), ms("BM_ExportLibraryFloor"), 1.5, "ms"),
     ("grid export / grid fill", ms("BM_Export"), ms("BM_GridFill"), 8, "ms"),
     ("DuplicateChk2, last row / grid fill", ms("BM_DuplicateChk2LastRow"), ms("BM_GridFill"), 0.25, "ms"),
@@ -111,10 +111,12 @@ rows = [
     ("touch general process button / floor", ms("BM_TouchGeneralProcess"), ms("BM_FloorGeneralProcess"), 1.5, "ms"),
     ("touch general machine button / floor", ms("BM_TouchGeneralMachine"), ms("BM_FloorGeneralMachine"), 1.5, "ms"),
     ("touch report day -> list / floor", ms("BM_TouchReportDay"), ms("BM_FloorReportDay"), 1.5, "ms"),
+    ("touch lot cell -> lot list / floor", ms("BM_TouchLotPick"), ms("BM_FloorLotPick"), 1.5, "ms"),
+    ("touch inspection save -> notice / floor", ms("BM_TouchInspectionSave"), ms("BM_FloorInspectionSave"), 1.5, "ms"),
 ]
 # Every touch also answers within 100 ms (a fixed limit, not a ratio).
 touches = ["JobStart", "JobEnd", "Keypad", "TabDayReport", "TabWorkOrders", "GeneralProcess", "GeneralMachine",
-           "ReportDay"]
+           "ReportDay", "LotPick", "InspectionSave"]
 rows += [(f"touch {t} under 100 ms", ms("BM_Touch" + t), 100.0, 1, "ms") for t in touches]
 print()
 print(f"{'measure':40} {'value':>12} {'floor':>12} {'ratio':>7} {'target':>7}  result")
