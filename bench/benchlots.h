@@ -103,26 +103,13 @@ inline QString plantScript(qint64 rows)
 // The plant with `rows` movements of other products, made once.
 inline bool ensureLots(qint64 rows)
 {
-    const QString path = lotsPath(rows);
     const qint64 expected = rows + kComponents * (5 + kLotsInStock) * 2;
-    DbError err;
-    if (QFile::exists(path)) {
-        SqliteEngine engine(path);
-        // Components in use: the lot-selection list offers only those.
-        if (engine.open(err) && countOf(engine.handle(), "SELECT COUNT(*) FROM S_PRODUCT_STORE") == expected
-            && countOf(engine.handle(), "SELECT COUNT(*) FROM B_PRODUCT_MASTER WHERE use_yn = 1") == kComponents)
-            return true;
-        engine.close();
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
-    }
-    std::fprintf(stderr, "making %s ...\n", qPrintable(path));
-    if (!createSchema(path, err) || !SqliteEngine::runRawScript(path, plantScript(rows), err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err.description));
-        return false;
-    }
-    return true;
+    // Components in use: the lot-selection list offers only those.
+    const auto current = [expected](sqlite3 *db) {
+        return countOf(db, "SELECT COUNT(*) FROM S_PRODUCT_STORE") == expected
+            && countOf(db, "SELECT COUNT(*) FROM B_PRODUCT_MASTER WHERE use_yn = 1") == kComponents;
+    };
+    return benchplant::ensureScripted(lotsPath(rows), current, plantScript(rows));
 }
 
 // The running job as the work-order screens hand it over.

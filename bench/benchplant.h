@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace benchplant {
 
@@ -31,18 +32,17 @@ inline const QString kPlantToday = QStringLiteral("2026-12-12");
 
 inline QString plantPath(qint64 records) { return QStringLiteral("/tmp/vel_bench_workorder_%1.db").arg(records); }
 
-// The plant with `records` production records of history, made once. A file
-// made by an older generator (no machine-process pairs) is made again.
-inline bool ensurePlant(qint64 records)
+// A plant file made once and reused: kept while `current` finds in it what
+// the generator makes today, else deleted (with its journal) and made again
+// on a fresh schema by `fill`.
+inline bool ensureFile(const QString &path, const std::function<bool(sqlite3 *)> &current,
+                       const std::function<bool(const QString &, QString &)> &fill)
 {
     using namespace vel::db;
-    const QString path = plantPath(records);
     DbError err;
     if (QFile::exists(path)) {
         SqliteEngine engine(path);
-        if (engine.open(err) && countOf(engine.handle(), "SELECT COUNT(*) FROM P_SANGSAN_MASTER") >= records
-            && countOf(engine.handle(), "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ LIKE 'WO%'") > 0
-            && countOf(engine.handle(), "SELECT COUNT(*) FROM B_EQUIPMENT_TIME") > 0)
+        if (engine.open(err) && current(engine.handle()))
             return true;
         engine.close();
         QFile::remove(path);
@@ -50,22 +50,49 @@ inline bool ensurePlant(qint64 records)
         QFile::remove(path + QStringLiteral("-shm"));
     }
     std::fprintf(stderr, "making %s ...\n", qPrintable(path));
-    if (!createSchema(path, err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err.description));
-        return false;
-    }
-    SqliteEngine engine(path);
-    if (!engine.open(err))
-        return false;
-    PlantSize size;
-    size.historyRecords = records;
     QString error;
-    if (!generatePlant(engine.handle(), size, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!createSchema(path, err) || !fill(path, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(err.isSet() ? err.description : error));
         return false;
     }
-    sqlite3_exec(engine.handle(), "ANALYZE", nullptr, nullptr, nullptr);
     return true;
+}
+
+// A plant filled by one script of plain SQLite statements.
+inline bool ensureScripted(const QString &path, const std::function<bool(sqlite3 *)> &current, const QString &script)
+{
+    return ensureFile(path, current, [&script](const QString &file, QString &error) {
+        vel::db::DbError err;
+        const bool ok = vel::db::SqliteEngine::runRawScript(file, script, err);
+        error = err.description;
+        return ok;
+    });
+}
+
+// The plant with `records` production records of history, made once. A file
+// made by an older generator (no machine-process pairs) is made again.
+inline bool ensurePlant(qint64 records)
+{
+    using namespace vel::db;
+    const auto current = [records](sqlite3 *db) {
+        return countOf(db, "SELECT COUNT(*) FROM P_SANGSAN_MASTER") >= records
+            && countOf(db, "SELECT COUNT(*) FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ LIKE 'WO%'") > 0
+            && countOf(db, "SELECT COUNT(*) FROM B_EQUIPMENT_TIME") > 0;
+    };
+    return ensureFile(plantPath(records), current, [records](const QString &path, QString &error) {
+        DbError err;
+        SqliteEngine engine(path);
+        if (!engine.open(err)) {
+            error = err.description;
+            return false;
+        }
+        PlantSize size;
+        size.historyRecords = records;
+        if (!generatePlant(engine.handle(), size, &error))
+            return false;
+        sqlite3_exec(engine.handle(), "ANALYZE", nullptr, nullptr, nullptr);
+        return true;
+    });
 }
 
 // Makes `path` the database of the program's connection (gCon).

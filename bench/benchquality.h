@@ -83,25 +83,11 @@ inline QString plantScript(qint64 lines)
 
 inline bool ensureQuality(qint64 lines)
 {
-    const QString path = qualityPath(lines);
-    DbError err;
-    if (QFile::exists(path)) {
-        SqliteEngine engine(path);
-        if (engine.open(err)
-            && countOf(engine.handle(), "SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB") == lines + 5
-            && countOf(engine.handle(), "SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT") == lines / 5 + 1)
-            return true;
-        engine.close();
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-wal"));
-        QFile::remove(path + QStringLiteral("-shm"));
-    }
-    std::fprintf(stderr, "making %s ...\n", qPrintable(path));
-    if (!createSchema(path, err) || !SqliteEngine::runRawScript(path, plantScript(lines), err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err.description));
-        return false;
-    }
-    return true;
+    const auto current = [lines](sqlite3 *db) {
+        return countOf(db, "SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT_SUB") == lines + 5
+            && countOf(db, "SELECT COUNT(*) FROM Q_CHOJUNGJONGTEST_RESULT") == lines / 5 + 1;
+    };
+    return benchplant::ensureScripted(qualityPath(lines), current, plantScript(lines));
 }
 
 inline vel::quality::QualityJob jobOf(const QString &order)
