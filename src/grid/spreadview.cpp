@@ -395,9 +395,12 @@ void SpreadView::addCellSpan(int col, int row, int cols, int rows)
 
 void SpreadView::setSheetFont(double pointSize, bool bold)
 {
+    // Where Arial is missing (every Linux panel) the house typeface stands in,
+    // as on every other control: a second Korean face would only cost its
+    // glyphs' memory and a mixed look.
     QFont f(QStringLiteral("Arial"));
-    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("NanumGothic"),
-                   QStringLiteral("Noto Sans CJK KR"), QStringLiteral("Malgun Gothic")});
+    f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), vel::ui::houseFontFamily(),
+                   QStringLiteral("NanumGothic"), QStringLiteral("Noto Sans CJK KR"), QStringLiteral("Malgun Gothic")});
     // Given at design size: a grid set up after its form was scaled (a
     // dialog that fills itself when it opens) gets it scaled as well.
     if (pointSize > 0)
