@@ -16,7 +16,9 @@
 // (UseManualTime); what prepares it and takes its writes back is not timed.
 //
 // The floor of each touch, in the same run: the statements that touch sent
-// (recorded once through the statement trace, translated beforehand) run
+// (recorded once through the statement trace, translated beforehand; a scene
+// that alternates two touches, two days or two buttons, records both and
+// replays them in the same turn) run
 // through SQLite's own API on the same file (prepare, step, read every
 // column; the transactions as the touch opened them), plus one synchronous
 // paint (QWidget::repaint) of the answering window with its data already in
@@ -183,6 +185,11 @@ double timeTouch(const std::function<bool(QWidget *)> &answers, const std::funct
     g_touchAtNs = 0;
     g_touchClock.start();
     touch();
+    // The terminal's event loop deletes what the touch let go (deleteLater)
+    // once the touch's event is handled; processEvents() outside a loop never
+    // does, and what piled up would be painted on every later touch (the old
+    // axes of a chart filled again).
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const bool ok = waitForPaint();
     const qint64 end = g_probe->answeredNs >= 0 ? g_probe->answeredNs : g_touchClock.nsecsElapsed();
     const qint64 ns = end - g_touchAtNs - g_probe->modalNs;
@@ -338,6 +345,9 @@ struct Scene {
     std::function<bool()> undo = [] { return true; };
     // The answer is a modal dialog, closed by the probe once painted.
     bool answeredByDialog = false;
+    // Touches that differ in turn (each `prepare` sets the next): the floor
+    // records each and replays them in the same turn.
+    int rounds = 1;
 };
 
 void runTouch(benchmark::State &state, const Scene &s)
@@ -356,24 +366,28 @@ void runTouch(benchmark::State &state, const Scene &s)
 
 void runFloor(benchmark::State &state, const Scene &s)
 {
-    if (!s.prepare())
-        return state.SkipWithError("the scene could not be set");
-    const QList<Recorded> statements = recordStatements([&s] {
-        if (s.answeredByDialog) {
-            // The dialog's loop runs inside the touch: it must know its answer.
-            g_probe->painted = false;
-            g_probe->answers = s.answers;
-        }
-        s.touch();
-        if (!s.answeredByDialog) {
-            g_probe->painted = false;
-            g_probe->answers = s.answers;
-        }
-        waitForPaint();
-        g_probe->answers = nullptr;
-    });
-    if (!s.answer() || !s.undo())
-        return state.SkipWithError("the touch did not answer");
+    QList<QList<Recorded>> rounds;
+    for (int round = 0; round < s.rounds; ++round) {
+        if (!s.prepare())
+            return state.SkipWithError("the scene could not be set");
+        rounds << recordStatements([&s] {
+            if (s.answeredByDialog) {
+                // The dialog's loop runs inside the touch: it must know its answer.
+                g_probe->painted = false;
+                g_probe->answers = s.answers;
+            }
+            s.touch();
+            if (!s.answeredByDialog) {
+                g_probe->painted = false;
+                g_probe->answers = s.answers;
+            }
+            waitForPaint();
+            g_probe->answers = nullptr;
+        });
+        if (!s.answer() || !s.undo())
+            return state.SkipWithError("the touch did not answer");
+    }
+    qsizetype round = 0;
     for (auto _ : state) {
         // The database as before the touch, the answering window in front
         // with the touch's data on it.
@@ -384,6 +398,7 @@ void runFloor(benchmark::State &state, const Scene &s)
             return state.SkipWithError("no answering window");
         target->show();
         QApplication::processEvents();
+        const QList<Recorded> &statements = rounds.at(round++ % rounds.size());
         const double seconds = timeFloor(statements, target);
         if (seconds < 0)
             return state.SkipWithError("replay failed");
@@ -391,7 +406,7 @@ void runFloor(benchmark::State &state, const Scene &s)
         if (!s.undo())
             return state.SkipWithError("undo failed");
     }
-    state.counters["statements"] = double(statements.size());
+    state.counters["statements"] = double(rounds.first().size());
 }
 
 // ---- the work-order plant -------------------------------------------------------------
@@ -646,6 +661,7 @@ Scene buttonScene(bool machines)
     };
     s.answer = [] { return static_cast<QWidget *>(vel::ui::form<General>()); };
     s.answers = windowOf<General>();
+    s.rounds = 2;
     return s;
 }
 
@@ -734,6 +750,7 @@ Scene reportDayScene()
     s.touch = [] { click(vel::ui::form<Results>()->btnFind); };
     s.answer = [] { return static_cast<QWidget *>(vel::ui::form<Results>()); };
     s.answers = windowOf<Results>();
+    s.rounds = 2;
     return s;
 }
 

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <memory>
+
 using vel::general::LotSelectScreen;
 
 namespace {
@@ -68,8 +70,7 @@ frm_S_lot_select::frm_S_lot_select(const LotSelectScreen &screen, QWidget *paren
 
     m_spr.Spr(ss);
     loadScaled();
-    const QRect area = m_screen.screen ? m_screen.screen->window()->geometry() : vel::ui::displayGeometry();
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    placeOnScreen();
 }
 
 frm_S_lot_select::~frm_S_lot_select() = default;
@@ -79,11 +80,31 @@ bool frm_S_lot_select::open(const LotSelectScreen &screen, const QString &compon
 {
     if (!screen.grid || component.isEmpty())
         return false;
-    frm_S_lot_select form(screen);
-    form.lsProductCode(component, lot, record, machine);
-    form.lsLoad();
-    form.setFocus();
-    return form.exec() == QDialog::Accepted;
+    // One dialog per run screen, kept hidden between picks: building it (the
+    // grid above all) and painting it the first time cost many times the
+    // pick itself. Every pick sets it up afresh (row, labels, list, barcode
+    // box, place).
+    std::unique_ptr<frm_S_lot_select> own;
+    frm_S_lot_select *form =
+        screen.screen ? screen.screen->findChild<frm_S_lot_select *>(kFormName, Qt::FindDirectChildrenOnly) : nullptr;
+    if (!form) {
+        form = new frm_S_lot_select(screen);
+        if (!screen.screen)
+            own.reset(form);
+    }
+    form->m_screen = screen;
+    form->txtBarcode->clear();
+    form->placeOnScreen();
+    form->lsProductCode(component, lot, record, machine);
+    form->lsLoad();
+    form->setFocus();
+    return form->exec() == QDialog::Accepted;
+}
+
+void frm_S_lot_select::placeOnScreen()
+{
+    const QRect area = m_screen.screen ? m_screen.screen->window()->geometry() : vel::ui::displayGeometry();
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
 }
 
 void frm_S_lot_select::lsProductCode(const QString &component, const QString &lot, const QString &record,

@@ -42,7 +42,8 @@ public:
     ~frm_S_lot_select() override;
 
     // Opens the dialog modally for `component` (its lot `lot`, record and
-    // machine as the row shows them); true when a lot was written.
+    // machine as the row shows them); true when a lot was written. The run
+    // screen keeps one dialog (its child) for all its picks.
     static bool open(const vel::general::LotSelectScreen &screen, const QString &component, const QString &lot,
                      const QString &record, const QString &machine);
 
@@ -73,6 +74,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Centred on the run screen's window (the display without one).
+    void placeOnScreen();
     void lsSpreadInit();
     // Sends a key to the barcode box; true when it was taken.
     bool routeKey(QKeyEvent *event);

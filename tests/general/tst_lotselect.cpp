@@ -170,6 +170,49 @@ private slots:
         QVERIFY(m_plant->sink().shown().isEmpty());
     }
 
+    // The run screen keeps one dialog for its picks, and each pick sets it up
+    // afresh: a scan left without Enter, a touched row and the list of the
+    // pick before do not carry over, and a closed dialog again refuses every
+    // way out but its buttons.
+    void everyPickStartsAfresh()
+    {
+        Dialog *first = nullptr;
+        QString typed;
+        onLotCell([&](Dialog *d) {
+            first = d;
+            QTest::keyClicks(d, QStringLiteral("AB1"));
+            typed = d->txtBarcode->text();
+            QVERIFY(vel::test::touchRowWith(d->ss, QStringLiteral("LOT NO"), QStringLiteral("AB1X"),
+                                            QStringLiteral("LOT NO")));
+            QCOMPARE(d->ss->activeRow(), 3);
+            press(d, QStringLiteral("Command14"));
+        });
+        QCOMPARE(typed, QStringLiteral("AB1"));
+        vel::test::execSql(ledger("C1", "AB-NEW", 2, 0, "2026-12-01"));
+
+        Dialog *second = nullptr;
+        QString box;
+        int row = 0;
+        QStringList lots;
+        bool stayed = false;
+        onLotCell([&](Dialog *d) {
+            second = d;
+            box = d->txtBarcode->text();
+            row = d->ss->activeRow();
+            lots = listed(d);
+            d->close();
+            stayed = d->isVisible();
+            press(d, QStringLiteral("Command14"));
+        });
+        QCOMPARE(second, first);
+        QCOMPARE(m_run->findChildren<Dialog *>(), QList<Dialog *>{first});
+        QCOMPARE(box, QString());
+        QCOMPARE(row, 1);
+        QCOMPARE(lots, QStringList({"AA9|4.00", "AB-NEW|2.00", "AB-OLD|10.00", "AB1X|5.00", "CDEFGH/P10|7.00"}));
+        QVERIFY(stayed);
+        QCOMPARE(c1Row(m_run), QStringLiteral("AA9|4"));
+    }
+
     // The oldest lot with stock is taken without a question; a younger one
     // asks, naming the oldest (the lot-less group, older still, never hides
     // it), and is taken only on 예.
