@@ -22,7 +22,11 @@
 // through SQLite's own API on the same file (prepare, step, read every
 // column; the transactions as the touch opened them), plus one synchronous
 // paint (QWidget::repaint) of the answering window with its data already in
-// place.
+// place. A window the touch brings up anew (another screen, a dialog) is
+// painted whole in that pass, every widget marked dirty first: its first
+// exposure paints every widget, while a repaint of the window alone leaves
+// the opaque ones (filled labels, grid viewports) as the back store holds
+// them.
 //
 //   BM_Touch<X> / BM_Floor<X>
 //     JobStart     home screen, "작업시작" on a listed step -> run screen
@@ -321,10 +325,17 @@ bool replay(const QList<Recorded> &statements)
     return true;
 }
 
-// The floor: the statements, then one paint of `target` as it stands.
-double timeFloor(const QList<Recorded> &statements, QWidget *target)
+// The floor: the statements, then one paint of `target` as it stands; with
+// `whole`, of every visible widget of it, as when the window is exposed.
+double timeFloor(const QList<Recorded> &statements, QWidget *target, bool whole)
 {
     QApplication::processEvents();
+    // Marked before the clock starts; nothing paints until the repaint.
+    if (whole) {
+        for (QWidget *w : target->findChildren<QWidget *>())
+            if (w->isVisible())
+                w->update();
+    }
     QElapsedTimer t;
     t.start();
     const bool ok = replay(statements);
@@ -345,6 +356,8 @@ struct Scene {
     std::function<bool()> undo = [] { return true; };
     // The answer is a modal dialog, closed by the probe once painted.
     bool answeredByDialog = false;
+    // The touch brings the answering window up anew (a dialog always is).
+    bool shownAnew = false;
     // Touches that differ in turn (each `prepare` sets the next): the floor
     // records each and replays them in the same turn.
     int rounds = 1;
@@ -399,7 +412,7 @@ void runFloor(benchmark::State &state, const Scene &s)
         target->show();
         QApplication::processEvents();
         const QList<Recorded> &statements = rounds.at(round++ % rounds.size());
-        const double seconds = timeFloor(statements, target);
+        const double seconds = timeFloor(statements, target, s.shownAnew || s.answeredByDialog);
         if (seconds < 0)
             return state.SkipWithError("replay failed");
         state.SetIterationTime(seconds);
@@ -509,6 +522,7 @@ Scene jobStartScene()
     s.touch = [home] { click((*home)->btnStart); };
     s.answer = [] { return static_cast<QWidget *>(vel::ui::loadedForm<Run>()); };
     s.answers = windowOf<Run>();
+    s.shownAnew = true;
     s.undo = [] { return undoJob(g_target); };
     return s;
 }
@@ -528,6 +542,7 @@ Scene jobEndScene()
     s.touch = [run] { click((*run)->btnEnd); };
     s.answer = [] { return static_cast<QWidget *>(vel::ui::form<Home>()); };
     s.answers = windowOf<Home>();
+    s.shownAnew = true;
     s.undo = [] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return undoJob(g_target);
@@ -588,6 +603,7 @@ Scene tabDayReportScene()
     s.touch = [home] { click((*home)->topBar->btnDayReport); };
     s.answer = [] { return static_cast<QWidget *>(vel::ui::loadedForm<Run>()); };
     s.answers = windowOf<Run>();
+    s.shownAnew = true;
     return s;
 }
 
@@ -606,6 +622,7 @@ Scene tabWorkOrdersScene()
     s.touch = [run] { click((*run)->topBar->btnJakupJisi); };
     s.answer = [] { return static_cast<QWidget *>(vel::ui::form<Home>()); };
     s.answers = windowOf<Home>();
+    s.shownAnew = true;
     return s;
 }
 
