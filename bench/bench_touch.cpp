@@ -426,41 +426,9 @@ void runFloor(benchmark::State &state, const Scene &s)
 
 // A step not started, of an order not started, and the step's own record
 // once started.
-struct Target {
-    QString order;
-    QString step;
-};
+using Target = benchplant::StartTarget;
 
 Target g_target;
-
-Target pickTarget()
-{
-    ResultSet rs;
-    DbError err;
-    gCon->Query(QStringLiteral("SELECT TOP 1 S.SEQ, S.SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB S JOIN B_JAKUPJISI_MASTER M "
-                               "ON M.SEQ = S.SEQ WHERE S.END_YN = '1' AND M.end_yn = '1' AND S.Jakup_Sun = 1 "
-                               "ORDER BY S.SEQ_SUB"),
-                rs, err);
-    if (rs.rowCount() != 1)
-        return {};
-    return {rs.at(0, 0).toString(), rs.at(0, 1).toString()};
-}
-
-// Takes back a start (and an end) of the target: its record, its stints and
-// the statuses.
-bool undoJob(const Target &t)
-{
-    DbError err;
-    const QString step = gfSqlStr(t.step);
-    return gCon->Execute(QStringLiteral("DELETE FROM P_SANGSAN_MASTER WHERE Seq_Sub = '%1'").arg(step), nullptr, err)
-        && gCon->Execute(QStringLiteral("DELETE FROM P_SANGSAN_USER WHERE Seq_sub = '%1'").arg(step), nullptr, err)
-        && gCon->Execute(
-            QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = '1', QTY = 0 WHERE SEQ_SUB = '%1'").arg(step),
-            nullptr, err)
-        && gCon->Execute(
-            QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '1' WHERE SEQ = '%1'").arg(gfSqlStr(t.order)),
-            nullptr, err);
-}
 
 void hideAllBut(QWidget *keep)
 {
@@ -510,8 +478,8 @@ bool workOrderPlant()
         return false;
     vel::ui::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    g_target = pickTarget();
-    return !g_target.step.isEmpty() && undoJob(g_target);
+    g_target = benchplant::pickStartTarget();
+    return !g_target.step.isEmpty() && benchplant::undoStart(g_target);
 }
 
 Scene jobStartScene()
@@ -523,7 +491,7 @@ Scene jobStartScene()
     s.answer = [] { return static_cast<QWidget *>(vel::ui::loadedForm<Run>()); };
     s.answers = windowOf<Run>();
     s.shownAnew = true;
-    s.undo = [] { return undoJob(g_target); };
+    s.undo = [] { return benchplant::undoStart(g_target); };
     return s;
 }
 
@@ -545,7 +513,7 @@ Scene jobEndScene()
     s.shownAnew = true;
     s.undo = [] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return undoJob(g_target);
+        return benchplant::undoStart(g_target);
     };
     return s;
 }

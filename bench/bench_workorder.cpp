@@ -63,38 +63,9 @@ vel::FixedClock g_clock(kNow);
 QTemporaryDir *g_folder = nullptr; // program folder (error log)
 
 // A step that is not started and has no record: the start creates one.
-struct Target {
-    QString order;
-    QString step;
-};
-
-Target pickTarget()
-{
-    ResultSet rs;
-    DbError err;
-    gCon->Query(QStringLiteral("SELECT TOP 1 S.SEQ, S.SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB S JOIN B_JAKUPJISI_MASTER M "
-                               "ON M.SEQ = S.SEQ WHERE S.END_YN = '1' AND M.end_yn = '1' AND S.Jakup_Sun = 1 "
-                               "ORDER BY S.SEQ_SUB"),
-                rs, err);
-    if (rs.rowCount() != 1)
-        return {};
-    return {rs.at(0, 0).toString(), rs.at(0, 1).toString()};
-}
-
-// Takes back what a start wrote, so every iteration starts the same step on
-// a table of the same size.
-bool undoStart(const Target &t)
-{
-    DbError err;
-    const QString step = QString(t.step).replace(QLatin1Char('\''), QStringLiteral("''"));
-    const QString order = QString(t.order).replace(QLatin1Char('\''), QStringLiteral("''"));
-    return gCon->Execute(QStringLiteral("DELETE FROM P_SANGSAN_MASTER WHERE Seq_Sub = '%1'").arg(step), nullptr, err)
-        && gCon->Execute(
-            QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = '1' WHERE SEQ_SUB = '%1'").arg(step), nullptr,
-            err)
-        && gCon->Execute(QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '1' WHERE SEQ = '%1'").arg(order),
-                         nullptr, err);
-}
+using Target = benchplant::StartTarget;
+using benchplant::undoStart;
+constexpr auto pickTarget = benchplant::pickStartTarget;
 
 // ---- the list ---------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "db/demodata.h"
 #include "db/schemainit.h"
 #include "db/sqliteengine.h"
+#include "db/sqltext.h"
 #include "db/tsql/translator.h"
 #include "grid/spreadview.h"
 #include "ui/forms.h"
@@ -93,6 +94,43 @@ inline bool ensurePlant(qint64 records)
         sqlite3_exec(engine.handle(), "ANALYZE", nullptr, nullptr, nullptr);
         return true;
     });
+}
+
+// A first step of a work order, neither started: what the start benchmarks
+// start and take back.
+struct StartTarget {
+    QString order;
+    QString step;
+};
+
+inline StartTarget pickStartTarget()
+{
+    vel::db::ResultSet rs;
+    vel::db::DbError err;
+    gCon->Query(QStringLiteral("SELECT TOP 1 S.SEQ, S.SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB S JOIN B_JAKUPJISI_MASTER M "
+                               "ON M.SEQ = S.SEQ WHERE S.END_YN = '1' AND M.end_yn = '1' AND S.Jakup_Sun = 1 "
+                               "ORDER BY S.SEQ_SUB"),
+                rs, err);
+    if (rs.rowCount() != 1)
+        return {};
+    return {rs.at(0, 0).toString(), rs.at(0, 1).toString()};
+}
+
+// Takes back what a start (and an end) of `t` wrote: its record, its stints,
+// the step's quantity and the statuses, so every iteration starts the same
+// step on tables of the same size.
+inline bool undoStart(const StartTarget &t)
+{
+    vel::db::DbError err;
+    const QString step = gfSqlStr(t.step);
+    return gCon->Execute(QStringLiteral("DELETE FROM P_SANGSAN_MASTER WHERE Seq_Sub = '%1'").arg(step), nullptr, err)
+        && gCon->Execute(QStringLiteral("DELETE FROM P_SANGSAN_USER WHERE Seq_sub = '%1'").arg(step), nullptr, err)
+        && gCon->Execute(
+            QStringLiteral("UPDATE B_JAKUPJISI_MASTER_SUB SET END_YN = '1', QTY = 0 WHERE SEQ_SUB = '%1'").arg(step),
+            nullptr, err)
+        && gCon->Execute(
+            QStringLiteral("UPDATE B_JAKUPJISI_MASTER SET end_yn = '1' WHERE SEQ = '%1'").arg(gfSqlStr(t.order)),
+            nullptr, err);
 }
 
 // Makes `path` the database of the program's connection (gCon).
