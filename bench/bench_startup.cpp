@@ -32,6 +32,7 @@
 #include "startup/versioncheck.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
+#include "ui/onscreenkeyboard.h"
 
 #include <QApplication>
 #include <QFile>
@@ -72,8 +73,12 @@ int childEmpty(int argc, char **argv)
 
 int childHome(int argc, char **argv)
 {
+    // As the terminal's main does: the on-screen keyboard, memory tuning and
+    // the house style (fonts, palette) before the first window.
+    vel::ui::prepareOnScreenKeyboard();
     QApplication app(argc, argv);
-    vel::tuneMemoryForLongRuns(); // as the terminal's main does
+    vel::tuneMemoryForLongRuns();
+    vel::ui::applyHouseStyle(app);
     // A 1920x1040 panel, the size of the floor's window (the offscreen
     // platform's own screen is 800x600).
     vel::ui::setDisplaySizeOverride(QSize(1920, 1040));
