@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodQueryEvent>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -47,14 +48,44 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWindowType()
-            && watched->inherits("QtVirtualKeyboard::InputView") && watched != window)
-            adopt(static_cast<QWindow *>(watched));
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched->isWindowType() && watched->inherits("QtVirtualKeyboard::InputView") && watched != window)
+                adopt(static_cast<QWindow *>(watched));
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+            // The first touch on a text box wakes the keyboard; the click
+            // that follows brings it up.
+            if (!m_awake && watched->isWidgetType()
+                && static_cast<QWidget *>(watched)->testAttribute(Qt::WA_InputMethodEnabled)) {
+                m_awake = true;
+                QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
+            }
+            break;
+        case QEvent::InputMethodQuery:
+            // Until then the text boxes tell the keyboard they take no input
+            // method: a box that has the focus when the first screen shows
+            // would otherwise make the keyboard build its panel (a Qt Quick
+            // scene of some 16 MB and tens of milliseconds) before that
+            // screen is painted. Keys (a scanner's) reach the box all the same.
+            if (!m_awake) {
+                auto *query = static_cast<QInputMethodQueryEvent *>(event);
+                if (query->queries() & Qt::ImEnabled) {
+                    query->setValue(Qt::ImEnabled, false);
+                    query->accept();
+                    return true;
+                }
+            }
+            break;
+        default: break;
+        }
         return false;
     }
 
 private:
     QPointer<QWindow> m_boxWindow;
+    bool m_awake = false;
 
     void adopt(QWindow *view)
     {

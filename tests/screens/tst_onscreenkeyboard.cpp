@@ -8,10 +8,10 @@
 #include "shots.h"
 #include "workorderfixture.h"
 
+#include "db/dbhelpers.h"
 #include "dialogs/employeepickerform.h"
 #include "grid/spreadview.h"
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
-#include "db/dbhelpers.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
 #include "ui/onscreenkeyboard.h"
@@ -105,7 +105,7 @@ bool keyboardSettled()
         return false;
     keyboard()->grabWindow();
     return keyTyping(QStringLiteral("ㄱ")) && keyTyping(QStringLiteral("ㅏ")) && keyTyping(QStringLiteral("ㅇ"))
-           && keyWithCode(Qt::Key_Shift) && keyWithCode(Qt::Key_Return);
+        && keyWithCode(Qt::Key_Shift) && keyWithCode(Qt::Key_Return);
 }
 
 bool typeJamo(const QStringList &jamo)
@@ -142,6 +142,35 @@ private slots:
     void cleanupTestCase() { endCase(); }
     void init() { QVERIFY(startTest(workorderfixture::statements())); }
     void cleanup() { endTest(); }
+
+    // Before any touch on a text box the keyboard builds nothing, even with
+    // the focus in one when the first screen shows (its panel would cost the
+    // start-up a Qt Quick scene); a scanner's keys reach the box meanwhile.
+    // Runs first: the first touch wakes the keyboard for the whole program.
+    void theKeyboardWaitsForTheFirstTouchOnABox()
+    {
+        auto *s = vel::ui::form<Screen>();
+        s->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        s->txtJobOrder->setFocus();
+        QTRY_VERIFY(s->txtJobOrder->hasFocus());
+        QCoreApplication::processEvents();
+        const auto quickWindows = [] {
+            int n = 0;
+            for (QWindow *w : QGuiApplication::allWindows())
+                n += w->inherits("QQuickWindow") ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(quickWindows(), 0);
+        QVERIFY(!QGuiApplication::inputMethod()->isVisible());
+        QTest::keyClicks(s->txtJobOrder, QStringLiteral("WO-1"));
+        QCOMPARE(s->txtJobOrder->text(), QStringLiteral("WO-1"));
+        QCOMPARE(quickWindows(), 0);
+
+        QTest::mouseClick(s->txtJobOrder, Qt::LeftButton, {}, s->txtJobOrder->rect().center());
+        QTRY_VERIFY(keyboard() && keyboard()->isVisible());
+        QGuiApplication::inputMethod()->hide();
+    }
 
     void aTouchOnTheSearchBoxBringsTheKeyboardAndHangulReachesTheBox()
     {
