@@ -326,14 +326,7 @@ void printGeneralPlans()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vel::ui::applyHouseStyle(app);
-    vel::ui::setDisplaySizeOverride(vel::ui::designSize());
-    vel::setMessageSink(nullptr);
-    vel::ScopedClock clock(g_clock);
-    QTemporaryDir folder;
-    vel::setProgramFolder(folder.path());
+    benchplant::ScreenBenchProgram program(argc, argv, g_clock);
     // A refused start shows a modal notice: close it and let the benchmark
     // report the refusal rather than wait for a touch.
     QTimer noticeCloser;

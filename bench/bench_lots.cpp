@@ -196,14 +196,7 @@ void printLotPlans()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vel::ui::applyHouseStyle(app);
-    vel::ui::setDisplaySizeOverride(vel::ui::designSize());
-    vel::setMessageSink(nullptr);
-    vel::ScopedClock clock(g_clock);
-    QTemporaryDir folder;
-    vel::setProgramFolder(folder.path());
+    benchplant::ScreenBenchProgram program(argc, argv, g_clock);
 
     if (!ensureLots(1000) || !ensureLots(1000000))
         return 1;

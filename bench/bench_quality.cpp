@@ -127,14 +127,7 @@ void printQualityPlans()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vel::ui::applyHouseStyle(app);
-    vel::ui::setDisplaySizeOverride(vel::ui::designSize());
-    vel::setMessageSink(nullptr);
-    vel::ScopedClock clock(g_clock);
-    QTemporaryDir folder;
-    vel::setProgramFolder(folder.path());
+    benchplant::ScreenBenchProgram program(argc, argv, g_clock);
     vel::db::setConfiguredAddress(QStringLiteral("192.168.10.21"));
 
     if (!ensureQuality(1000) || !ensureQuality(1000000))

@@ -24,8 +24,8 @@
 #include "common/memorytuning.h"
 #include "common/programfolder.h"
 #include "db/dbhelpers.h"
-#include "grid/spreadview.h"
 #include "general/generallistscreen.h"
+#include "grid/spreadview.h"
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
 #include "startup/homechain.h"
 #include "startup/startup.h"
@@ -117,20 +117,21 @@ QTemporaryDir *folder(bool general = false)
     QTemporaryDir *&dir = dirs[general ? 1 : 0];
     if (!dir)
         dir = [general] {
-        auto *d = new QTemporaryDir;
-        const QString db = qEnvironmentVariable("VEL_BENCH_DEMO_DB");
-        const QString server = qEnvironmentVariable("VEL_BENCH_UPDATESERVER");
-        QFile::copy(db, d->filePath(QStringLiteral("velmorak.db")));
-        QFile v(d->filePath(vel::startup::localVersionFileName()));
-        const QString source = qEnvironmentVariable("VEL_BENCH_VERSION_FILE");
-        QFile::copy(source, v.fileName());
-        QFile conf(d->filePath(QStringLiteral("conf.ini")));
-        if (conf.open(QIODevice::WriteOnly))
-            conf.write(QStringLiteral("[TERMINAL]\r\nDBENGINE=EMBEDDED\r\nDBFILE=velmorak.db\r\nUPDATESERVER=%1\r\n%2")
-                           .arg(server, general ? QStringLiteral("HOME=GENERAL\r\n") : QString())
-                           .toUtf8());
-        return d;
-    }();
+            auto *d = new QTemporaryDir;
+            const QString db = qEnvironmentVariable("VEL_BENCH_DEMO_DB");
+            const QString server = qEnvironmentVariable("VEL_BENCH_UPDATESERVER");
+            QFile::copy(db, d->filePath(QStringLiteral("velmorak.db")));
+            QFile v(d->filePath(vel::startup::localVersionFileName()));
+            const QString source = qEnvironmentVariable("VEL_BENCH_VERSION_FILE");
+            QFile::copy(source, v.fileName());
+            QFile conf(d->filePath(QStringLiteral("conf.ini")));
+            if (conf.open(QIODevice::WriteOnly))
+                conf.write(
+                    QStringLiteral("[TERMINAL]\r\nDBENGINE=EMBEDDED\r\nDBFILE=velmorak.db\r\nUPDATESERVER=%1\r\n%2")
+                        .arg(server, general ? QStringLiteral("HOME=GENERAL\r\n") : QString())
+                        .toUtf8());
+            return d;
+        }();
     return dir;
 }
 

@@ -861,19 +861,12 @@ TOUCH_PAIR(InspectionSave, inspectionSaveScene, qualityPlant())
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vel::ui::applyHouseStyle(app);
-    vel::ui::setDisplaySizeOverride(vel::ui::designSize());
-    vel::setMessageSink(nullptr);
-    vel::ScopedClock clock(g_clock);
-    QTemporaryDir folder;
-    g_folder = &folder;
-    vel::setProgramFolder(folder.path());
+    benchplant::ScreenBenchProgram program(argc, argv, g_clock);
+    g_folder = &program.folder();
     PaintProbe probe;
     probe.touchClock = &g_touchClock;
     g_probe = &probe;
-    app.installEventFilter(&probe);
+    qApp->installEventFilter(&probe);
 
     if (!ensurePlant(1000000))
         return 1;

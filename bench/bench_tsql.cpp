@@ -272,8 +272,8 @@ BENCHMARK(BM_DecimalFromText)->Arg(8)->Arg(20);
 void BM_DecimalArithmetic(benchmark::State &state)
 {
     auto &e = *plant().engine;
-    const QString sql = QStringLiteral("SELECT CAST(order_qty AS DECIMAL(%1,2)) * 3 + 1 FROM B_JAKUPJISI_MASTER")
-                            .arg(state.range(0));
+    const QString sql =
+        QStringLiteral("SELECT CAST(order_qty AS DECIMAL(%1,2)) * 3 + 1 FROM B_JAKUPJISI_MASTER").arg(state.range(0));
     vel::db::ResultSet rs;
     vel::db::DbError err;
     for (auto _ : state) {

@@ -304,15 +304,8 @@ void printStartPlans()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vel::ui::applyHouseStyle(app);
-    vel::ui::setDisplaySizeOverride(vel::ui::designSize());
-    vel::setMessageSink(nullptr);
-    vel::ScopedClock clock(g_clock);
-    QTemporaryDir folder;
-    g_folder = &folder;
-    vel::setProgramFolder(folder.path());
+    benchplant::ScreenBenchProgram program(argc, argv, g_clock);
+    g_folder = &program.folder();
 
     if (!ensurePlant(1000) || !ensurePlant(1000000))
         return 1;

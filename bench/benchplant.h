@@ -7,6 +7,9 @@
 // that clock.
 
 #include "benchsqlite.h"
+#include "common/clock.h"
+#include "common/messagebox.h"
+#include "common/programfolder.h"
 #include "db/dbhelpers.h"
 #include "db/demodata.h"
 #include "db/schemainit.h"
@@ -15,10 +18,12 @@
 #include "db/tsql/translator.h"
 #include "grid/spreadview.h"
 #include "ui/forms.h"
+#include "ui/housestyle.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -30,6 +35,32 @@ namespace benchplant {
 
 inline const QDateTime kPlantNow(QDate(2026, 12, 12), QTime(9, 30, 0));
 inline const QString kPlantToday = QStringLiteral("2026-12-12");
+
+// What the main of every screen benchmark sets up first: the offscreen
+// application in the house style at design size, no message boxes, `clock`
+// as the program's clock and a temporary program folder (its error log).
+class ScreenBenchProgram {
+public:
+    ScreenBenchProgram(int &argc, char **argv, const vel::Clock &clock) : m_app(offscreen(argc), argv), m_clock(clock)
+    {
+        vel::ui::applyHouseStyle(m_app);
+        vel::ui::setDisplaySizeOverride(vel::ui::designSize());
+        vel::setMessageSink(nullptr);
+        vel::setProgramFolder(m_folder.path());
+    }
+    QTemporaryDir &folder() { return m_folder; }
+
+private:
+    static int &offscreen(int &argc)
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+
+    QApplication m_app;
+    vel::ScopedClock m_clock;
+    QTemporaryDir m_folder;
+};
 
 inline QString plantPath(qint64 records) { return QStringLiteral("/tmp/vel_bench_workorder_%1.db").arg(records); }
 

@@ -355,6 +355,17 @@ private:
 
     // The process button of the awkward process pressed: the list narrowed
     // to it still shows the row.
+    // The awkward row listed by a report, and again as the only row once its
+    // process button narrows the list.
+    static void listedAlsoUnderItsProcess(vel::reports::ReportScreen *screen, const QString &key, const QString &value,
+                                          const QStringList &ids, const QString &row)
+    {
+        QCOMPARE(listed(screen->ss, key, value, ids), row);
+        QVERIFY(pressAwkwardProcess(screen));
+        QCOMPARE(screen->ss->maxRows(), 1);
+        QCOMPARE(listed(screen->ss, key, value, ids), row);
+    }
+
     static bool pressAwkwardProcess(vel::reports::ReportScreen *screen)
     {
         for (int i = 0; i < screen->btnEquipment.size(); ++i)
@@ -630,10 +641,9 @@ private slots:
         }
         case AwkwardRoad::ResultsList: {
             auto *r = results();
-            QCOMPARE(listed(r->ss, QStringLiteral("생산실적순번"), kRecord, resultIds), resultRow);
-            QVERIFY(pressAwkwardProcess(r));
-            QCOMPARE(r->ss->maxRows(), 1);
-            QCOMPARE(listed(r->ss, QStringLiteral("생산실적순번"), kRecord, resultIds), resultRow);
+            listedAlsoUnderItsProcess(r, QStringLiteral("생산실적순번"), kRecord, resultIds, resultRow);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(awkwardTables(), before);
             break;
         }
@@ -645,10 +655,9 @@ private slots:
             const QString row =
                 QStringList{kRecord, kProcessName, kPumbun, kProductName, kKindName, "1", kWorker, kRemark}.join(
                     QLatin1Char('|'));
-            QCOMPARE(listed(d->ss, QStringLiteral("불량코드"), kKind, ids), row);
-            QVERIFY(pressAwkwardProcess(d));
-            QCOMPARE(d->ss->maxRows(), 1);
-            QCOMPARE(listed(d->ss, QStringLiteral("불량코드"), kKind, ids), row);
+            listedAlsoUnderItsProcess(d, QStringLiteral("불량코드"), kKind, ids, row);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(awkwardTables(), before);
             break;
         }
@@ -658,10 +667,9 @@ private slots:
             QTest::mouseClick(d->btnFind, Qt::LeftButton);
             const QStringList ids{"생산실적번호", "공정명", "설비코드", "설비명", "비가동명", "경과시간"};
             const QString row = QStringList{kRecord, kProcessName, kMachine, kMachineName, kStopName, "15"}.join('|');
-            QCOMPARE(listed(d->ss, QStringLiteral("비가동코드"), kStop, ids), row);
-            QVERIFY(pressAwkwardProcess(d));
-            QCOMPARE(d->ss->maxRows(), 1);
-            QCOMPARE(listed(d->ss, QStringLiteral("비가동코드"), kStop, ids), row);
+            listedAlsoUnderItsProcess(d, QStringLiteral("비가동코드"), kStop, ids, row);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(awkwardTables(), before);
             break;
         }
