@@ -7,6 +7,8 @@
 #include "db/demodata.h"
 #include "db/schemainit.h"
 #include "db/sqliteengine.h"
+#include "db/tsql/script.h"
+#include "db/tsql/translator.h"
 #include "startup/inifile.h"
 
 #include "common/clock.h"
@@ -22,6 +24,8 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+
+#include <sqlite3.h>
 
 using namespace vel;
 using namespace vel::db;
@@ -60,6 +64,8 @@ const char kUsage[] = "Usage: velmorak-sql [--db FILE] [-e STATEMENT]... [option
                       "  --now DATETIME       run as if the clock showed DATETIME (yyyy-MM-dd HH:mm:ss):\n"
                       "                       demo dates, GETDATE()\n"
                       "  --verbose            report affected rows and timings on standard error\n"
+                      "  --plan               do not run the statements: print what each batch becomes\n"
+                      "                       for SQLite, step by step, with SQLite's query plan\n"
                       "  --set-profile FILE SECTION KEY VALUE\n"
                       "                       set KEY of [SECTION] in the profile file FILE (conf.ini)\n"
                       "                       to VALUE as the terminal writes it: the key replaced in\n"
@@ -149,6 +155,7 @@ struct Options {
     bool force = false;
     bool verbose = false;
     bool check = false;
+    bool plan = false;
     std::optional<QDateTime> now;
 };
 
@@ -227,6 +234,8 @@ std::optional<int> parse(const QStringList &args, Options &o)
             o.force = true;
         } else if (a == QLatin1String("--verbose")) {
             o.verbose = true;
+        } else if (a == QLatin1String("--plan")) {
+            o.plan = true;
         } else {
             err(QStringLiteral("unknown argument \"%1\" (see --help)").arg(a));
             return ExitUsage;
@@ -291,6 +300,37 @@ std::optional<int> create(const Options &o, const QString &file)
     if (o.verbose)
         err(QStringLiteral("created %1 in %2 ms").arg(file).arg(timer.elapsed()));
     return std::nullopt;
+}
+
+// What a batch becomes for SQLite, and how SQLite means to run each step:
+// where a statement of the terminal is slow, this shows the index it lacks.
+bool printPlan(SqliteEngine &engine, const QString &batch, QTextStream &out)
+{
+    QString error;
+    const auto script = engine.translator().translate(batch, error);
+    if (!script) {
+        err(QStringLiteral("error: %1").arg(error));
+        return false;
+    }
+    for (qsizetype i = 0; i < script->steps.size(); ++i) {
+        const tsql::Step &step = script->steps.at(i);
+        if (step.kind == tsql::Step::Jump) {
+            out << "-- step " << i << ": jump to " << step.target << '\n';
+            continue;
+        }
+        out << "-- step " << i << (step.kind == tsql::Step::JumpIfFalse ? " (test)" : "") << '\n' << step.sql << '\n';
+        const QByteArray text = (QStringLiteral("EXPLAIN QUERY PLAN ") + step.sql).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(engine.handle(), text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+            // a step that needs an earlier one (a temporary table) cannot be planned alone
+            out << "-- no plan: " << QString::fromUtf8(sqlite3_errmsg(engine.handle())) << '\n';
+            continue;
+        }
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << "--   " << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 3))) << '\n';
+        sqlite3_finalize(st);
+    }
+    return true;
 }
 
 } // namespace
@@ -361,6 +401,14 @@ int main(int argc, char *argv[])
         out.flush();
         if (!problems.isEmpty())
             return ExitSqlError;
+    }
+    if (o.plan) {
+        for (const QString &batch : std::as_const(work)) {
+            if (!printPlan(engine, batch, out))
+                return ExitSqlError;
+        }
+        out.flush();
+        return ExitOk;
     }
     bool printedResult = false;
     for (const QString &batch : work) {
