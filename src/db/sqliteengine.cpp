@@ -317,20 +317,51 @@ int userVersion(sqlite3 *db)
     return version;
 }
 
-// Indexes on texts are kept in the order of the TSQL collation: a file whose
-// indexes were built under its older order (schema version 1, when accented
-// letters sorted after every plain one) is reindexed once. The version is
-// read again under the write lock, so of several terminals opening the file
-// at once only the first does it.
-int reindexOlderCollation(sqlite3 *db, char **msg)
+bool hasTable(sqlite3 *db, const char *table)
 {
-    if (userVersion(db) != 1)
+    sqlite3_stmt *st = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1, &st, nullptr)
+        == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+        found = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    return found;
+}
+
+// The schema version of the embedded files (PRAGMA user_version); see
+// schema.sql for what each version brought.
+constexpr int kSchemaVersion = 3;
+
+// Brings a file of an older schema version up to this one, once:
+//   1 -> 2  indexes on texts are kept in the order of the TSQL collation,
+//           and a file whose indexes were built under its older order (when
+//           accented letters sorted after every plain one) is reindexed;
+//   2 -> 3  the index of steps by process.
+// The version is read again under the write lock, so of several terminals
+// opening the file at once only the first does it. A file of a newer
+// version (a newer terminal's) is left as it is.
+int upgradeSchema(sqlite3 *db, char **msg)
+{
+    const int seen = userVersion(db);
+    if (seen < 1 || seen >= kSchemaVersion)
         return SQLITE_OK;
     int rc = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, msg);
     if (rc != SQLITE_OK)
         return rc;
-    if (userVersion(db) == 1)
-        rc = sqlite3_exec(db, "REINDEX TSQL; PRAGMA user_version = 2;", nullptr, nullptr, msg);
+    const int version = userVersion(db);
+    if (version == 1)
+        rc = sqlite3_exec(db, "REINDEX TSQL;", nullptr, nullptr, msg);
+    if (rc == SQLITE_OK && version >= 1 && version < 3 && hasTable(db, "B_JAKUPJISI_MASTER_SUB"))
+        rc = sqlite3_exec(db,
+                          "CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_SUB_process ON B_JAKUPJISI_MASTER_SUB "
+                          "(process_code, END_YN, end_date, ORDER_QTY);",
+                          nullptr, nullptr, msg);
+    if (rc == SQLITE_OK && version >= 1 && version < kSchemaVersion) {
+        const QByteArray set = "PRAGMA user_version = " + QByteArray::number(kSchemaVersion) + ';';
+        rc = sqlite3_exec(db, set.constData(), nullptr, nullptr, msg);
+    }
     if (rc == SQLITE_OK)
         return sqlite3_exec(db, "COMMIT;", nullptr, nullptr, msg);
     sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
@@ -382,7 +413,7 @@ bool SqliteEngine::open(DbError &err)
     if (rc == SQLITE_OK && !m_writeRefusal.isEmpty())
         rc = sqlite3_exec(db, "PRAGMA query_only=1;", nullptr, nullptr, &msg);
     if (rc == SQLITE_OK && m_writeRefusal.isEmpty())
-        rc = reindexOlderCollation(db, &msg);
+        rc = upgradeSchema(db, &msg);
     if (rc != SQLITE_OK) {
         err.number = kErrProvider;
         err.description = QString::fromUtf8(msg ? msg : sqlite3_errstr(rc));

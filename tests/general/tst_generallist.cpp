@@ -12,6 +12,7 @@
 #include "gridtouch.h"
 #include "modaldriver.h"
 #include "notices.h"
+#include "queryplan.h"
 #include "screencase.h"
 #include "shots.h"
 
@@ -421,8 +422,8 @@ private slots:
 
         QCOMPARE(m_handed.size(), 1);
         const GeneralRunJob &j = m_handed.first();
-        QCOMPARE(QStringList({j.lvEquipment_code, j.lblseq, j.lblOp_seq_sub, j.lblProcess_code,
-                              j.lblTotal_OK, j.lblTotal_Bad, j.lblWan_Yn}),
+        QCOMPARE(QStringList({j.lvEquipment_code, j.lblseq, j.lblOp_seq_sub, j.lblProcess_code, j.lblTotal_OK,
+                              j.lblTotal_Bad, j.lblWan_Yn}),
                  QStringList({"M1", "W5-1", "20261212001001", "P10", "0", "0", "완"}));
         QVERIFY(s->isVisible());
 
@@ -616,13 +617,11 @@ private slots:
         QTest::mouseClick(s->topBar->btnDayReport, Qt::LeftButton);
         QCOMPARE(m_handed.size(), 2);
         const auto values = [](const GeneralRunJob &j) {
-            return QStringList({j.lvEquipment_code, j.lblseq, j.lblOp_seq_sub, j.lblProcess_code,
-                                j.lblTotal_OK, j.lblTotal_Bad, j.lblWan_Yn});
+            return QStringList({j.lvEquipment_code, j.lblseq, j.lblOp_seq_sub, j.lblProcess_code, j.lblTotal_OK,
+                                j.lblTotal_Bad, j.lblWan_Yn});
         };
-        QCOMPARE(values(m_handed.at(0)),
-                 QStringList({"M2", "W2-1", "20261211001001", "P10", "20", "0", ""}));
-        QCOMPARE(values(m_handed.at(1)),
-                 QStringList({"M5", "W6-1", "", "P30", "0", "0", ""}));
+        QCOMPARE(values(m_handed.at(0)), QStringList({"M2", "W2-1", "20261211001001", "P10", "20", "0", ""}));
+        QCOMPARE(values(m_handed.at(1)), QStringList({"M5", "W6-1", "", "P30", "0", "0", ""}));
         QVERIFY(m_plant->sink().shown().isEmpty());
     }
 
@@ -671,6 +670,23 @@ private slots:
                                              "= '2026-12-12'))\nand b_jak.order_qty <> '0'\n\n ORDER BY "
                                              "[작업지시번호],[지시순번]")));
         QCOMPARE(list.count(QLatin1Char('\n')), 34);
+    }
+
+    // A process button lists that process's open steps through the index of
+    // steps by process: every step ever made stays in the table, and reading
+    // them all (or all in step order, as the planner would otherwise choose
+    // for the ORDER BY) took a second at plant size.
+    void aProcessListReadsItsStepsThroughTheProcessIndex()
+    {
+        using namespace vel::general;
+        QString error;
+        const QString plan = vel::test::queryPlan(
+            m_plant->db(), sqlStepList(QStringLiteral("2026-12-12"), processFilter(QStringLiteral("P10"))), error);
+        QVERIFY2(!plan.isEmpty(), qPrintable(error));
+        QVERIFY2(plan.contains(QStringLiteral("SEARCH B_JAK USING INDEX IX_B_JAKUPJISI_MASTER_SUB_process "
+                                              "(process_code=?)")),
+                 qPrintable(plan));
+        QVERIFY2(!plan.contains(QStringLiteral("SCAN B_JAK")), qPrintable(plan));
     }
 };
 

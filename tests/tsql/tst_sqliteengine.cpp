@@ -316,15 +316,18 @@ private slots:
     // after every plain one (schema version 1) is reindexed once on open:
     // afterwards the index agrees with the collation (integrity check), a
     // lookup through it finds an accented key in any case, and the version
-    // says it is done. A file of another version is left as it is.
+    // says it is done. A file of version 2 only has its version raised (it
+    // has no steps table); a current or newer one is left as it is.
     void olderCollationOrderReindexedOnOpen_data()
     {
         QTest::addColumn<int>("version");
         QTest::addColumn<int>("after");
         QTest::addColumn<QStringList>("order"); // as the index gives it
-        QTest::newRow("version 1: reindexed") << 1 << 2 << QStringList{"Magic", "Muffler", "Mülle", "MX Systems"};
+        QTest::newRow("version 1: reindexed") << 1 << 3 << QStringList{"Magic", "Muffler", "Mülle", "MX Systems"};
         // Not rebuilt: the index still holds its byte order.
-        QTest::newRow("current version: untouched") << 2 << 2 << QStringList{"MX Systems", "Magic", "Muffler", "Mülle"};
+        QTest::newRow("version 2: not reindexed") << 2 << 3 << QStringList{"MX Systems", "Magic", "Muffler", "Mülle"};
+        QTest::newRow("current version: untouched") << 3 << 3 << QStringList{"MX Systems", "Magic", "Muffler", "Mülle"};
+        QTest::newRow("newer version: untouched") << 4 << 4 << QStringList{"MX Systems", "Magic", "Muffler", "Mülle"};
     }
     void olderCollationOrderReindexedOnOpen()
     {
@@ -374,6 +377,47 @@ private slots:
             QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))), QByteArray("ok"));
             sqlite3_finalize(st);
         }
+    }
+
+    // A file of version 2 gets the index of steps by process when it is
+    // opened (once: the version says it is there).
+    void version2GetsTheStepsByProcessIndex()
+    {
+        vel::test::TestFolder folder;
+        const QString path = folder.file(QStringLiteral("v2.db"));
+        {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db,
+                                  "CREATE TABLE B_JAKUPJISI_MASTER_SUB (SEQ_SUB VARCHAR(20), process_code VARCHAR(20), "
+                                  "ORDER_QTY NUMERIC(18,3), END_YN VARCHAR(1), end_date VARCHAR(10));"
+                                  "INSERT INTO B_JAKUPJISI_MASTER_SUB VALUES ('S1', 'P10', 5, '1', NULL);"
+                                  "PRAGMA user_version = 2;",
+                                  nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            sqlite3_close(db);
+        }
+        SqliteEngine e(path);
+        DbError err;
+        QVERIFY2(e.open(err), qPrintable(err.description));
+        sqlite3_stmt *st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(e.handle(),
+                                    "SELECT group_concat(name) FROM sqlite_schema WHERE type = 'index'"
+                                    " AND tbl_name = 'B_JAKUPJISI_MASTER_SUB'",
+                                    -1, &st, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                 QByteArray("IX_B_JAKUPJISI_MASTER_SUB_process"));
+        sqlite3_finalize(st);
+        ResultSet rs;
+        QVERIFY(e.execute(QStringLiteral("SELECT SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB WHERE process_code = 'p10'"), &rs,
+                          nullptr, err));
+        QCOMPARE(rs.rowCount(), 1);
+        QCOMPARE(sqlite3_prepare_v2(e.handle(), "PRAGMA user_version", -1, &st, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(st, 0), 3);
+        sqlite3_finalize(st);
     }
 };
 

@@ -712,6 +712,20 @@ private slots:
                                              << "각가" << -1;
         QTest::newRow("hangul equal") << "강"
                                       << "강 " << 0;
+        // Texts sharing their first bytes: the comparison starts where they
+        // part, at the start of that character.
+        QTest::newRow("long shared key") << "WO-2026-12-01-00001"
+                                         << "WO-2026-12-01-00002" << -1;
+        QTest::newRow("long key equal but for case") << "WO-2026-12-01-0000A"
+                                                     << "wo-2026-12-01-0000a" << 0;
+        QTest::newRow("long key and its extension") << "WO-2026-12-01"
+                                                    << "WO-2026-12-01-1" << -1;
+        QTest::newRow("accents sharing a lead byte") << "Múller"
+                                                     << "Müller" << -1;
+        QTest::newRow("syllables sharing two bytes") << "작업각"
+                                                     << "작업갂" << -1;
+        QTest::newRow("case after a shared prefix") << "작업지시 B"
+                                                    << "작업지시 a" << 1;
     }
     void collationAccents()
     {

@@ -1503,6 +1503,23 @@ int comparePass(const unsigned char *pa, const unsigned char *ea, const unsigned
     return pa == ea && pb == eb ? 0 : (pa == ea ? -1 : 1);
 }
 
+// The length of the longest run of bytes at the start of both texts that is
+// the same in both and ends where a character starts in both (a byte that
+// is not a UTF-8 continuation byte always starts one, see nextChar()).
+int commonPrefix(const unsigned char *a, int na, const unsigned char *b, int nb)
+{
+    const int n = na < nb ? na : nb;
+    int i = 0;
+    while (i + 8 <= n && std::memcmp(a + i, b + i, 8) == 0)
+        i += 8;
+    while (i < n && a[i] == b[i])
+        ++i;
+    auto continues = [](const unsigned char *t, int len, int at) { return at < len && (t[at] & 0xC0) == 0x80; };
+    while (i > 0 && (continues(a, na, i) || continues(b, nb, i)))
+        --i;
+    return i;
+}
+
 } // namespace
 
 int compareTsql(const char *a, int na, const char *b, int nb)
@@ -1514,6 +1531,16 @@ int compareTsql(const char *a, int na, const char *b, int nb)
         --nb;
     auto *pa = reinterpret_cast<const unsigned char *>(a);
     auto *pb = reinterpret_cast<const unsigned char *>(b);
+    // Bytes both texts share from their start compare equal in either pass:
+    // skip them (keys compared in index searches share long prefixes, and an
+    // equal key is nearly all of it), back to the start of a character.
+    const int same = commonPrefix(pa, na, pb, nb);
+    pa += same;
+    pb += same;
+    na -= same;
+    nb -= same;
+    if (na == 0 && nb == 0)
+        return 0;
     // Case-insensitive, accent-sensitive: texts are ordered by their base
     // letters first (Mülle between Muffler and MX Systems), and only texts
     // equal in those are told apart by their accents (Muller before Müller).
