@@ -95,7 +95,13 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         }
     }
 
-    if (option.state & QStyle::State_HasFocus) {
+    // The current cell's frame shows while the grid is its window's focus
+    // widget, also while a dialog over the window is the active one: the
+    // grid looks the same whether or not its window is active, so a dialog
+    // coming and going does not make it paint again (see SpreadView).
+    const bool focusFrame = m_view ? m_view->currentIndex() == index && m_view->window()->focusWidget() == m_view
+                                   : bool(option.state & QStyle::State_HasFocus);
+    if (focusFrame) {
         QPen pen(palette::headerDarkEdge());
         pen.setWidth(2);
         painter->setPen(pen);

@@ -2,8 +2,10 @@
 #include "spreadmodel.h"
 #include "spreadpalette.h"
 
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPolygon>
 
 namespace vel::grid {
@@ -234,6 +236,26 @@ void SpreadColumnHeader::paintEvent(QPaintEvent *event)
 }
 
 // ---- row header ----------------------------------------------------------
+
+bool activationLeavesLookUnchanged(const QWidget *view, const QEvent *event)
+{
+    return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        && view->palette().isEqual(QPalette::Active, QPalette::Inactive);
+}
+
+bool SpreadColumnHeader::viewportEvent(QEvent *event)
+{
+    if (activationLeavesLookUnchanged(this, event))
+        return QAbstractScrollArea::viewportEvent(event);
+    return QHeaderView::viewportEvent(event);
+}
+
+bool SpreadRowHeader::viewportEvent(QEvent *event)
+{
+    if (activationLeavesLookUnchanged(this, event))
+        return QAbstractScrollArea::viewportEvent(event);
+    return QHeaderView::viewportEvent(event);
+}
 
 SpreadRowHeader::SpreadRowHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
 {

@@ -36,6 +36,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void paintCaption(QPainter &p, const QRect &rect, const QString &text, int headerRow, int sortMark) const;
@@ -59,6 +60,7 @@ public:
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     SpreadModel *m_model = nullptr;
@@ -67,5 +69,12 @@ private:
 
 // Draws the house-style header cell background and edges.
 void paintHeaderCell(QPainter &p, const QRect &rect);
+
+// Whether `event` is the window becoming active or inactive while `view`
+// looks the same either way (its palette's two groups are equal). Item
+// views repaint their whole viewport on either, for a selection drawn in
+// other colours; on the terminal every dialog and keypad makes the screen
+// behind inactive and active again, which would repaint each grid twice.
+bool activationLeavesLookUnchanged(const QWidget *view, const QEvent *event);
 
 } // namespace vel::grid

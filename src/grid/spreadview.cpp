@@ -6,6 +6,8 @@
 #include "ui/housestyle.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -319,7 +321,36 @@ bool SpreadView::viewportEvent(QEvent *event)
     // when it goes.
     if (event->type() == QEvent::Resize)
         fillFrame();
+    if (activationLeavesLookUnchanged(this, event))
+        return QAbstractScrollArea::viewportEvent(event);
     return QTableView::viewportEvent(event);
+}
+
+// Focus lost or regained with the window's activation (a dialog over the
+// screen comes or goes) changes nothing the grid draws (the delegate frames
+// the current cell by the window's own focus widget, the palette draws the
+// same active or not): the repaints the item view and QWidget make of the
+// whole grid for it are left out, and only the rest of what they do is kept
+// (the input-method flag of the current cell; the software keyboard hidden
+// as focus leaves an editable cell).
+void SpreadView::focusInEvent(QFocusEvent *event)
+{
+    if (event->reason() != Qt::ActiveWindowFocusReason || !currentIndex().isValid()
+        || !palette().isEqual(QPalette::Active, QPalette::Inactive)) {
+        QTableView::focusInEvent(event);
+        return;
+    }
+    setAttribute(Qt::WA_InputMethodEnabled, currentIndex().flags().testFlag(Qt::ItemIsEditable));
+}
+
+void SpreadView::focusOutEvent(QFocusEvent *event)
+{
+    if (event->reason() != Qt::ActiveWindowFocusReason || !palette().isEqual(QPalette::Active, QPalette::Inactive)) {
+        QTableView::focusOutEvent(event);
+        return;
+    }
+    if (qApp->autoSipEnabled() && testAttribute(Qt::WA_InputMethodEnabled))
+        QGuiApplication::inputMethod()->hide();
 }
 
 // ---- rows ----------------------------------------------------------------

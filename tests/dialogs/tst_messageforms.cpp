@@ -9,6 +9,7 @@
 #include "dialogs/frm_msg_003.h"
 #include "dialogs/frm_msg_004.h"
 #include "dialogs/frm_msg_countdown.h"
+#include "grid/spreadview.h"
 #include "ui/forms.h"
 #include "ui/housestyle.h"
 #include "ui/touchscreen.h"
@@ -367,6 +368,59 @@ private slots:
         frm_MSG_001::showMessage(QStringLiteral("작업취소가 완료되었습니다."));
         QVERIFY(ModalDriver::finish());
         QVERIFY(ticksWhileOpen >= 3);
+    }
+
+    // A form over a screen is a window of its own: the screen behind keeps
+    // its picture. Nothing of it is painted again when the form comes up or
+    // goes (a repaint of a full screen of grids on each notice and keypad
+    // cost more than the form itself), though the screen stops being the
+    // active window and becomes it again.
+    void aFormOverAScreenLeavesTheScreenUnpainted()
+    {
+        QWidget screen(nullptr, Qt::Window | Qt::FramelessWindowHint);
+        screen.setGeometry(0, 0, 1920, 1040);
+        auto *grid = new vel::grid::SpreadView(&screen);
+        grid->setGeometry(10, 100, 1900, 800);
+        grid->setMaxCols(3);
+        grid->setMaxRows(20);
+        for (int row = 1; row <= 20; ++row)
+            grid->setText(1, row, QStringLiteral("행 %1").arg(row));
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        auto *label = new QLabel(QStringLiteral("작업지시 현황"), &screen);
+        label->setGeometry(10, 10, 400, 60);
+        label->setAutoFillBackground(true);
+        screen.show();
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QApplication::processEvents();
+
+        struct PaintCounter : QObject {
+            QWidget *window = nullptr;
+            QStringList painted;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget *>(o)->window() == window)
+                    painted << QString::fromLatin1(o->metaObject()->className()) + QLatin1Char(' ') + o->objectName();
+                return false;
+            }
+        } counter;
+        counter.window = &screen;
+        qApp->installEventFilter(&counter);
+        bool formPainted = false;
+        ModalDriver::onNext<frm_MSG_001>([&](frm_MSG_001 *f) {
+            QTRY_VERIFY(f->isActiveWindow());
+            QApplication::processEvents();
+            formPainted = f->isVisible();
+            press(f, QStringLiteral("Command14"));
+        });
+        frm_MSG_001::showMessage(QStringLiteral("저장이 완료되었습니다."), &screen);
+        QVERIFY(ModalDriver::finish());
+        screen.activateWindow();
+        QTRY_VERIFY(screen.isActiveWindow());
+        QApplication::processEvents();
+        qApp->removeEventFilter(&counter);
+        QVERIFY(formPainted);
+        QVERIFY2(counter.painted.isEmpty(), qPrintable(counter.painted.join(QLatin1Char(' '))));
     }
 };
 

@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QScroller>
@@ -555,6 +556,55 @@ private Q_SLOTS:
         QCOMPARE(QColor(img.pixel(x4, h->headerRowHeight(0) - 1)), palette::headerBackground());
         QCOMPARE(QColor(img.pixel(h->sectionViewportPosition(0) + 3, h->headerRowHeight(0) - 1)),
                  palette::headerDarkEdge());
+    }
+
+    // The current cell's frame shows while the grid is its window's focus
+    // widget, whether or not the window is the active one (a dialog over it
+    // leaves the grid as it looks), and goes when another box of the window
+    // takes the focus.
+    void currentCellFrameFollowsTheWindowsFocusNotItsActivation()
+    {
+        QWidget host;
+        host.resize(900, 400);
+        auto *view = new SpreadView(&host);
+        view->setGeometry(0, 0, 800, 300);
+        view->setMaxCols(2);
+        view->setMaxRows(3);
+        view->setText(1, 1, QStringLiteral("가"));
+        auto *box = new QLineEdit(&host);
+        box->setGeometry(0, 320, 200, 40);
+        host.show();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QApplication::processEvents();
+        const QRect cell = view->visualRect(view->model()->index(0, 0));
+        auto framed = [&] {
+            const QImage img = view->viewport()->grab().toImage();
+            return QColor(img.pixel(cell.left() + 1, cell.center().y())) == palette::headerDarkEdge();
+        };
+        QVERIFY(framed());
+
+        QDialog over(&host);
+        over.resize(200, 100);
+        auto *entry = new QLineEdit(&over); // a keypad's box
+        entry->setFocus();
+        over.show();
+        over.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&over));
+        QTRY_VERIFY(entry->hasFocus());
+        QVERIFY(!view->hasFocus());
+        QVERIFY(framed());
+        over.close();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        QTRY_VERIFY(view->hasFocus());
+        QVERIFY(framed());
+
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QVERIFY(!framed());
     }
 
     void hiddenColumnsInsideASpan()
