@@ -409,10 +409,19 @@ void runFloor(benchmark::State &state, const Scene &s)
         QWidget *target = s.answer();
         if (!target)
             return state.SkipWithError("no answering window");
+        // A dialog is shown without its loop and stays up for its paint: the
+        // probe would close a modal one as it comes up, and the repaint of a
+        // hidden window paints nothing.
+        g_probe->keepDialogs(true);
         target->show();
         QApplication::processEvents();
+        if (!target->isVisible())
+            return state.SkipWithError("the answering window is not shown");
         const QList<Recorded> &statements = rounds.at(round++ % rounds.size());
         const double seconds = timeFloor(statements, target, s.shownAnew || s.answeredByDialog);
+        g_probe->keepDialogs(false);
+        if (s.answeredByDialog)
+            target->hide();
         if (seconds < 0)
             return state.SkipWithError("replay failed");
         state.SetIterationTime(seconds);

@@ -18,9 +18,10 @@
 
 -- Version 2: the TSQL collation orders accented Latin letters by their base
 -- letters first (a file of version 1 is reindexed once when it is opened).
--- Version 3: steps by process (the general edition's process buttons list a
--- process's open steps; without it they read every step ever made). A file
--- of an older version gets it when it is opened.
+-- Version 3: steps by process and machine (the general edition's process
+-- and machine buttons list a process's or a machine's open steps; without it
+-- they read every step ever made). A file of an older version gets it when
+-- it is opened.
 PRAGMA user_version = 3;
 
 ------------------------------------------------------------------------------
@@ -232,7 +233,7 @@ CREATE TABLE B_JAKUPJISI_MASTER_SUB (
 CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_seq ON B_JAKUPJISI_MASTER_SUB (SEQ, Jakup_Sun);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_equip ON B_JAKUPJISI_MASTER_SUB (equipment_code, END_YN);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_end ON B_JAKUPJISI_MASTER_SUB (END_YN, Jisi_Date);
-CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_process ON B_JAKUPJISI_MASTER_SUB (process_code, END_YN, end_date, ORDER_QTY);
+CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_process ON B_JAKUPJISI_MASTER_SUB (process_code, equipment_code, END_YN, end_date);
 
 ------------------------------------------------------------------------------
 -- Production records, workers, downtime, defects

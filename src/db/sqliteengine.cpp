@@ -356,7 +356,7 @@ int upgradeSchema(sqlite3 *db, char **msg)
     if (rc == SQLITE_OK && version >= 1 && version < 3 && hasTable(db, "B_JAKUPJISI_MASTER_SUB"))
         rc = sqlite3_exec(db,
                           "CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_SUB_process ON B_JAKUPJISI_MASTER_SUB "
-                          "(process_code, END_YN, end_date, ORDER_QTY);",
+                          "(process_code, equipment_code, END_YN, end_date);",
                           nullptr, nullptr, msg);
     if (rc == SQLITE_OK && version >= 1 && version < kSchemaVersion) {
         const QByteArray set = "PRAGMA user_version = " + QByteArray::number(kSchemaVersion) + ';';

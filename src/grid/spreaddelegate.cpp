@@ -86,6 +86,9 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
             painter->setPen(selected ? palette::cellText() : index.data(Qt::ForegroundRole).value<QColor>());
             if (index.data(SpreadModel::MultiLineRole).toBool()) {
                 painter->drawText(textRect, align | Qt::TextWordWrap, text);
+            } else if (QFontMetrics(option.font).horizontalAdvance(text) <= textRect.width()) {
+                // Most cells fit: drawn as they are, without measuring twice more.
+                painter->drawText(textRect, align, text);
             } else {
                 const QFont font = fittedCellFont(option.font, text, textRect.width());
                 const QFontMetrics metrics(font);

@@ -672,19 +672,29 @@ private slots:
         QCOMPARE(list.count(QLatin1Char('\n')), 34);
     }
 
-    // A process button lists that process's open steps through the index of
-    // steps by process: every step ever made stays in the table, and reading
-    // them all (or all in step order, as the planner would otherwise choose
-    // for the ORDER BY) took a second at plant size.
-    void aProcessListReadsItsStepsThroughTheProcessIndex()
+    // A process or machine button lists the open steps of that process or
+    // machine through the index of steps by process and machine: every step
+    // ever made stays in the table, and reading them all (in step order, as
+    // the planner chose for the ORDER BY) took a second at plant size, or
+    // those of the whole process for one machine.
+    void aProcessOrMachineListReadsItsStepsThroughTheirIndex_data()
     {
-        using namespace vel::general;
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("process") << vel::general::processFilter(QStringLiteral("P10"))
+                                 << QStringLiteral("(process_code=?)");
+        QTest::newRow("machine") << vel::general::machineFilter(QStringLiteral("INJ-01"), QStringLiteral("P10"))
+                                 << QStringLiteral("(process_code=? AND equipment_code=?)");
+    }
+    void aProcessOrMachineListReadsItsStepsThroughTheirIndex()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, search);
         QString error;
-        const QString plan = vel::test::queryPlan(
-            m_plant->db(), sqlStepList(QStringLiteral("2026-12-12"), processFilter(QStringLiteral("P10"))), error);
+        const QString plan =
+            vel::test::queryPlan(m_plant->db(), vel::general::sqlStepList(QStringLiteral("2026-12-12"), filter), error);
         QVERIFY2(!plan.isEmpty(), qPrintable(error));
-        QVERIFY2(plan.contains(QStringLiteral("SEARCH B_JAK USING INDEX IX_B_JAKUPJISI_MASTER_SUB_process "
-                                              "(process_code=?)")),
+        QVERIFY2(plan.contains(QStringLiteral("SEARCH B_JAK USING INDEX IX_B_JAKUPJISI_MASTER_SUB_process ") + search),
                  qPrintable(plan));
         QVERIFY2(!plan.contains(QStringLiteral("SCAN B_JAK")), qPrintable(plan));
     }

@@ -390,8 +390,9 @@ private slots:
             QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
             QCOMPARE(sqlite3_exec(db,
                                   "CREATE TABLE B_JAKUPJISI_MASTER_SUB (SEQ_SUB VARCHAR(20), process_code VARCHAR(20), "
+                                  "equipment_code VARCHAR(20), "
                                   "ORDER_QTY NUMERIC(18,3), END_YN VARCHAR(1), end_date VARCHAR(10));"
-                                  "INSERT INTO B_JAKUPJISI_MASTER_SUB VALUES ('S1', 'P10', 5, '1', NULL);"
+                                  "INSERT INTO B_JAKUPJISI_MASTER_SUB VALUES ('S1', 'P10', 'M1', 5, '1', NULL);"
                                   "PRAGMA user_version = 2;",
                                   nullptr, nullptr, nullptr),
                      SQLITE_OK);
