@@ -699,7 +699,7 @@ void SqliteEngine::dropStatements()
     m_statements.clear();
 }
 
-void SqliteEngine::keepStatement(const QString &sql, sqlite3_stmt *stmt)
+qsizetype *SqliteEngine::keepStatement(const QString &sql, sqlite3_stmt *stmt)
 {
     if (m_statements.size() >= kStatementCacheSize) {
         auto oldest = m_statements.begin();
@@ -709,7 +709,7 @@ void SqliteEngine::keepStatement(const QString &sql, sqlite3_stmt *stmt)
         sqlite3_finalize(oldest->stmt);
         m_statements.erase(oldest);
     }
-    m_statements.insert(sql, CachedStatement{stmt, ++m_uses});
+    return &m_statements.insert(sql, CachedStatement{stmt, ++m_uses})->lastRows;
 }
 
 bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool &haveResult, qint64 *rowsAffected,
@@ -722,11 +722,13 @@ bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool 
     while (tail < end) {
         sqlite3_stmt *st = nullptr;
         bool cached = false;
+        qsizetype *lastRows = nullptr;
         if (first) {
             auto it = m_statements.find(step.sql);
             if (it != m_statements.end()) {
                 st = it->stmt;
                 it->lastUse = ++m_uses;
+                lastRows = &it->lastRows;
                 cached = true;
                 tail = end;
             }
@@ -741,7 +743,7 @@ bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool 
                 continue; // only blanks or comments left
             // a text that is one statement is kept for the next time
             if (first && onlyBlanks(tail, end)) {
-                keepStatement(step.sql, st);
+                lastRows = keepStatement(step.sql, st);
                 cached = true;
             }
         }
@@ -769,6 +771,8 @@ bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool 
                     t = typeFromDeclared(sqlite3_column_decltype(st, c));
                 declared.append(t);
             }
+            if (lastRows && *lastRows > 0)
+                result->cells.reserve(result->cells.size() + *lastRows * columns);
         }
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -795,6 +799,11 @@ bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool 
             // Columns of no known type take the type of their first value;
             // their Nulls carry it.
             const int rows = result->rowCount();
+            if (lastRows)
+                *lastRows = rows;
+            // Fewer rows than last time: the room made for them is given back.
+            if (result->cells.capacity() > 2 * result->cells.size() + 1024)
+                result->cells.squeeze();
             for (int c = 0; c < columns; ++c) {
                 QMetaType t = declared.at(c);
                 for (int r = 0; !t.isValid() && r < rows; ++r) {

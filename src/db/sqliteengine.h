@@ -107,8 +107,12 @@ private:
     struct CachedStatement {
         sqlite3_stmt *stmt = nullptr;
         quint64 lastUse = 0;
+        // The rows it gave last time: the next result is made that large
+        // at once instead of growing (and copying) step by step.
+        qsizetype lastRows = 0;
     };
-    void keepStatement(const QString &sql, sqlite3_stmt *stmt);
+    // Keeps a prepared statement for its text; where to note its row count.
+    qsizetype *keepStatement(const QString &sql, sqlite3_stmt *stmt);
     void dropStatements();
 
     QString m_path;

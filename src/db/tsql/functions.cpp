@@ -8,7 +8,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -517,7 +519,7 @@ void fnDivScale(sqlite3_context *c, int, sqlite3_value **a)
     if (rd == 0)
         return error(c, divideByZero());
     const int scale = std::clamp(sqlite3_value_int(a[2]), 0, 17);
-    const double unit = std::pow(10.0, scale);
+    const double unit = powerOfTen(scale);
     const double scaled = ld / rd * unit;
     const double nearest = std::nearbyint(scaled);
     const double kept =
@@ -1231,7 +1233,7 @@ void fnRound(sqlite3_context *c, int argc, sqlite3_value **a)
         return;
     const int n = sqlite3_value_int(a[1]);
     const bool truncate = argc > 2 && sqlite3_value_int(a[2]) != 0;
-    const double f = std::pow(10.0, n);
+    const double f = powerOfTen(n);
     double r;
     if (truncate)
         r = std::trunc(d * f) / f;
@@ -1510,10 +1512,24 @@ int commonPrefix(const unsigned char *a, int na, const unsigned char *b, int nb)
 {
     const int n = na < nb ? na : nb;
     int i = 0;
-    while (i + 8 <= n && std::memcmp(a + i, b + i, 8) == 0)
+    // Eight bytes at a time; on a little-endian machine the lowest differing
+    // bit of the two words names the first differing byte.
+    while (i + 8 <= n) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            if constexpr (std::endian::native == std::endian::little) {
+                i += std::countr_zero(x ^ y) / 8;
+                goto parted;
+            }
+            break;
+        }
         i += 8;
+    }
     while (i < n && a[i] == b[i])
         ++i;
+parted:
     auto continues = [](const unsigned char *t, int len, int at) { return at < len && (t[at] & 0xC0) == 0x80; };
     while (i > 0 && (continues(a, na, i) || continues(b, nb, i)))
         --i;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -294,13 +295,22 @@ bool exactDecimal(std::string_view s, int precision, int scale, QByteArray &out,
     return true;
 }
 
+double powerOfTen(int n)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (n >= 0 && n < int(std::size(kPowers)))
+        return kPowers[n];
+    return std::pow(10.0, n);
+}
+
 double roundHalfAway(double v, int scale)
 {
     if (scale < 0)
         scale = 0;
     if (scale > 15)
         return v;
-    const double f = std::pow(10.0, scale);
+    const double f = powerOfTen(scale);
     // nudge by a relative epsilon so that 2.345 (stored as 2.34499999...) rounds up as its decimal text does
     const double x = v * f;
     const double r = std::round(x + (x >= 0 ? 1 : -1) * std::abs(x) * 1e-15);
@@ -312,7 +322,7 @@ bool fitsDecimal(double v, int precision, int scale)
     if (precision <= 0)
         return true;
     const int intDigits = precision - (scale < 0 ? 0 : scale);
-    return std::abs(v) < std::pow(10.0, intDigits);
+    return std::abs(v) < powerOfTen(intDigits);
 }
 
 QByteArray intToText(qint64 v) { return QByteArray::number(v); }
@@ -580,8 +590,7 @@ bool parseDate(std::string_view t, QDate &out)
             m = num(numbers[1]);
             d = num(numbers[2]);
         } else { // mm/dd/[yy]yy, mm-dd-[yy]yy, mm.dd.[yy]yy
-            if (numbers[0].size() > 2 || numbers[1].size() > 2
-                || (numbers[2].size() != 2 && numbers[2].size() != 4))
+            if (numbers[0].size() > 2 || numbers[1].size() > 2 || (numbers[2].size() != 2 && numbers[2].size() != 4))
                 return false;
             m = num(numbers[0]);
             d = num(numbers[1]);
@@ -622,7 +631,8 @@ bool textToDateTime(std::string_view s, QDateTime &out)
     } else {
         // 10AM, 10 PM at the end
         size_t e = s.size();
-        if (e >= 2 && (char(s[e - 1] | 0x20) == 'm') && (char(s[e - 2] | 0x20) == 'a' || char(s[e - 2] | 0x20) == 'p')) {
+        if (e >= 2 && (char(s[e - 1] | 0x20) == 'm')
+            && (char(s[e - 2] | 0x20) == 'a' || char(s[e - 2] | 0x20) == 'p')) {
             size_t k = e - 2;
             while (k > 0 && s[k - 1] == ' ')
                 --k;

@@ -36,6 +36,9 @@ QString intOverflow(const char *typeName); // "Arithmetic overflow error convert
 
 // Rounds half away from zero to `scale` decimals (what conversion to
 // NUMERIC(p,s) does).
+// 10 to the power n; from a table for 0..22 (each exactly a double, as
+// std::pow gives them), which the decimal functions ask for on every row.
+double powerOfTen(int n);
 double roundHalfAway(double v, int scale);
 // Whether |v| fits NUMERIC(precision, scale).
 bool fitsDecimal(double v, int precision, int scale);
