@@ -244,6 +244,36 @@ private slots:
         QCOMPARE(err.description, QStringLiteral("Invalid object name 'T_ITEM'."));
     }
 
+    // A kept statement's result is made as large as its last one at once;
+    // when fewer rows come, the result set holds no room for the many (a
+    // grid keeps its result set as long as it shows it).
+    void repeatedStatementsSizeTheirResult()
+    {
+        vel::test::TestFolder folder;
+        const QString path = folder.file(QStringLiteral("t.db"));
+        DbError err;
+        QVERIFY(SqliteEngine::runRawScript(path, QString::fromLatin1(schema()), err));
+        SqliteEngine e(path);
+        QVERIFY(e.open(err));
+        QVERIFY(e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE, CNT) VALUES ('A', 0)"), nullptr, nullptr, err));
+        for (int doubling = 0; doubling < 12; ++doubling)
+            QVERIFY2(e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE, CNT) SELECT CODE + 'x', CNT + 1 FROM T_ITEM"),
+                               nullptr, nullptr, err),
+                     qPrintable(err.description));
+        const QString sql = QStringLiteral("SELECT CODE, CNT FROM T_ITEM WHERE CNT >= 0");
+        for (int round = 0; round < 2; ++round) {
+            ResultSet many;
+            QVERIFY(e.execute(sql, &many, nullptr, err));
+            QCOMPARE(many.rowCount(), 4096);
+            QCOMPARE(many.at(4095, 1).toLongLong(), 12);
+        }
+        QVERIFY(e.execute(QStringLiteral("DELETE FROM T_ITEM WHERE CNT > 1"), nullptr, nullptr, err));
+        ResultSet few;
+        QVERIFY(e.execute(sql, &few, nullptr, err));
+        QCOMPARE(few.rowCount(), 13);
+        QVERIFY2(few.cells.capacity() < 2 * few.cells.size() + 1024, qPrintable(QString::number(few.cells.capacity())));
+    }
+
     // Translations are kept across grid fills, which name the database again
     // each time; another name drops them. A schema changed by another
     // connection is seen at the next statement, with no call in between:
