@@ -5,6 +5,7 @@
 #include "db/tsql/functions.h"
 #include "db/tsql/translator.h"
 #include "dbwait.h"
+#include "schemainit.h"
 #include "trace.h"
 
 #include <QDateTime>
@@ -330,15 +331,11 @@ bool hasTable(sqlite3 *db, const char *table)
     return found;
 }
 
-// The schema version of the embedded files (PRAGMA user_version); see
-// schema.sql for what each version brought.
-constexpr int kSchemaVersion = 3;
-
 // Brings a file of an older schema version up to this one, once:
 //   1 -> 2  indexes on texts are kept in the order of the TSQL collation,
 //           and a file whose indexes were built under its older order (when
 //           accented letters sorted after every plain one) is reindexed;
-//   2 -> 3  the index of steps by process.
+//   2 -> 3  the index of steps by process and machine.
 // The version is read again under the write lock, so of several terminals
 // opening the file at once only the first does it. A file of a newer
 // version (a newer terminal's) is left as it is.

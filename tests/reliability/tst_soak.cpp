@@ -480,6 +480,18 @@ private slots:
         QVERIFY(list);
         list->show();
         QVERIFY(QTest::qWaitForWindowExposed(list));
+        // Every round's record numbers and times make statement texts of their
+        // own: the translation cache fills up to its bound over some hundred
+        // rounds, more than a default run has. A smaller bound is reached
+        // within the warm-up; the cache must then stay at it.
+        constexpr int kCachedTexts = 64;
+        auto *engine = dynamic_cast<vel::db::SqliteEngine *>(gCon->engine());
+        QVERIFY(engine);
+        engine->translator().setCacheLimits(kCachedTexts, kCachedTexts / 2);
+        const auto cacheBack = qScopeGuard([engine] {
+            engine->translator().setCacheLimits(vel::tsql::Translator::kCachedTexts,
+                                                vel::tsql::Translator::kCachedShapes);
+        });
 
         const QDate today = road::kNow.date();
         const QString step = vel::db::demoWorkOrderNo(today, 10) + QStringLiteral("-01");
@@ -644,6 +656,8 @@ private slots:
         QCOMPARE(logs.entryList({QStringLiteral("*.err")}, QDir::Files), QStringList());
         const QString left = leftBehind(warm, end);
         QVERIFY2(left.isEmpty(), qPrintable(left));
+        QCOMPARE(warm.translations, kCachedTexts);
+        QCOMPARE(end.translations, kCachedTexts);
         // The caches fill over the first rounds; after them the resident size
         // may grow 1 MB and 5 kB a round over the last third.
         const int lastRounds = rounds - rounds * 2 / 3;

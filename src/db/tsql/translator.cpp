@@ -133,6 +133,12 @@ void Translator::setFilterPushdown(bool on)
     m_shapes.clear();
 }
 
+void Translator::setCacheLimits(int texts, int shapes)
+{
+    m_cache.setMaxCost(texts);
+    m_shapes.setMaxCost(shapes);
+}
+
 void Translator::clearCache()
 {
     m_cache.clear();

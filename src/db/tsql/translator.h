@@ -60,6 +60,10 @@ public:
     // record number makes a text of its own.
     static constexpr int kCachedTexts = 1024;
     static constexpr int kCachedShapes = 512;
+    // Keeps at most `texts` texts and `shapes` shapes from now on (a soak
+    // test fills them within its warm-up, so that their filling is not
+    // taken for growth).
+    void setCacheLimits(int texts, int shapes);
 
 private:
     struct Shape;
