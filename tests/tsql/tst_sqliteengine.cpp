@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 using namespace vel::db;
 
@@ -25,6 +26,20 @@ private:
     {
         return "CREATE TABLE T_ITEM (ID INTEGER PRIMARY KEY AUTOINCREMENT, CODE VARCHAR(20) COLLATE TSQL,"
                " QTY NUMERIC(18,3), CNT INT, DONE BIT, PRICE FLOAT, STAMP DATETIME);";
+    }
+
+    // A new file at `path` with the item table and one item ('A', count 0),
+    // opened; null when any of it failed.
+    static std::unique_ptr<SqliteEngine> openItems(const QString &path)
+    {
+        DbError err;
+        if (!SqliteEngine::runRawScript(path, QString::fromLatin1(schema()), err))
+            return nullptr;
+        auto e = std::make_unique<SqliteEngine>(path);
+        if (!e->open(err)
+            || !e->execute(QStringLiteral("INSERT INTO T_ITEM (CODE, CNT) VALUES ('A', 0)"), nullptr, nullptr, err))
+            return nullptr;
+        return e;
     }
 
 private slots:
@@ -215,11 +230,10 @@ private slots:
     {
         vel::test::TestFolder folder;
         const QString path = folder.file(QStringLiteral("t.db"));
+        const std::unique_ptr<SqliteEngine> items = openItems(path);
+        QVERIFY(items);
+        SqliteEngine &e = *items;
         DbError err;
-        QVERIFY(SqliteEngine::runRawScript(path, QString::fromLatin1(schema()), err));
-        SqliteEngine e(path);
-        QVERIFY(e.open(err));
-        QVERIFY(e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE, CNT) VALUES ('A', 0)"), nullptr, nullptr, err));
         const QString sql = QStringLiteral("SELECT 10 / CNT FROM T_ITEM");
         ResultSet rs;
         QVERIFY(!e.execute(sql, &rs, nullptr, err));
@@ -251,11 +265,10 @@ private slots:
     {
         vel::test::TestFolder folder;
         const QString path = folder.file(QStringLiteral("t.db"));
+        const std::unique_ptr<SqliteEngine> items = openItems(path);
+        QVERIFY(items);
+        SqliteEngine &e = *items;
         DbError err;
-        QVERIFY(SqliteEngine::runRawScript(path, QString::fromLatin1(schema()), err));
-        SqliteEngine e(path);
-        QVERIFY(e.open(err));
-        QVERIFY(e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE, CNT) VALUES ('A', 0)"), nullptr, nullptr, err));
         for (int doubling = 0; doubling < 12; ++doubling)
             QVERIFY2(e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE, CNT) SELECT CODE + 'x', CNT + 1 FROM T_ITEM"),
                                nullptr, nullptr, err),
