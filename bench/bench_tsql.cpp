@@ -135,6 +135,31 @@ void BM_TranslateCold(benchmark::State &state)
 }
 BENCHMARK(BM_TranslateCold);
 
+// A chain of additions on a column, `EMPLOYEE_Su + 1 + 1 + ...` of `terms` terms,
+// translated anew: the cost per term must not grow with the chain (the
+// chain's text was once rebuilt at every step, the square of its length).
+// Row: 40,000 terms against ten chains of 4,000.
+void BM_TranslateChain(benchmark::State &state)
+{
+    auto &tr = plant().engine->translator();
+    const int terms = int(state.range(0));
+    const int chains = int(state.range(1));
+    QString sql = QStringLiteral("SELECT EMPLOYEE_Su");
+    for (int i = 1; i < terms; ++i)
+        sql += QStringLiteral(" + 1");
+    sql += QStringLiteral(" FROM B_JAKUPJISI_MASTER_SUB");
+    QString error;
+    for (auto _ : state) {
+        for (int c = 0; c < chains; ++c) {
+            auto s = tr.translateUncached(sql, error);
+            if (!s)
+                return state.SkipWithError(qPrintable(error));
+            benchmark::DoNotOptimize(s);
+        }
+    }
+}
+BENCHMARK(BM_TranslateChain)->Args({40000, 1})->Args({4000, 10})->Unit(benchmark::kMillisecond);
+
 // The same statement for another work order each time: the text is new, its
 // shape is known, so the strings are put into the translation made before.
 void BM_TranslateSameShape(benchmark::State &state)

@@ -92,6 +92,7 @@ rows = [
     ("job end: synchronous FULL / NORMAL", ms("BM_JobEndSync/1"), ms("BM_JobEndSync/0"), 2, "ms"),
     ("list query: T-SQL layer / raw SQLite", ms("BM_ExecuteListQuery"), ms("BM_ExecuteTranslatedRaw"), 2, "ms"),
     ("translation (cold) / execution", ms("BM_TranslateCold"), ms("BM_ExecuteListQuery"), 2, "ms"),
+    ("chain of 40,000 terms / 10 chains of 4,000", ms("BM_TranslateChain/40000/1"), ms("BM_TranslateChain/4000/10"), 2, "ms"),
     ("start-up to home / empty window", ms("BM_StartupHome"), ms("BM_StartupEmpty"), 2, "ms"),
     ("start-up to general home / empty window", ms("BM_StartupGeneral"), ms("BM_StartupEmpty"), 2, "ms"),
     ("resident memory: home / empty window", field("BM_StartupHome", "rss_kb"), field("BM_StartupEmpty", "rss_kb"), 1.5, "kB"),

@@ -311,7 +311,30 @@ Em Emitter::arithChain(const Expr *e, const Scope &scope)
             continue;
         }
         const int before = acc.prec;
-        acc = arith(n->text, acc, r);
+        // The step is worked out on the left's type with an empty text: where
+        // it writes `left op right` with the left as it stands, the chain's
+        // text is extended in place (rebuilding it at every step made a long
+        // chain cost the square of its length); any other form of the step
+        // is made again with the left's text.
+        Em lite = acc;
+        lite.sql = QString();
+        m_chainLeft = QStringLiteral("\x01");
+        Em step = arith(n->text, lite, r);
+        const QString glue =
+            step.prec == kPrecConcat ? QStringLiteral(" || ") : QLatin1Char(' ') + n->text + QLatin1Char(' ');
+        if (m_chainLeft.isEmpty() && step.prec != 0 && step.sql == glue + m_chainRight) {
+            // The left's text is kept only where a run of parts starts (see below).
+            const bool joins = step.prec == kPrecConcat;
+            const bool sums = step.prec == kPrecAdd && step.type.kind != SqlType::Float;
+            const bool starts = (joins || sums) && (parts.isEmpty() || (before != 0 && before != step.prec));
+            m_chainLeft = starts ? acc.sql : QString();
+            QString text = std::move(acc.sql);
+            text += step.sql;
+            step.sql = std::move(text);
+            acc = std::move(step);
+        } else {
+            acc = arith(n->text, acc, r);
+        }
         unchecked = true;
         const bool join = acc.prec == kPrecConcat;
         const bool sum = acc.prec == kPrecAdd && acc.type.kind != SqlType::Float;
