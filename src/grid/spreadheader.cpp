@@ -237,10 +237,12 @@ void SpreadColumnHeader::paintEvent(QPaintEvent *event)
 
 // ---- row header ----------------------------------------------------------
 
+bool drawsTheSameInactive(const QWidget *view) { return view->palette().isEqual(QPalette::Active, QPalette::Inactive); }
+
 bool activationLeavesLookUnchanged(const QWidget *view, const QEvent *event)
 {
     return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
-        && view->palette().isEqual(QPalette::Active, QPalette::Inactive);
+        && drawsTheSameInactive(view);
 }
 
 bool SpreadColumnHeader::viewportEvent(QEvent *event)

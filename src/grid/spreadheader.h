@@ -76,5 +76,7 @@ void paintHeaderCell(QPainter &p, const QRect &rect);
 // other colours; on the terminal every dialog and keypad makes the screen
 // behind inactive and active again, which would repaint each grid twice.
 bool activationLeavesLookUnchanged(const QWidget *view, const QEvent *event);
+// Whether `view`'s palette draws the same in an active and an inactive window.
+bool drawsTheSameInactive(const QWidget *view);
 
 } // namespace vel::grid

@@ -335,8 +335,7 @@ bool SpreadView::viewportEvent(QEvent *event)
 // as focus leaves an editable cell).
 void SpreadView::focusInEvent(QFocusEvent *event)
 {
-    if (event->reason() != Qt::ActiveWindowFocusReason || !currentIndex().isValid()
-        || !palette().isEqual(QPalette::Active, QPalette::Inactive)) {
+    if (event->reason() != Qt::ActiveWindowFocusReason || !currentIndex().isValid() || !drawsTheSameInactive(this)) {
         QTableView::focusInEvent(event);
         return;
     }
@@ -345,7 +344,7 @@ void SpreadView::focusInEvent(QFocusEvent *event)
 
 void SpreadView::focusOutEvent(QFocusEvent *event)
 {
-    if (event->reason() != Qt::ActiveWindowFocusReason || !palette().isEqual(QPalette::Active, QPalette::Inactive)) {
+    if (event->reason() != Qt::ActiveWindowFocusReason || !drawsTheSameInactive(this)) {
         QTableView::focusOutEvent(event);
         return;
     }
