@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace vel::ui {
 
@@ -34,7 +35,11 @@ void ModalForm::loadScaled()
 void ModalForm::unloadForm(int result)
 {
     m_unloading = true;
+    const QPointer<ModalForm> self(this);
     done(result);
+    // A form kept and shown again closes only through its own buttons again.
+    if (self)
+        m_unloading = false;
 }
 
 void ModalForm::reject()

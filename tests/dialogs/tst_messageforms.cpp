@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -167,6 +168,82 @@ private slots:
         QCOMPARE(seen, QStringList({QStringLiteral("저장이 완료되었습니다."), QStringLiteral("저장 실패")}));
         QVERIFY(stayedOnEscape);
         QVERIFY(stayedOnClose);
+    }
+
+    // A screen's notices share one window, shown again with the new text; it
+    // still closes only by its button, a notice from inside it gets its own
+    // window, and it follows the screen that asks next (or goes with it).
+    void noticesOfAScreenShareOneWindow()
+    {
+        std::unique_ptr<QWidget> home(
+            makeScreen(QString::fromLatin1(vel::dialogs::kHomeScreenName), QRect(0, 0, 1920, 1040)));
+        std::unique_ptr<QWidget> other(makeScreen(QStringLiteral("other"), QRect(0, 0, 1920, 1040)));
+        home->show();
+        struct Seen {
+            QPointer<frm_MSG_001> form;
+            QWindow *window;
+            QString text;
+            QPoint pos;
+            bool stayedOnEscape;
+        };
+        QList<Seen> seen;
+        auto look = [&seen](frm_MSG_001 *f) {
+            QTest::keyClick(f, Qt::Key_Escape);
+            seen << Seen{f, f->windowHandle(), f->Lb_msg->text(), f->pos(), f->isVisible()};
+        };
+        ModalDriver::onNext<frm_MSG_001>([&](frm_MSG_001 *f) {
+            look(f);
+            press(f, QStringLiteral("Command14"));
+        });
+        ModalDriver::onNext<frm_MSG_001>([&](frm_MSG_001 *f) {
+            look(f);
+            // A second notice while this one stands.
+            ModalDriver::onNext<frm_MSG_001>([&](frm_MSG_001 *inner) {
+                look(inner);
+                press(inner, QStringLiteral("Command14"));
+            });
+            frm_MSG_001::showMessage(QStringLiteral("안쪽"), home.get());
+            press(f, QStringLiteral("Command14"));
+        });
+        ModalDriver::onNext<frm_MSG_001>([&](frm_MSG_001 *f) {
+            look(f);
+            press(f, QStringLiteral("Command14"));
+        });
+        frm_MSG_001::showMessage(QStringLiteral("첫째"), home.get());
+        frm_MSG_001::showMessage(QStringLiteral("둘째"), home.get());
+        frm_MSG_001::showMessage(QStringLiteral("다른 화면"), other.get());
+        QVERIFY(ModalDriver::finish());
+
+        QCOMPARE(seen.size(), 4);
+        QCOMPARE(seen[0].text, QStringLiteral("첫째"));
+        QCOMPARE(seen[1].text, QStringLiteral("둘째"));
+        QCOMPARE(seen[2].text, QStringLiteral("안쪽"));
+        QCOMPARE(seen[3].text, QStringLiteral("다른 화면"));
+        for (const Seen &s : seen)
+            QVERIFY2(s.stayedOnEscape, qPrintable(s.text));
+        // Alive after its showMessage returned, and the only one kept.
+        QVERIFY(seen[0].form);
+        QVERIFY(!seen[2].form);
+        QCOMPARE(seen[1].form, seen[0].form);
+        QCOMPARE(seen[1].window, seen[0].window);
+        QCOMPARE(seen[3].form, seen[0].form);
+        QCOMPARE(seen[3].form->parentWidget(), other.get());
+        QCOMPARE(seen[3].pos, seen[0].pos);
+        QVERIFY(!seen[3].form->isVisible());
+
+        // The kept notice goes with its screen; the next one is made anew.
+        other.reset();
+        QVERIFY(!seen[0].form);
+        ModalDriver::onNext<frm_MSG_001>([&](frm_MSG_001 *f) {
+            seen << Seen{f, f->windowHandle(), f->Lb_msg->text(), f->pos(), true};
+            QCOMPARE(f->parentWidget(), home.get());
+            press(f, QStringLiteral("Command14"));
+        });
+        frm_MSG_001::showMessage(QStringLiteral("다시"), home.get());
+        QVERIFY(ModalDriver::finish());
+        QCOMPARE(seen.size(), 5);
+        QCOMPARE(seen[4].text, QStringLiteral("다시"));
+        QCOMPARE(seen[4].pos, seen[0].pos);
     }
 
     void confirmationAnswers_data()

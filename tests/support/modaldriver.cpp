@@ -84,10 +84,31 @@ bool isDriven(QWidget *w)
 
 void poll();
 
+// A dialog the program keeps and shows again (the notice) is a new
+// appearance each time: what was driven or watched of it ends when it hides,
+// so its next showing meets the next expectation.
+class HideWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide && o->isWidgetType()) {
+            State &s = state();
+            for (int i = int(s.driven.size()) - 1; i >= 0; --i)
+                if (s.driven[i].dialog == o)
+                    s.driven.removeAt(i);
+            if (s.stray.dialog == o)
+                s.stray = Watched();
+        }
+        return false;
+    }
+};
+
 void ensurePoller()
 {
     State &s = state();
     if (!s.poller) {
+        qApp->installEventFilter(new HideWatch(qApp));
         s.poller = new QTimer(qApp);
         s.poller->setInterval(10);
         QObject::connect(s.poller, &QTimer::timeout, &poll);

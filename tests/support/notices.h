@@ -62,6 +62,10 @@ public:
                     m->setProperty("caught", true);
                     texts << m->Lb_msg->text();
                     m->Command14->click();
+                    // The program keeps its notice and shows it again: a
+                    // closed one is caught again next time.
+                    if (!m->isVisible())
+                        m->setProperty("caught", false);
                 }
             }
         });
