@@ -16,6 +16,9 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <vector>
+
 namespace vel::db {
 namespace {
 
@@ -97,6 +100,39 @@ QVariant cellValue(sqlite3_stmt *st, int col, QMetaType type)
     }
     }
 }
+
+// A text equal to the one above it in its column is the same value: the
+// cell shares that string instead of decoding and allocating its own. The
+// process, unit, date, status and name columns of a list repeat row after
+// row; a list of 20,000 rows made a million strings, and freeing them when
+// the list was replaced took a third of the time to the next list.
+class RepeatedTexts {
+public:
+    explicit RepeatedTexts(int columns) : m_above(columns), m_known(columns, false) {}
+
+    // Whether column `col` of the current row is text equal to the text
+    // above it (then the caller copies that cell); remembers it otherwise.
+    bool sameAsAbove(sqlite3_stmt *st, int col, QMetaType type)
+    {
+        if (sqlite3_column_type(st, col) != SQLITE_TEXT || type == QMetaType::fromType<QDateTime>()) {
+            m_known[col] = false;
+            return false;
+        }
+        const char *p = reinterpret_cast<const char *>(sqlite3_column_text(st, col));
+        const int n = sqlite3_column_bytes(st, col);
+        QByteArray &above = m_above[col];
+        if (m_known[col] && above.size() == n && std::memcmp(above.constData(), p, size_t(n)) == 0)
+            return true;
+        above.resize(n); // keeps its room: no allocation once the longest text was seen
+        std::memcpy(above.data(), p, size_t(n));
+        m_known[col] = true;
+        return false;
+    }
+
+private:
+    std::vector<QByteArray> m_above; // UTF-8 of the text above, per column
+    std::vector<bool> m_known;       // whether the cell above was text
+};
 
 // INSERT/UPDATE/DELETE report their row count; DDL and reads do not.
 bool isWritingStatement(sqlite3_stmt *st)
@@ -771,12 +807,17 @@ bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool 
             if (lastRows && *lastRows > 0)
                 result->cells.reserve(result->cells.size() + *lastRows * columns);
         }
+        RepeatedTexts repeats(collect ? columns : 0);
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             if (!collect)
                 continue;
-            for (int c = 0; c < columns; ++c)
-                result->cells.append(cellValue(st, c, declared.at(c)));
+            for (int c = 0; c < columns; ++c) {
+                if (repeats.sameAsAbove(st, c, declared.at(c)))
+                    result->cells.append(result->cells.at(result->cells.size() - columns));
+                else
+                    result->cells.append(cellValue(st, c, declared.at(c)));
+            }
         }
         if (rc != SQLITE_DONE) {
             setError(err, st);

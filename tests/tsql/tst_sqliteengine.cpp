@@ -287,6 +287,50 @@ private slots:
         QVERIFY2(few.cells.capacity() < 2 * few.cells.size() + 1024, qPrintable(QString::number(few.cells.capacity())));
     }
 
+    // A text equal to the one above it in its column shares that cell's
+    // string; anything else (a Null, another case, a longer or shorter text,
+    // a date) is read as it stands.
+    void repeatedTextsShareTheCellAbove()
+    {
+        vel::test::TestFolder folder;
+        const QString path = folder.file(QStringLiteral("t.db"));
+        const std::unique_ptr<SqliteEngine> items = openItems(path);
+        QVERIFY(items);
+        SqliteEngine &e = *items;
+        DbError err;
+        QVERIFY(e.execute(QStringLiteral("DELETE FROM T_ITEM"), nullptr, nullptr, err));
+        const QList<QVariant> codes{
+            QStringLiteral("A"), QStringLiteral("A"),  QStringLiteral("AB"),   QStringLiteral("AB"),
+            QVariant(),          QStringLiteral("AB"), QStringLiteral("가나"), QStringLiteral("가나"),
+            QStringLiteral(""),  QStringLiteral(""),   QStringLiteral("a"),    QStringLiteral("A")};
+        for (const QVariant &code : codes) {
+            const QString value = code.isValid() ? "'" + code.toString() + "'" : QStringLiteral("NULL");
+            QVERIFY2(e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE, STAMP) VALUES (%1, '2026-12-13 08:00:00.000')")
+                                   .arg(value),
+                               nullptr, nullptr, err),
+                     qPrintable(err.description));
+        }
+        ResultSet rs;
+        QVERIFY(e.execute(QStringLiteral("SELECT CODE, STAMP FROM T_ITEM ORDER BY ID"), &rs, nullptr, err));
+        QCOMPARE(rs.rowCount(), codes.size());
+        const QList<bool> shared{false, true, false, true, false, false, false, true, false, false, false, false};
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            const QVariant &cell = rs.at(r, 0);
+            if (!codes.at(r).isValid()) {
+                QVERIFY(isSqlNull(cell));
+                continue;
+            }
+            QCOMPARE(cell.metaType(), QMetaType::fromType<QString>());
+            QCOMPARE(cell.toString(), codes.at(r).toString());
+            if (shared.at(r) && !cell.toString().isEmpty())
+                QVERIFY2(cell.toString().constData() == rs.at(r - 1, 0).toString().constData(),
+                         qPrintable(QString::number(r)));
+            else if (r > 0 && !cell.toString().isEmpty())
+                QVERIFY(cell.toString().constData() != rs.at(r - 1, 0).toString().constData());
+            QCOMPARE(rs.at(r, 1).toDateTime(), QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
+        }
+    }
+
     // Translations are kept across grid fills, which name the database again
     // each time; another name drops them. A schema changed by another
     // connection is seen at the next statement, with no call in between:
