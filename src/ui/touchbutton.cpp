@@ -30,6 +30,9 @@ void TouchButton::setCaption(const QString &caption)
 
 void TouchButton::setBackColor(const QColor &c)
 {
+    // Screens set every button's colour on each selection; only a change repaints.
+    if (c == m_back)
+        return;
     m_back = c;
     update();
 }
