@@ -50,6 +50,11 @@
 // A touch answered by a modal dialog ends with the dialog's first paint; the
 // floor paints the same dialog with the same data, shown without its loop.
 // Targets: each touch <= 1.5 x its floor, and under 100 ms.
+//
+// Profiling a touch: the timed part of each touch and floor is bracketed for
+// callgrind, so `valgrind --tool=callgrind --collect-atstart=no bench_touch
+// --benchmark_filter=TouchX` counts what the operator waits for and nothing
+// of the preparation (with valgrind's headers at build time).
 
 #include "benchlots.h"
 #include "benchplant.h"
@@ -89,6 +94,11 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 #include <functional>
 #include <memory>
 
@@ -188,6 +198,7 @@ double timeTouch(const std::function<bool(QWidget *)> &answers, const std::funct
     g_probe->answeredNs = -1;
     g_touchAtNs = 0;
     g_touchClock.start();
+    CALLGRIND_TOGGLE_COLLECT;
     touch();
     // The terminal's event loop deletes what the touch let go (deleteLater)
     // once the touch's event is handled; processEvents() outside a loop never
@@ -195,6 +206,7 @@ double timeTouch(const std::function<bool(QWidget *)> &answers, const std::funct
     // axes of a chart filled again).
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const bool ok = waitForPaint();
+    CALLGRIND_TOGGLE_COLLECT;
     const qint64 end = g_probe->answeredNs >= 0 ? g_probe->answeredNs : g_touchClock.nsecsElapsed();
     const qint64 ns = end - g_touchAtNs - g_probe->modalNs;
     g_probe->answers = nullptr;
@@ -338,8 +350,10 @@ double timeFloor(const QList<Recorded> &statements, QWidget *target, bool whole)
     }
     QElapsedTimer t;
     t.start();
+    CALLGRIND_TOGGLE_COLLECT;
     const bool ok = replay(statements);
     target->repaint();
+    CALLGRIND_TOGGLE_COLLECT;
     const qint64 ns = t.nsecsElapsed();
     return ok ? double(ns) / 1e9 : -1;
 }
