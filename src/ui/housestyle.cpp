@@ -55,6 +55,10 @@ QFont houseFont(qreal pointSize, bool bold)
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);
+    // Unhinted: the panel's type is large enough not to need grid fitting,
+    // and fitting each Korean syllable as it is first drawn was two thirds
+    // of the start-up's glyph work (20 of 188 million instructions).
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
