@@ -104,8 +104,8 @@ QVariant cellValue(sqlite3_stmt *st, int col, QMetaType type)
 // A text equal to the one above it in its column is the same value: the
 // cell shares that string instead of decoding and allocating its own. The
 // process, unit, date, status and name columns of a list repeat row after
-// row; a list of 20,000 rows made a million strings, and freeing them when
-// the list was replaced took a third of the time to the next list.
+// row; a list of 20,000 rows made up to a million strings, each decoded,
+// allocated and, when the list was replaced, freed one by one.
 class RepeatedTexts {
 public:
     explicit RepeatedTexts(int columns) : m_above(columns), m_known(columns, false) {}

@@ -18,7 +18,7 @@ namespace {
 
 // The notice last shown, kept hidden with the window that showed it: the
 // next notice shows the same window again instead of making a top-level
-// window (its platform window and back store) each time, which was most of
+// window (its platform window and back store) each time, a large part of
 // the time between a touch and its notice. One is kept, not one per screen,
 // so the hidden back store stays one notice's size; it goes with its parent.
 QPointer<frm_MSG_001> g_keptNotice;
