@@ -516,6 +516,47 @@ private slots:
         m_db->run(QStringLiteral("DELETE FROM P_SANGSAN_MASTER"));
     }
 
+    // col <> 'text' is answered from the index on col, with the rows "<>"
+    // gives: case and trailing blanks do not count, accents do, Null is
+    // neither equal nor unequal.
+    void unequalTextUsesIndex()
+    {
+        m_db->run(QStringLiteral("CREATE TABLE T_NE (k VARCHAR(10) COLLATE TSQL, other VARCHAR(10) COLLATE TSQL)"));
+        m_db->run(QStringLiteral("CREATE INDEX IX_T_NE ON T_NE(k)"));
+        m_db->engine->translator().clearCache();
+        QString error;
+        auto script = m_db->engine->translator().translate(
+            QStringLiteral("SELECT COUNT(*) FROM T_NE WHERE k <> '3' OR (k = '3' AND other = 'x')"), error);
+        QVERIFY2(script, qPrintable(error));
+        const QByteArray plan = "EXPLAIN QUERY PLAN " + script->steps.first().sql.toUtf8();
+        sqlite3_stmt *st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(m_db->engine->handle(), plan.constData(), -1, &st, nullptr), SQLITE_OK);
+        QByteArray detail;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            detail += reinterpret_cast<const char *>(sqlite3_column_text(st, 3)) + QByteArray("\n");
+        sqlite3_finalize(st);
+        QVERIFY2(detail.contains("USING INDEX IX_T_NE") && !detail.contains("SCAN T_NE\n"), detail.constData());
+
+        for (const char *k : {"'a'", "'A'", "'a  '", "'b'", "''", "N'ä'", "NULL"})
+            m_db->run(QStringLiteral("INSERT INTO T_NE (k, other) VALUES (%1, 'x')").arg(QString::fromUtf8(k)));
+        const struct {
+            const char *where;
+            qlonglong rows;
+        } cases[] = {
+            {"k <> 'a'", 3},                  // 'b', '', 'ä'
+            {"k <> 'A  '", 3},                // the same
+            {"NOT (k <> 'a')", 3},            // 'a', 'A', 'a  '
+            {"k <> 'a' OR k IS NULL", 4},     //
+            {"k <> 'a' AND other <> 'x'", 0}, //
+            {"other <> 'y' AND k <> ''", 5},  // all but '' and Null
+        };
+        for (const auto &c : cases)
+            QVERIFY2(m_db->value(QStringLiteral("SELECT COUNT(*) FROM T_NE WHERE ") + QLatin1String(c.where))
+                         == QVariant(c.rows),
+                     c.where);
+        m_db->run(QStringLiteral("DROP TABLE T_NE"));
+    }
+
     // UPDATE alias SET ... FROM table alias JOIN ...: only the matched rows.
     void updateFromTouchesOnlyMatchedRows()
     {

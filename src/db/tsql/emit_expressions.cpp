@@ -525,8 +525,21 @@ Em Emitter::compare(const QString &op, Em l, Em r)
             ls += QStringLiteral(" COLLATE TSQL");
     }
     Em out;
-    out.sql = fmt(u"(%1 %2 %3)", {sv(ls), sv(op), sv(r.sql)});
     out.type = SqlType::of(SqlType::Int);
+    // A text column unequal to a text literal: written as "below or above
+    // it", which SQLite can read from an index on the column (the open orders
+    // of a list among ten times as many completed ones) where "<>" makes it
+    // read every row. The same truth for every value: the collation orders
+    // exactly the texts it does not call equal, and Null is neither. Only
+    // the first few of a text (m_unequalRanges).
+    constexpr int kUnequalRanges = 16;
+    if (op == QLatin1String("<>") && lText && isLiteral(r, Expr::StrLit) && l.column && l.collated
+        && m_unequalRanges < kUnequalRanges) {
+        ++m_unequalRanges;
+        out.sql = fmt(u"(%1 < %2 OR %1 > %2)", {sv(ls), sv(r.sql)});
+        return out;
+    }
+    out.sql = fmt(u"(%1 %2 %3)", {sv(ls), sv(op), sv(r.sql)});
     return out;
 }
 

@@ -148,6 +148,10 @@ private:
     // The operands of the last operator arith() wrote without parentheses,
     // as written (for regrouping long chains).
     QString m_chainLeft, m_chainRight;
+    // Text-column inequalities written as two ranges so far (see compare):
+    // SQLite's OR planning nests each one into the others' expressions, so a
+    // text of hundreds of them would pass its depth limit.
+    int m_unequalRanges = 0;
 
     // The value of a string literal: the translation now depends on it.
     const QString &litText(const Expr *e)
