@@ -20,9 +20,10 @@
 -- letters first (a file of version 1 is reindexed once when it is opened).
 -- Version 3: steps by process and machine (the general edition's process
 -- and machine buttons list a process's or a machine's open steps; without it
--- they read every step ever made). A file of an older version gets it when
+-- they read every step ever made). Version 4: both in step order, so the
+-- lists are read without a sort. A file of an older version gets them when
 -- it is opened.
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 ------------------------------------------------------------------------------
 -- Masters (maintained by the office systems; the terminal only reads them)
@@ -233,7 +234,12 @@ CREATE TABLE B_JAKUPJISI_MASTER_SUB (
 CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_seq ON B_JAKUPJISI_MASTER_SUB (SEQ, Jakup_Sun);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_equip ON B_JAKUPJISI_MASTER_SUB (equipment_code, END_YN);
 CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_end ON B_JAKUPJISI_MASTER_SUB (END_YN, Jisi_Date);
-CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_process ON B_JAKUPJISI_MASTER_SUB (process_code, equipment_code, END_YN, end_date);
+-- A process's steps, and a machine's steps in its process, each in step
+-- order with what the list of open steps asks of them: a process or machine
+-- button reads its own steps without a sort, where the planner otherwise
+-- read every step ever made in step order to spare one.
+CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_process ON B_JAKUPJISI_MASTER_SUB (process_code, equipment_code, SEQ_SUB, Jakup_Sun, END_YN, end_date);
+CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_process_seq ON B_JAKUPJISI_MASTER_SUB (process_code, SEQ_SUB, Jakup_Sun, END_YN, end_date);
 
 ------------------------------------------------------------------------------
 -- Production records, workers, downtime, defects

@@ -13,7 +13,7 @@ class SqliteEngine;
 
 // Version written into the file (PRAGMA user_version) by the schema script;
 // the engine brings a file of an older version up to it when it opens it.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 // The schema script (SQLite DDL with T-SQL type names), as built in.
 QString schemaScript();

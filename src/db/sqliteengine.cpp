@@ -371,7 +371,9 @@ bool hasTable(sqlite3 *db, const char *table)
 //   1 -> 2  indexes on texts are kept in the order of the TSQL collation,
 //           and a file whose indexes were built under its older order (when
 //           accented letters sorted after every plain one) is reindexed;
-//   2 -> 3  the index of steps by process and machine.
+//   2 -> 3  the index of steps by process and machine;
+//   3 -> 4  the steps of a process, and of a machine in it, in step order
+//           (version 3's index by process and machine is made anew).
 // The version is read again under the write lock, so of several terminals
 // opening the file at once only the first does it. A file of a newer
 // version (a newer terminal's) is left as it is.
@@ -386,10 +388,14 @@ int upgradeSchema(sqlite3 *db, char **msg)
     const int version = userVersion(db);
     if (version == 1)
         rc = sqlite3_exec(db, "REINDEX TSQL;", nullptr, nullptr, msg);
-    if (rc == SQLITE_OK && version >= 1 && version < 3 && hasTable(db, "B_JAKUPJISI_MASTER_SUB"))
+    // Version 3's index of steps by process and machine gave no step order.
+    if (rc == SQLITE_OK && version >= 1 && version < 4 && hasTable(db, "B_JAKUPJISI_MASTER_SUB"))
         rc = sqlite3_exec(db,
-                          "CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_SUB_process ON B_JAKUPJISI_MASTER_SUB "
-                          "(process_code, equipment_code, END_YN, end_date);",
+                          "DROP INDEX IF EXISTS IX_B_JAKUPJISI_MASTER_SUB_process;"
+                          "CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_process ON B_JAKUPJISI_MASTER_SUB "
+                          "(process_code, equipment_code, SEQ_SUB, Jakup_Sun, END_YN, end_date);"
+                          "CREATE INDEX IF NOT EXISTS IX_B_JAKUPJISI_MASTER_SUB_process_seq ON B_JAKUPJISI_MASTER_SUB "
+                          "(process_code, SEQ_SUB, Jakup_Sun, END_YN, end_date);",
                           nullptr, nullptr, msg);
     if (rc == SQLITE_OK && version >= 1 && version < kSchemaVersion) {
         const QByteArray set = "PRAGMA user_version = " + QByteArray::number(kSchemaVersion) + ';';

@@ -15,9 +15,11 @@
 #include "queryplan.h"
 #include "screencase.h"
 #include "shots.h"
+#include "testfolder.h"
 
 #include "common/session.h"
 #include "db/dbhelpers.h"
+#include "db/sqliteengine.h"
 #include "dialogs/frm_msg_002.h"
 #include "general/frm_s_dayreport.h"
 #include "general/frm_s_jakupjisi_list.h"
@@ -32,7 +34,10 @@
 #include "ui/topbar.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using namespace generalfixture;
 using vel::general::GeneralRunJob;
@@ -673,30 +678,68 @@ private slots:
     }
 
     // A process or machine button lists the open steps of that process or
-    // machine through the index of steps by process and machine: every step
-    // ever made stays in the table, and reading them all (in step order, as
-    // the planner chose for the ORDER BY) took a second at plant size, or
-    // those of the whole process for one machine.
+    // machine through an index of steps by process: every step ever made
+    // stays in the table, and reading them all (in step order, as the planner
+    // chose for the ORDER BY) took a second at plant size, or those of the
+    // whole process for one machine. The process list reads its steps in
+    // step order from the index, so nothing is sorted; with the statistics
+    // of a plant (220,000 steps a process, 1,100,000 in all) the planner must
+    // still choose it, where with the machine index alone it read every step.
+    // The same for a machine's steps in its process.
     void aProcessOrMachineListReadsItsStepsThroughTheirIndex_data()
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("search");
-        QTest::newRow("process") << vel::general::processFilter(QStringLiteral("P10"))
-                                 << QStringLiteral("(process_code=?)");
-        QTest::newRow("machine") << vel::general::machineFilter(QStringLiteral("INJ-01"), QStringLiteral("P10"))
-                                 << QStringLiteral("(process_code=? AND equipment_code=?)");
+        QTest::addColumn<bool>("sorted"); // whether SQLite sorts the rows
+        QTest::addColumn<bool>("plantStatistics");
+        const QString process = vel::general::processFilter(QStringLiteral("P10"));
+        const QString machine = vel::general::machineFilter(QStringLiteral("INJ-01"), QStringLiteral("P10"));
+        const QString byProcess = QStringLiteral("IX_B_JAKUPJISI_MASTER_SUB_process_seq (process_code=?)");
+        const QString byMachine =
+            QStringLiteral("IX_B_JAKUPJISI_MASTER_SUB_process (process_code=? AND equipment_code=?");
+        QTest::newRow("process") << process << byProcess << false << false;
+        QTest::newRow("machine") << machine << byMachine << false << false;
+        QTest::newRow("process, plant statistics") << process << byProcess << false << true;
+        QTest::newRow("machine, plant statistics") << machine << byMachine << false << true;
     }
     void aProcessOrMachineListReadsItsStepsThroughTheirIndex()
     {
         QFETCH(QString, filter);
         QFETCH(QString, search);
+        QFETCH(bool, sorted);
+        QFETCH(bool, plantStatistics);
+        vel::test::TestFolder folder;
+        QString file = m_plant->db();
+        if (plantStatistics) {
+            file = folder.file(QStringLiteral("plant-statistics.db"));
+            QVERIFY(QFile::copy(m_plant->db(), file));
+            vel::db::SqliteEngine engine(file);
+            vel::db::DbError err;
+            QVERIFY2(engine.open(err), qPrintable(err.description));
+            // sqlite_stat1 as ANALYZE left it on the benchmark plant.
+            const char *stats =
+                "ANALYZE; DELETE FROM sqlite_stat1; INSERT INTO sqlite_stat1 VALUES "
+                "('B_JAKUPJISI_MASTER_SUB', 'IX_B_JAKUPJISI_MASTER_SUB_process_seq', '1100000 220000 1 1 1 1'),"
+                "('B_JAKUPJISI_MASTER_SUB', 'IX_B_JAKUPJISI_MASTER_SUB_process', '1100000 220000 18334 8397 10'),"
+                "('B_JAKUPJISI_MASTER_SUB', 'IX_B_JAKUPJISI_MASTER_SUB_end', '1100000 366667 545'),"
+                "('B_JAKUPJISI_MASTER_SUB', 'IX_B_JAKUPJISI_MASTER_SUB_equip', '1100000 18334 8397'),"
+                "('B_JAKUPJISI_MASTER_SUB', 'IX_B_JAKUPJISI_MASTER_SUB_seq', '1100000 5 1'),"
+                "('B_JAKUPJISI_MASTER_SUB', 'sqlite_autoindex_B_JAKUPJISI_MASTER_SUB_1', '1100000 1'),"
+                "('B_JAKUPJISI_MASTER', 'IX_B_JAKUPJISI_MASTER_list', '220000 1 1 1 1'),"
+                "('B_JAKUPJISI_MASTER', 'sqlite_autoindex_B_JAKUPJISI_MASTER_1', '220000 1'),"
+                "('B_PROCESS', 'sqlite_autoindex_B_PROCESS_1', '5 1'),"
+                "('B_EQUIPMENT', 'sqlite_autoindex_B_EQUIPMENT_1', '60 1'),"
+                "('B_EMPLOYEE', 'sqlite_autoindex_B_EMPLOYEE_1', '120 1');";
+            char *msg = nullptr;
+            QVERIFY2(sqlite3_exec(engine.handle(), stats, nullptr, nullptr, &msg) == SQLITE_OK, msg);
+        }
         QString error;
         const QString plan =
-            vel::test::queryPlan(m_plant->db(), vel::general::sqlStepList(QStringLiteral("2026-12-12"), filter), error);
+            vel::test::queryPlan(file, vel::general::sqlStepList(QStringLiteral("2026-12-12"), filter), error);
         QVERIFY2(!plan.isEmpty(), qPrintable(error));
-        QVERIFY2(plan.contains(QStringLiteral("SEARCH B_JAK USING INDEX IX_B_JAKUPJISI_MASTER_SUB_process ") + search),
-                 qPrintable(plan));
+        QVERIFY2(plan.contains(QStringLiteral("SEARCH B_JAK USING INDEX ") + search), qPrintable(plan));
         QVERIFY2(!plan.contains(QStringLiteral("SCAN B_JAK")), qPrintable(plan));
+        QVERIFY2(plan.contains(QStringLiteral("TEMP B-TREE FOR ORDER BY")) == sorted, qPrintable(plan));
     }
 };
 

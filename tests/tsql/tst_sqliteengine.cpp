@@ -3,6 +3,7 @@
 
 #include "common/clock.h"
 #include "db/errorlog.h"
+#include "db/schemainit.h"
 #include "db/sqliteengine.h"
 #include "db/trace.h"
 #include "db/tsql/translator.h"
@@ -410,11 +411,15 @@ private slots:
         QTest::addColumn<int>("version");
         QTest::addColumn<int>("after");
         QTest::addColumn<QStringList>("order"); // as the index gives it
-        QTest::newRow("version 1: reindexed") << 1 << 3 << QStringList{"Magic", "Muffler", "Mülle", "MX Systems"};
+        QTest::newRow("version 1: reindexed")
+            << 1 << kSchemaVersion << QStringList{"Magic", "Muffler", "Mülle", "MX Systems"};
         // Not rebuilt: the index still holds its byte order.
-        QTest::newRow("version 2: not reindexed") << 2 << 3 << QStringList{"MX Systems", "Magic", "Muffler", "Mülle"};
-        QTest::newRow("current version: untouched") << 3 << 3 << QStringList{"MX Systems", "Magic", "Muffler", "Mülle"};
-        QTest::newRow("newer version: untouched") << 4 << 4 << QStringList{"MX Systems", "Magic", "Muffler", "Mülle"};
+        QTest::newRow("version 2: not reindexed")
+            << 2 << kSchemaVersion << QStringList{"MX Systems", "Magic", "Muffler", "Mülle"};
+        QTest::newRow("current version: untouched")
+            << kSchemaVersion << kSchemaVersion << QStringList{"MX Systems", "Magic", "Muffler", "Mülle"};
+        QTest::newRow("newer version: untouched")
+            << kSchemaVersion + 1 << kSchemaVersion + 1 << QStringList{"MX Systems", "Magic", "Muffler", "Mülle"};
     }
     void olderCollationOrderReindexedOnOpen()
     {
@@ -466,37 +471,57 @@ private slots:
         }
     }
 
-    // A file of version 2 gets the index of steps by process when it is
-    // opened (once: the version says it is there).
-    void version2GetsTheStepsByProcessIndex()
+    // A file of version 2 or 3 gets the indexes of steps by process it lacks
+    // when it is opened (once: the version says they are there).
+    void olderVersionsGetTheStepsByProcessIndexes_data()
     {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QByteArray>("before");
+        QTest::newRow("version 2") << 2 << QByteArray();
+        QTest::newRow("version 3") << 3
+                                   << QByteArray(
+                                          "CREATE INDEX IX_B_JAKUPJISI_MASTER_SUB_process ON B_JAKUPJISI_MASTER_SUB "
+                                          "(process_code, equipment_code, END_YN, end_date);");
+    }
+    void olderVersionsGetTheStepsByProcessIndexes()
+    {
+        QFETCH(int, version);
+        QFETCH(QByteArray, before);
         vel::test::TestFolder folder;
-        const QString path = folder.file(QStringLiteral("v2.db"));
+        const QString path = folder.file(QStringLiteral("old.db"));
         {
             sqlite3 *db = nullptr;
             QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(db,
-                                  "CREATE TABLE B_JAKUPJISI_MASTER_SUB (SEQ_SUB VARCHAR(20), process_code VARCHAR(20), "
-                                  "equipment_code VARCHAR(20), "
-                                  "ORDER_QTY NUMERIC(18,3), END_YN VARCHAR(1), end_date VARCHAR(10));"
-                                  "INSERT INTO B_JAKUPJISI_MASTER_SUB VALUES ('S1', 'P10', 'M1', 5, '1', NULL);"
-                                  "PRAGMA user_version = 2;",
-                                  nullptr, nullptr, nullptr),
-                     SQLITE_OK);
+            const QByteArray setUp = "CREATE TABLE B_JAKUPJISI_MASTER_SUB (SEQ_SUB VARCHAR(20), Jakup_Sun INT, "
+                                     "process_code VARCHAR(20), equipment_code VARCHAR(20), "
+                                     "ORDER_QTY NUMERIC(18,3), END_YN VARCHAR(1), end_date VARCHAR(10));"
+                                     "INSERT INTO B_JAKUPJISI_MASTER_SUB VALUES ('S1', 1, 'P10', 'M1', 5, '1', NULL);"
+                + before + "PRAGMA user_version = " + QByteArray::number(version) + ";";
+            QCOMPARE(sqlite3_exec(db, setUp.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(db);
         }
         SqliteEngine e(path);
         DbError err;
         QVERIFY2(e.open(err), qPrintable(err.description));
         sqlite3_stmt *st = nullptr;
+        QCOMPARE(
+            sqlite3_prepare_v2(e.handle(),
+                               "SELECT group_concat(name) FROM (SELECT name FROM sqlite_schema WHERE type = 'index'"
+                               " AND tbl_name = 'B_JAKUPJISI_MASTER_SUB' ORDER BY name)",
+                               -1, &st, nullptr),
+            SQLITE_OK);
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                 QByteArray("IX_B_JAKUPJISI_MASTER_SUB_process,IX_B_JAKUPJISI_MASTER_SUB_process_seq"));
+        sqlite3_finalize(st);
+        // the index by process and machine gives the step order too
         QCOMPARE(sqlite3_prepare_v2(e.handle(),
-                                    "SELECT group_concat(name) FROM sqlite_schema WHERE type = 'index'"
-                                    " AND tbl_name = 'B_JAKUPJISI_MASTER_SUB'",
+                                    "SELECT sql FROM sqlite_schema WHERE name = 'IX_B_JAKUPJISI_MASTER_SUB_process'",
                                     -1, &st, nullptr),
                  SQLITE_OK);
         QCOMPARE(sqlite3_step(st), SQLITE_ROW);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
-                 QByteArray("IX_B_JAKUPJISI_MASTER_SUB_process"));
+        QVERIFY(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)))
+                    .contains("(process_code, equipment_code, SEQ_SUB, Jakup_Sun, END_YN, end_date)"));
         sqlite3_finalize(st);
         ResultSet rs;
         QVERIFY(e.execute(QStringLiteral("SELECT SEQ_SUB FROM B_JAKUPJISI_MASTER_SUB WHERE process_code = 'p10'"), &rs,
@@ -504,7 +529,7 @@ private slots:
         QCOMPARE(rs.rowCount(), 1);
         QCOMPARE(sqlite3_prepare_v2(e.handle(), "PRAGMA user_version", -1, &st, nullptr), SQLITE_OK);
         QCOMPARE(sqlite3_step(st), SQLITE_ROW);
-        QCOMPARE(sqlite3_column_int(st, 0), 3);
+        QCOMPARE(sqlite3_column_int(st, 0), kSchemaVersion);
         sqlite3_finalize(st);
     }
 };
