@@ -3,13 +3,14 @@
 //
 // How a touch is timed: the clock starts before a synthetic click
 // (QTest::mouseClick: press and release delivered to the button, which runs
-// its slot as a finger would) and stops when the event pass in which the
-// answering window received its next QEvent::Paint has returned. An
-// application-wide event filter marks the first paint of any widget of the
-// answering window; the back-store flush of that window happens in the same
-// pass (the repaint manager paints the dirty widgets and flushes while
-// handling one UpdateRequest), so the return of QApplication::processEvents()
-// after the mark is the end of the paint. A message box the touch brings up
+// its slot as a finger would) and stops at the end of the answering window's
+// next paint. The repaint manager paints a window's dirty widgets and
+// flushes its back store while handling one event of the window (an
+// UpdateRequest, or the Expose of a window shown anew): an application-wide
+// event filter hands those events of the answering window to the window
+// itself and takes the time when the handling that painted it returns. A
+// paint outside them (a synchronous repaint) ends with the event pass that
+// made it. A message box the touch brings up
 // (the "저장이 완료되었습니다." after a job end) is closed as soon as it is
 // shown, and the time it stood is taken out: that is the operator reading,
 // not the terminal working. Each iteration is timed by hand
@@ -85,6 +86,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,24 +119,39 @@ QTemporaryDir *g_folder = nullptr;
 
 // ---- the paint probe -------------------------------------------------------------
 
-// Marks the first paint of the answering window and closes message boxes as
-// they come up, keeping the time they stood. An answering window that is a
-// modal dialog (a list or a notice the touch brings up) is closed after its
-// first paint; the touch ends with that paint's event pass (answeredNs), not
-// when the dialog's loop returns.
+// Marks the first paint of the answering window and its end, and closes
+// message boxes as they come up, keeping the time they stood. An answering
+// window that is a modal dialog (a list or a notice the touch brings up) is
+// closed after its first paint; the touch ends with that paint, not when the
+// dialog's loop returns.
 class PaintProbe : public QObject {
 public:
     std::function<bool(QWidget *)> answers; // whether a widget's window is the answering one
     bool painted = false;
     qint64 modalNs = 0;
-    qint64 answeredNs = -1; // on g_touchClock; -1 until an answering dialog was painted
+    qint64 answeredNs = -1; // on touchClock: the end of the answering paint; -1 until then
     QElapsedTimer *touchClock = nullptr;
+    QPointer<QWidget> touched; // the button the touch pressed, if any
+    bool clicking = false;     // while its press and release are delivered
 
     bool eventFilter(QObject *o, QEvent *e) override
     {
+        if ((e->type() == QEvent::UpdateRequest || e->type() == QEvent::Expose) && !painted && answers
+            && answers(topLevelOf(o)) && !m_handing) {
+            // The window's own handling, timed: it paints and flushes.
+            m_handing = true;
+            static_cast<QObject *>(o)->event(e);
+            m_handing = false;
+            if (painted && answeredNs < 0)
+                answeredNs = touchClock->nsecsElapsed();
+            return true;
+        }
         if (e->type() == QEvent::Paint && !painted && o->isWidgetType()) {
             auto *w = static_cast<QWidget *>(o);
-            if (answers && answers(w->window())) {
+            // The touched button repaints itself pressed and released while
+            // the finger is on it: that paint of its window is not the answer.
+            const bool pressing = clicking && touched && w->window() == touched->window();
+            if (answers && !pressing && answers(w->window())) {
                 painted = true;
                 if (auto *d = qobject_cast<QDialog *>(w->window()); d && d->isModal())
                     closeAfterPaint(d);
@@ -154,13 +171,27 @@ public:
     void keepDialogs(bool keep) { m_keepDialogs = keep; }
 
 private:
+    // The top-level widget an UpdateRequest or Expose is for: the widget
+    // itself, or the widget of a platform window.
+    static QWidget *topLevelOf(QObject *o)
+    {
+        if (o->isWidgetType())
+            return static_cast<QWidget *>(o)->window();
+        if (o->isWindowType())
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->windowHandle() == o)
+                    return w;
+        return nullptr;
+    }
+
     // The first zero timer after the paint runs once the pass that painted
     // and flushed the dialog has returned.
     void closeAfterPaint(QDialog *d)
     {
         const qint64 modalBefore = modalNs;
         QTimer::singleShot(0, d, [this, d, modalBefore] {
-            answeredNs = touchClock->nsecsElapsed();
+            if (answeredNs < 0)
+                answeredNs = touchClock->nsecsElapsed();
             modalNs = modalBefore;
             d->done(QDialog::Rejected);
         });
@@ -168,6 +199,7 @@ private:
 
     QElapsedTimer m_modalShown;
     bool m_keepDialogs = false;
+    bool m_handing = false;
 };
 
 PaintProbe *g_probe = nullptr;
@@ -196,6 +228,7 @@ double timeTouch(const std::function<bool(QWidget *)> &answers, const std::funct
     g_probe->painted = false;
     g_probe->modalNs = 0;
     g_probe->answeredNs = -1;
+    g_probe->touched = nullptr;
     g_touchAtNs = 0;
     g_touchClock.start();
     CALLGRIND_TOGGLE_COLLECT;
@@ -219,7 +252,13 @@ std::function<bool(QWidget *)> windowOf()
     return [](QWidget *w) { return qobject_cast<T *>(w) != nullptr; };
 }
 
-void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
+void click(QWidget *button)
+{
+    g_probe->touched = button;
+    g_probe->clicking = true;
+    QTest::mouseClick(button, Qt::LeftButton);
+    g_probe->clicking = false;
+}
 
 // ---- the floor: recorded statements on SQLite's own API -----------------------------
 
@@ -571,6 +610,7 @@ Scene keypadScene()
             for (QChar c : entry->digits)
                 k->digitClicked(c.digitValue());
             g_probe->painted = false; // the keypad's own paints are not the answer
+            g_probe->answeredNs = -1;
             g_probe->modalNs = 0;
             g_touchAtNs = g_touchClock.nsecsElapsed();
             click(k->Command13);
