@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace vel::grid {
 
@@ -918,6 +919,8 @@ void SpreadModel::bind(const vel::db::ResultSet &rs)
     beginResetModel();
     const int rows = rs.rowCount();
     const int stride = rs.columnCount();
+    // The rows replaced before (if the grid was not painted since) go now.
+    m_replacedValues = std::exchange(m_values, QList<QVariant>());
     if (stride == m_cols) {
         m_values = rs.cells; // shared with the result set: the fill copies nothing
     } else {

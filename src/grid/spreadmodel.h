@@ -172,6 +172,12 @@ public:
     // Replaces every row with the rows of `rs`: field n into column n (fields
     // beyond the column count are left out). One reset, no formatting.
     void bind(const vel::db::ResultSet &rs);
+    // The rows a fill replaced are kept until the grid has painted the new
+    // ones (the view lets them go after its next paint): freeing a list of
+    // tens of thousands of rows, cell by cell, is work the operator need not
+    // wait for before the answer shows.
+    bool holdsReplacedRows() const { return !m_replacedValues.isEmpty(); }
+    void releaseReplacedRows() { m_replacedValues = QList<QVariant>(); }
 
     // Physically reorders the data rows by one column (stable).
     void sortByColumn(int col, Qt::SortOrder order);
@@ -237,6 +243,7 @@ private:
     // of a fill are the result set's own list (shared, not copied); styles are
     // allocated on the first write of a cell's own property.
     QList<QVariant> m_values;
+    QList<QVariant> m_replacedValues; // see releaseReplacedRows
     QList<Style> m_styles;
     QList<Column> m_columns; // index 0 unused (row-header column keeps only its width)
     Style m_sheet;

@@ -323,7 +323,12 @@ bool SpreadView::viewportEvent(QEvent *event)
         fillFrame();
     if (activationLeavesLookUnchanged(this, event))
         return QAbstractScrollArea::viewportEvent(event);
-    return QTableView::viewportEvent(event);
+    const bool handled = QTableView::viewportEvent(event);
+    // The new rows are painted: the rows they replaced go once this paint
+    // has been flushed (a queued call runs after the window's update).
+    if (event->type() == QEvent::Paint && m_model->holdsReplacedRows())
+        QMetaObject::invokeMethod(m_model, &SpreadModel::releaseReplacedRows, Qt::QueuedConnection);
+    return handled;
 }
 
 // Focus lost or regained with the window's activation (a dialog over the

@@ -233,6 +233,29 @@ private Q_SLOTS:
         QCOMPARE(m_view->activeRow(), 1);
     }
 
+    // A refill keeps the rows it replaced until the grid has painted the new
+    // ones, then lets them go; a grid not shown keeps one list at most.
+    void replacedRowsGoAfterTheNextPaint()
+    {
+        fillFixture(5);
+        SpreadModel *model = m_view->spreadModel();
+        QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 5);
+        QVERIFY(!model->holdsReplacedRows()); // the grid had none
+        QCOMPARE(m_spread->SetbindRS(listQuery(QStringLiteral("WHERE SEQ > 'W20261200003'")), QStringLiteral("frm")),
+                 2);
+        QVERIFY(model->holdsReplacedRows());
+        QCOMPARE(m_view->maxRows(), 2);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+        QTRY_VERIFY(!model->holdsReplacedRows());
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("작업지시번호"), 2), QStringLiteral("W20261200005"));
+        // shown: the next refill's old rows go with its paint
+        QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 5);
+        QVERIFY(model->holdsReplacedRows());
+        QTRY_VERIFY(!model->holdsReplacedRows());
+        QCOMPARE(m_view->maxRows(), 5);
+    }
+
     void emptyResult()
     {
         fillFixture(2);
