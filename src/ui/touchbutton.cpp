@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,45 @@ qreal TouchButton::fittedPointSize() const
     return fittedFont(area).pointSizeF();
 }
 
+namespace {
+
+// The face of an enabled button (shaded, rounded, bordered in a darker
+// shade of its colour), drawn once for each size, colour and state: an
+// antialiased rounded gradient was a quarter of a touch's instructions (the
+// touched button repaints pressed and released), and screens show rows of
+// equal buttons.
+QPixmap faceOf(const QSize &size, const QColor &color, bool down, qreal dpr)
+{
+    const QString key = QStringLiteral("vel-touch-face:%1x%2:%3:%4:%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(color.rgba(), 0, 16)
+                            .arg(int(down))
+                            .arg(dpr);
+    QPixmap face;
+    if (QPixmapCache::find(key, &face))
+        return face;
+    face = QPixmap(size * dpr);
+    face.setDevicePixelRatio(dpr);
+    face.fill(Qt::transparent);
+    QPainter p(&face);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1.5, 1.5, -1.5, -1.5);
+    const qreal radius = std::min<qreal>(12.0, box.height() / 7.0);
+    const QColor back = down ? color.darker(135) : color;
+    QLinearGradient grad(box.topLeft(), box.bottomLeft());
+    grad.setColorAt(0.0, down ? back : back.lighter(112));
+    grad.setColorAt(1.0, down ? back.lighter(105) : back.darker(104));
+    p.setBrush(grad);
+    p.setPen(QPen(color.darker(165), 2.0));
+    p.drawRoundedRect(box, radius, radius);
+    p.end();
+    QPixmapCache::insert(key, face);
+    return face;
+}
+
+} // namespace
+
 void TouchButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -102,7 +142,6 @@ void TouchButton::paintEvent(QPaintEvent *)
     const QRectF face = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     const qreal radius = std::min<qreal>(12.0, face.height() / 7.0);
 
-    QColor back = m_back;
     if (!isEnabled()) {
         // A key without a function and without a face (a blank picture key)
         // is empty space: nothing there looks touchable.
@@ -123,15 +162,7 @@ void TouchButton::paintEvent(QPaintEvent *)
         }
         return;
     }
-    if (isDown())
-        back = back.darker(135);
-
-    QLinearGradient grad(face.topLeft(), face.bottomLeft());
-    grad.setColorAt(0.0, isDown() ? back : back.lighter(112));
-    grad.setColorAt(1.0, isDown() ? back.lighter(105) : back.darker(104));
-    p.setBrush(grad);
-    p.setPen(QPen(m_back.darker(165), 2.0));
-    p.drawRoundedRect(face, radius, radius);
+    p.drawPixmap(0, 0, faceOf(size(), m_back, isDown(), devicePixelRatioF()));
 
     const QColor fore = foreColor();
     const int pad = std::max(4, int(height() * 0.08));

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
+
 using namespace vel::ui;
 
 namespace {
@@ -350,6 +352,40 @@ private slots:
         QCOMPARE(b.foreColor(), text);
         b.setForeColor(Qt::red);
         QCOMPARE(b.foreColor(), QColor(Qt::red));
+    }
+
+    // Faces are drawn once per size, colour and state and reused: what a
+    // button shows follows its colour, its pressed state and its size, and
+    // equal buttons look the same.
+    void touchButtonFaceFollowsColourStateAndSize()
+    {
+        TouchButton a, b;
+        for (TouchButton *t : {&a, &b})
+            t->resize(200, 80);
+        // A point of the face away from the caption and the border.
+        const auto faceAt = [](TouchButton &t) { return t.grab().toImage().pixelColor(t.width() / 2, 12); };
+        a.setBackColor(QColor(255, 128, 0));
+        b.setBackColor(QColor(255, 128, 0));
+        const QColor orange = faceAt(a);
+        QVERIFY2(orange.red() > 200 && orange.blue() < 80, qPrintable(orange.name()));
+        QCOMPARE(faceAt(b), orange);
+        a.setBackColor(QColor(22, 46, 84));
+        const QColor navy = faceAt(a);
+        QVERIFY2(navy.blue() > navy.red() && navy.red() < 80, qPrintable(navy.name()));
+        QCOMPARE(faceAt(b), orange); // b keeps its own
+        a.setDown(true);
+        const QColor pressed = faceAt(a);
+        QVERIFY2(pressed.lightness() < navy.lightness(), qPrintable(pressed.name()));
+        a.setDown(false);
+        QCOMPARE(faceAt(a), navy);
+        // another size: the face fills it, rounded at its own corners
+        a.resize(300, 120);
+        const QColor bigger = faceAt(a); // the shading runs over the new height
+        QVERIFY2(std::abs(bigger.red() - navy.red()) <= 6 && std::abs(bigger.blue() - navy.blue()) <= 6,
+                 qPrintable(bigger.name()));
+        const QImage big = a.grab().toImage();
+        QCOMPARE(big.pixelColor(a.width() - 20, a.height() - 12), big.pixelColor(20, a.height() - 12));
+        QVERIFY(big.pixelColor(0, 0).alpha() == 0 || big.pixelColor(0, 0) != navy);
     }
 
     void houseStyleUsesAKoreanTypefaceAlsoForNamedFonts()
