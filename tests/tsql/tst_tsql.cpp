@@ -496,13 +496,7 @@ private slots:
                                                         "WHERE", "    LEFT(OP_SEQ_SUB,8) = '20261212'"}),
                                                  error);
         QVERIFY2(script, qPrintable(error));
-        const QByteArray plan = "EXPLAIN QUERY PLAN " + script->steps.first().sql.toUtf8();
-        sqlite3_stmt *st = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(m_db->engine->handle(), plan.constData(), -1, &st, nullptr), SQLITE_OK);
-        QByteArray detail;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            detail += reinterpret_cast<const char *>(sqlite3_column_text(st, 3)) + QByteArray("\n");
-        sqlite3_finalize(st);
+        const QByteArray detail = planOf(script->steps.first().sql);
         QVERIFY2(detail.contains("USING") && detail.contains("INDEX"), detail.constData());
         // and the rows are the same as LEFT would give
         m_db->run(QStringLiteral("DELETE FROM P_SANGSAN_MASTER"));
@@ -528,13 +522,7 @@ private slots:
         auto script = m_db->engine->translator().translate(
             QStringLiteral("SELECT COUNT(*) FROM T_NE WHERE k <> '3' OR (k = '3' AND other = 'x')"), error);
         QVERIFY2(script, qPrintable(error));
-        const QByteArray plan = "EXPLAIN QUERY PLAN " + script->steps.first().sql.toUtf8();
-        sqlite3_stmt *st = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(m_db->engine->handle(), plan.constData(), -1, &st, nullptr), SQLITE_OK);
-        QByteArray detail;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            detail += reinterpret_cast<const char *>(sqlite3_column_text(st, 3)) + QByteArray("\n");
-        sqlite3_finalize(st);
+        const QByteArray detail = planOf(script->steps.first().sql);
         QVERIFY2(detail.contains("USING INDEX IX_T_NE") && !detail.contains("SCAN T_NE\n"), detail.constData());
 
         for (const char *k : {"'a'", "'A'", "'a  '", "'b'", "''", "N'ä'", "NULL"})
@@ -778,6 +766,21 @@ private slots:
         QCOMPARE((r > 0) - (r < 0), order);
         const int back = vel::tsql::compareTsql(ub.constData(), int(ub.size()), ua.constData(), int(ua.size()));
         QCOMPARE((back > 0) - (back < 0), -order);
+    }
+
+private:
+    // SQLite's query plan of a translated statement, a line per step of it.
+    QByteArray planOf(const QString &sql)
+    {
+        const QByteArray explain = "EXPLAIN QUERY PLAN " + sql.toUtf8();
+        sqlite3_stmt *st = nullptr;
+        QByteArray detail;
+        if (sqlite3_prepare_v2(m_db->engine->handle(), explain.constData(), -1, &st, nullptr) != SQLITE_OK)
+            return "not prepared: " + QByteArray(sqlite3_errmsg(m_db->engine->handle()));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            detail += reinterpret_cast<const char *>(sqlite3_column_text(st, 3)) + QByteArray("\n");
+        sqlite3_finalize(st);
+        return detail;
     }
 };
 
