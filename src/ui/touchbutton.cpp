@@ -139,9 +139,6 @@ void TouchButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
 
-    const QRectF face = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-    const qreal radius = std::min<qreal>(12.0, face.height() / 7.0);
-
     if (!isEnabled()) {
         // A key without a function and without a face (a blank picture key)
         // is empty space: nothing there looks touchable.
@@ -150,6 +147,8 @@ void TouchButton::paintEvent(QPaintEvent *)
         // A button without an action now: flat and grey, its caption faint,
         // and no press effect (a disabled button takes no touch).
         const QColor grey(206, 210, 216);
+        const QRectF face = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+        const qreal radius = std::min<qreal>(12.0, face.height() / 7.0);
         p.setPen(QPen(grey.darker(125), 2.0));
         p.setBrush(grey);
         p.drawRoundedRect(face, radius, radius);

@@ -690,23 +690,21 @@ private slots:
     {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("search");
-        QTest::addColumn<bool>("sorted"); // whether SQLite sorts the rows
         QTest::addColumn<bool>("plantStatistics");
         const QString process = vel::general::processFilter(QStringLiteral("P10"));
         const QString machine = vel::general::machineFilter(QStringLiteral("INJ-01"), QStringLiteral("P10"));
         const QString byProcess = QStringLiteral("IX_B_JAKUPJISI_MASTER_SUB_process_seq (process_code=?)");
         const QString byMachine =
             QStringLiteral("IX_B_JAKUPJISI_MASTER_SUB_process (process_code=? AND equipment_code=?");
-        QTest::newRow("process") << process << byProcess << false << false;
-        QTest::newRow("machine") << machine << byMachine << false << false;
-        QTest::newRow("process, plant statistics") << process << byProcess << false << true;
-        QTest::newRow("machine, plant statistics") << machine << byMachine << false << true;
+        QTest::newRow("process") << process << byProcess << false;
+        QTest::newRow("machine") << machine << byMachine << false;
+        QTest::newRow("process, plant statistics") << process << byProcess << true;
+        QTest::newRow("machine, plant statistics") << machine << byMachine << true;
     }
     void aProcessOrMachineListReadsItsStepsThroughTheirIndex()
     {
         QFETCH(QString, filter);
         QFETCH(QString, search);
-        QFETCH(bool, sorted);
         QFETCH(bool, plantStatistics);
         vel::test::TestFolder folder;
         QString file = m_plant->db();
@@ -739,7 +737,7 @@ private slots:
         QVERIFY2(!plan.isEmpty(), qPrintable(error));
         QVERIFY2(plan.contains(QStringLiteral("SEARCH B_JAK USING INDEX ") + search), qPrintable(plan));
         QVERIFY2(!plan.contains(QStringLiteral("SCAN B_JAK")), qPrintable(plan));
-        QVERIFY2(plan.contains(QStringLiteral("TEMP B-TREE FOR ORDER BY")) == sorted, qPrintable(plan));
+        QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE FOR ORDER BY")), qPrintable(plan));
     }
 };
 
