@@ -15,6 +15,9 @@
 // shown, and the time it stood is taken out: that is the operator reading,
 // not the terminal working. Each iteration is timed by hand
 // (UseManualTime); what prepares it and takes its writes back is not timed.
+// What the touch leaves for after its paint (a long list shows its first
+// rows and reads the rest once they are painted) is timed apart: the counter
+// after_paint_ms, the events the touch left pending once it was answered.
 //
 // The floor of each touch, in the same run: the statements that touch sent
 // (recorded once through the statement trace, translated beforehand; a scene
@@ -207,6 +210,9 @@ PaintProbe *g_probe = nullptr;
 // happened: a touch that first needs a dialog to come up moves it on.
 QElapsedTimer g_touchClock;
 qint64 g_touchAtNs = 0;
+// What the last touch left for after its paint (the rest of a long list
+// read once its first rows were painted), timed apart from the touch.
+qint64 g_afterPaintNs = 0;
 
 // Processes events until the answering window was painted; false after 10 s.
 bool waitForPaint()
@@ -243,6 +249,10 @@ double timeTouch(const std::function<bool(QWidget *)> &answers, const std::funct
     const qint64 end = g_probe->answeredNs >= 0 ? g_probe->answeredNs : g_touchClock.nsecsElapsed();
     const qint64 ns = end - g_touchAtNs - g_probe->modalNs;
     g_probe->answers = nullptr;
+    QElapsedTimer after;
+    after.start();
+    QApplication::processEvents();
+    g_afterPaintNs = after.nsecsElapsed();
     return ok ? double(ns) / 1e9 : -1;
 }
 
@@ -418,6 +428,7 @@ struct Scene {
 
 void runTouch(benchmark::State &state, const Scene &s)
 {
+    double afterPaintMs = 0;
     for (auto _ : state) {
         if (!s.prepare())
             return state.SkipWithError("the scene could not be set");
@@ -425,6 +436,8 @@ void runTouch(benchmark::State &state, const Scene &s)
         if (seconds < 0)
             return state.SkipWithError("the answering window was not painted");
         state.SetIterationTime(seconds);
+        afterPaintMs += double(g_afterPaintNs) / 1e6;
+        state.counters["after_paint_ms"] = benchmark::Counter(afterPaintMs, benchmark::Counter::kAvgIterations);
         if (!s.undo())
             return state.SkipWithError("undo failed");
     }

@@ -132,5 +132,12 @@ for name, value, floor, target, unit in rows:
     missed += 0 if ok else 1
     print(f"{name:40} {value:10.3f}{unit:>2} {floor:10.3f}{unit:>2} {ratio:7.2f} {'<= ' + str(target):>7}  {'ok' if ok else 'MISSED'}")
 print()
+# Not a target: what a touch left for after its paint (a long list shows its
+# first rows and reads the rest once they are painted).
+for t in touches:
+    after = field("BM_Touch" + t, "after_paint_ms")
+    if after is not None and after >= 1:
+        print(f"touch {t}: {after:.1f} ms more after the paint (the rest of its list)")
+print()
 print("all targets met" if missed == 0 else f"{missed} target(s) missed or not measured")
 PY

@@ -110,6 +110,17 @@ bool Connection::Query(const QString &sql, ResultSet &result, DbError &err)
     return m_engine->execute(sql, &result, nullptr, err);
 }
 
+bool Connection::QueryFirstRows(const QString &sql, int firstRows, ResultSet &result, std::unique_ptr<RowStream> &rest,
+                                DbError &err)
+{
+    result.clear();
+    rest.reset();
+    if (State() != adStateOpen)
+        return refuseClosed(err);
+    trace("sent", sql);
+    return m_engine->executeFirstRows(sql, firstRows, result, rest, err);
+}
+
 void Connection::markBroken()
 {
     if (m_engine)

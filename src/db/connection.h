@@ -43,6 +43,10 @@ public:
     bool Execute(const QString &sql, qint64 *recordsAffected, DbError &err);
     // A reading statement: the whole first result set (client-side, static).
     bool Query(const QString &sql, ResultSet &result, DbError &err);
+    // The same with no more than `firstRows` rows read now; `rest` reads the
+    // others (see Engine::executeFirstRows).
+    bool QueryFirstRows(const QString &sql, int firstRows, ResultSet &result, std::unique_ptr<RowStream> &rest,
+                        DbError &err);
 
     Engine *engine() const { return m_engine.get(); }
     // Drops the engine (the link to the server is gone); State() becomes closed.

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 namespace vel::db {
 
 // The error record handed to the error handler: number and description, as
@@ -57,6 +59,16 @@ struct ResultSet {
 inline QVariant sqlNull(QMetaType type = QMetaType::fromType<QString>()) { return QVariant(type); }
 inline bool isSqlNull(const QVariant &v) { return v.isValid() && v.isNull(); }
 
+// The rows of a result still to be read after its first rows were handed
+// over (Engine::executeFirstRows).
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    // Appends every row left to `into` (the fields of the first rows). False,
+    // with `err`, when reading failed part-way; the rows read before stay.
+    virtual bool readRest(ResultSet &into, DbError &err) = 0;
+};
+
 class Engine {
 public:
     virtual ~Engine() = default;
@@ -76,6 +88,19 @@ public:
     // there. `rowsAffected` receives the rows changed by the statement
     // (-1 when it changes none, as ADO reports for a SELECT).
     virtual bool execute(const QString &sql, ResultSet *result, qint64 *rowsAffected, DbError &err) = 0;
+
+    // Runs a query and stores no more than `firstRows` of its rows in
+    // `result`; `rest` is set when more may follow and reads them. The engine
+    // reads them itself before it runs anything else, so the rest is the
+    // result the query gave and later statements never wait on it. An engine
+    // that cannot hold a read open hands over every row at once.
+    virtual bool executeFirstRows(const QString &sql, int firstRows, ResultSet &result,
+                                  std::unique_ptr<RowStream> &rest, DbError &err)
+    {
+        Q_UNUSED(firstRows);
+        rest.reset();
+        return execute(sql, &result, nullptr, err);
+    }
 
     // ADO's DefaultDatabase: makes `name` the current database.
     virtual bool useDatabase(const QString &name, DbError &err) = 0;

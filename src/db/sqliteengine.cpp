@@ -16,7 +16,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace vel::db {
@@ -134,6 +136,27 @@ private:
     std::vector<bool> m_known;       // whether the cell above was text
 };
 
+// Steps `st` and appends each row's values to `cells` until `limit` rows
+// were read (-1: every row). SQLite's code of the last step: SQLITE_ROW when
+// it stopped at the limit, SQLITE_DONE at the end, an error otherwise.
+int readRows(sqlite3_stmt *st, const QList<QMetaType> &types, QList<QVariant> &cells, qsizetype limit)
+{
+    const int columns = int(types.size());
+    RepeatedTexts repeats(columns);
+    for (qsizetype read = 0; limit < 0 || read < limit; ++read) {
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_ROW)
+            return rc;
+        for (int c = 0; c < columns; ++c) {
+            if (repeats.sameAsAbove(st, c, types.at(c)))
+                cells.append(cells.at(cells.size() - columns));
+            else
+                cells.append(cellValue(st, c, types.at(c)));
+        }
+    }
+    return SQLITE_ROW;
+}
+
 // INSERT/UPDATE/DELETE report their row count; DDL and reads do not.
 bool isWritingStatement(sqlite3_stmt *st)
 {
@@ -159,6 +182,75 @@ struct WaitScope {
 };
 
 } // namespace
+
+// A query whose first rows went to the caller. Its statement stays open
+// (a prepared statement of the cache, mid-way) until the rest is read: by
+// readRest, or by the engine before it runs anything else, which keeps the
+// rows here for readRest. Dropped unread, the statement is reset.
+class SqliteEngine::Stream : public RowStream {
+public:
+    Stream(SqliteEngine *engine, sqlite3_stmt *st, QList<QMetaType> types, qsizetype *lastRows, qsizetype firstRows)
+        : m_engine(engine)
+        , m_st(st)
+        , m_types(std::move(types))
+        , m_lastRows(lastRows)
+        , m_firstRows(firstRows)
+    {
+        m_engine->m_stream = this;
+    }
+    ~Stream() override
+    {
+        if (m_engine) {
+            sqlite3_reset(m_st);
+            m_engine->m_stream = nullptr;
+        }
+    }
+
+    bool readRest(ResultSet &into, DbError &err) override
+    {
+        if (m_engine)
+            finish();
+        if (into.cells.isEmpty())
+            into.cells = std::exchange(m_rows, QList<QVariant>());
+        else
+            into.cells.append(std::exchange(m_rows, QList<QVariant>()));
+        if (!m_failed)
+            return true;
+        err = m_error;
+        return false;
+    }
+
+    // Reads every row left and lets the statement go.
+    void finish()
+    {
+        const int rc = readRows(m_st, m_types, m_rows, -1);
+        if (rc != SQLITE_DONE) {
+            m_engine->setError(m_error, m_st);
+            m_failed = true;
+        } else if (m_lastRows) {
+            *m_lastRows = m_firstRows + m_rows.size() / qMax<qsizetype>(1, m_types.size());
+        }
+        sqlite3_reset(m_st);
+        m_engine->m_stream = nullptr;
+        m_engine = nullptr;
+    }
+
+private:
+    SqliteEngine *m_engine; // null once the rest is read
+    sqlite3_stmt *m_st;
+    QList<QMetaType> m_types;
+    qsizetype *m_lastRows; // the cache's note of the statement's row count
+    qsizetype m_firstRows;
+    QList<QVariant> m_rows;
+    DbError m_error;
+    bool m_failed = false;
+};
+
+void SqliteEngine::finishStream()
+{
+    if (m_stream)
+        m_stream->finish();
+}
 
 SqliteEngine::SqliteEngine(QString path) : m_path(std::move(path)), m_translator(std::make_unique<tsql::Translator>())
 {}
@@ -469,6 +561,7 @@ void SqliteEngine::close()
 {
     if (!m_db)
         return;
+    finishStream();
     dropStatements();
     sqlite3_finalize(m_schemaVersionStmt);
     m_schemaVersionStmt = nullptr;
@@ -535,6 +628,7 @@ bool SqliteEngine::integrityCheck(QStringList &problems, DbError &err)
 {
     WaitScope scope;
     problems.clear();
+    finishStream();
     if (!m_db) {
         setError(err);
         return false;
@@ -561,6 +655,7 @@ bool SqliteEngine::integrityCheck(QStringList &problems, DbError &err)
 
 bool SqliteEngine::simple(const char *sql, DbError &err)
 {
+    finishStream();
     if (!m_db) {
         setError(err);
         return false;
@@ -645,6 +740,20 @@ bool SqliteEngine::executeAll(const QString &sql, QList<ResultSet> &results, qin
 
 bool SqliteEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAffected, DbError &err)
 {
+    return run(sql, result, rowsAffected, err, nullptr);
+}
+
+bool SqliteEngine::executeFirstRows(const QString &sql, int firstRows, ResultSet &result,
+                                    std::unique_ptr<RowStream> &rest, DbError &err)
+{
+    rest.reset();
+    FirstRows first{qMax(0, firstRows), &rest};
+    return run(sql, &result, nullptr, err, &first);
+}
+
+bool SqliteEngine::run(const QString &sql, ResultSet *result, qint64 *rowsAffected, DbError &err, FirstRows *firstRows)
+{
+    finishStream();
     if (result)
         result->clear();
     if (rowsAffected)
@@ -669,10 +778,13 @@ bool SqliteEngine::execute(const QString &sql, ResultSet *result, qint64 *rowsAf
     }
     if (traceEnabled())
         trace("translated", script->text());
-    return runScript(*script, result, rowsAffected, err);
+    // Only a script of one statement may stop after its first rows.
+    const bool oneStatement = script->steps.size() == 1 && script->steps.first().kind == tsql::Step::Sql;
+    return runScript(*script, result, rowsAffected, err, oneStatement ? firstRows : nullptr);
 }
 
-bool SqliteEngine::runScript(const tsql::Script &script, ResultSet *result, qint64 *rowsAffected, DbError &err)
+bool SqliteEngine::runScript(const tsql::Script &script, ResultSet *result, qint64 *rowsAffected, DbError &err,
+                             FirstRows *firstRows)
 {
     bool haveResult = false;
     qsizetype pc = 0;
@@ -689,7 +801,7 @@ bool SqliteEngine::runScript(const tsql::Script &script, ResultSet *result, qint
             pc = truth ? pc + 1 : step.target;
             continue;
         }
-        if (!runStatement(step, result, haveResult, rowsAffected, err))
+        if (!runStatement(step, result, haveResult, rowsAffected, err, firstRows))
             return false;
         ++pc;
     }
@@ -752,7 +864,7 @@ qsizetype *SqliteEngine::keepStatement(const QString &sql, sqlite3_stmt *stmt)
 }
 
 bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool &haveResult, qint64 *rowsAffected,
-                                DbError &err)
+                                DbError &err, FirstRows *firstRows)
 {
     const QByteArray text = step.sql.toUtf8();
     const char *tail = text.constData();
@@ -813,16 +925,20 @@ bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool 
             if (lastRows && *lastRows > 0)
                 result->cells.reserve(result->cells.size() + *lastRows * columns);
         }
-        RepeatedTexts repeats(collect ? columns : 0);
+        // A query of the one statement of its text, of known column types,
+        // may stop after the first rows asked for and stay open for the rest.
+        const bool mayStop = collect && firstRows && cached && !writing && sqlite3_stmt_readonly(st)
+            && std::all_of(declared.cbegin(), declared.cend(), [](QMetaType t) { return t.isValid(); });
         int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            if (!collect)
-                continue;
-            for (int c = 0; c < columns; ++c) {
-                if (repeats.sameAsAbove(st, c, declared.at(c)))
-                    result->cells.append(result->cells.at(result->cells.size() - columns));
-                else
-                    result->cells.append(cellValue(st, c, declared.at(c)));
+        if (collect) {
+            rc = readRows(st, declared, result->cells, mayStop ? firstRows->rows : -1);
+            if (rc == SQLITE_ROW) {
+                result->types = declared;
+                *firstRows->rest = std::make_unique<Stream>(this, st, declared, lastRows, result->rowCount());
+                return true;
+            }
+        } else {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             }
         }
         if (rc != SQLITE_DONE) {
@@ -873,6 +989,7 @@ bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool 
 
 bool SqliteEngine::executeRaw(const QString &script, DbError &err)
 {
+    finishStream();
     if (!m_db) {
         setError(err);
         return false;

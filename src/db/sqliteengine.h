@@ -37,6 +37,12 @@ public:
     bool inTransaction() const override;
 
     bool execute(const QString &sql, ResultSet *result, qint64 *rowsAffected, DbError &err) override;
+    // A query of one statement that gives more than `firstRows` rows is left
+    // open with the rest unread; a batch, or a statement that writes, runs
+    // whole. Whatever runs next on this engine (a statement, a transaction,
+    // closing it) first reads that rest into the stream.
+    bool executeFirstRows(const QString &sql, int firstRows, ResultSet &result, std::unique_ptr<RowStream> &rest,
+                          DbError &err) override;
     bool useDatabase(const QString &name, DbError &err) override;
 
     const QString &path() const { return m_path; }
@@ -81,8 +87,20 @@ public:
     static bool runRawScript(const QString &path, const QString &script, DbError &err);
 
 private:
-    bool runScript(const tsql::Script &script, ResultSet *result, qint64 *rowsAffected, DbError &err);
-    bool runStatement(const tsql::Step &step, ResultSet *result, bool &haveResult, qint64 *rowsAffected, DbError &err);
+    class Stream;
+    // Where a query may stop after its first rows (executeFirstRows).
+    struct FirstRows {
+        int rows = 0;
+        std::unique_ptr<RowStream> *rest = nullptr;
+    };
+    bool run(const QString &sql, ResultSet *result, qint64 *rowsAffected, DbError &err, FirstRows *firstRows);
+    bool runScript(const tsql::Script &script, ResultSet *result, qint64 *rowsAffected, DbError &err,
+                   FirstRows *firstRows = nullptr);
+    bool runStatement(const tsql::Step &step, ResultSet *result, bool &haveResult, qint64 *rowsAffected, DbError &err,
+                      FirstRows *firstRows = nullptr);
+    // Reads the rest of the open stream into it, so that the connection is
+    // free for what comes next.
+    void finishStream();
     bool evaluate(const QString &sql, bool &truth, DbError &err);
     // Clears the translations when the file's schema changed since the last statement.
     void checkSchemaVersion();
@@ -125,6 +143,7 @@ private:
     QElapsedTimer m_waitClock;
     QString m_writeRefusal;
     QList<ResultSet> *m_allResults = nullptr;
+    Stream *m_stream = nullptr; // the query left open by executeFirstRows, if any
     bool m_createIfMissing = true;
     std::unique_ptr<tsql::Translator> m_translator;
 };

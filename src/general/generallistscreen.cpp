@@ -8,6 +8,7 @@
 #include "db/dbhelpers.h"
 #include "dialogs/frm_msg_001.h"
 #include "grid/paintpause.h"
+#include "grid/spreadmodel.h"
 #include "grid/spreadview.h"
 #include "screens/navigation.h"
 #include "ui/housestyle.h"
@@ -149,6 +150,7 @@ void GeneralListScreen::buildControls()
     connect(topBar->btnExit, &QAbstractButton::clicked, this, &GeneralListScreen::btnExit_Click);
     connect(topBar->fpBtn1, &QAbstractButton::clicked, this, &GeneralListScreen::fpBtn1_Click);
     connect(ss, &vel::grid::SpreadView::cellClicked, this, &GeneralListScreen::ss_Click);
+    connect(ss->spreadModel(), &vel::grid::SpreadModel::fillContinued, this, &GeneralListScreen::colourRows);
 }
 
 void GeneralListScreen::arrangeTitleRow()
@@ -204,7 +206,7 @@ QString GeneralListScreen::cellValue(const char *id, int row) const
 int GeneralListScreen::activeRow() const
 {
     const int row = ss->activeRow();
-    return row >= 1 && row <= ss->maxRows() ? row : 0;
+    return row >= 1 && row <= ss->loadedRows() ? row : 0;
 }
 
 // ---- buttons ------------------------------------------------------------------
@@ -343,20 +345,27 @@ void GeneralListScreen::lsJakupjisiQuery()
         ss->setMaxRows(0);
         return;
     }
+    // The list shows its first rows at once; the rest follows once they
+    // are painted, and is coloured as it arrives (colourRows).
     const QString sql = sqlList(m_filter);
-    if (m_spr.SetbindRS(sql, formName()) == -99) {
+    if (m_spr.SetbindRSFirst(sql, formName()) == -99) {
         // The grid stays silent when the link is gone; a home screen has no
         // other way back, so it offers the reconnect and lists again once
         // the database answers.
         gsDBRetry();
         if (gCon && gCon->State() == vel::db::Connection::adStateOpen)
-            m_spr.SetbindRS(sql, formName());
+            m_spr.SetbindRSFirst(sql, formName());
     }
+    colourRows(1, ss->loadedRows());
+}
+
+void GeneralListScreen::colourRows(int first, int last)
+{
     // One paint pause over all rows: each colour would otherwise lay the
     // grid out again, a whole list's worth of times.
     vel::grid::PaintPause pause(ss);
     const int cols = ss->maxCols();
-    for (int row = 1; row <= ss->maxRows(); ++row)
+    for (int row = first; row <= last; ++row)
         if (const std::optional<QColor> c = rowColor(row))
             m_spr.SetColor(1, cols, row, row, *c);
 }

@@ -136,6 +136,8 @@ protected:
     int activeRow() const;
 
     void lsJakupjisiQuery();
+    // Gives rows first..last their colour (rowColor).
+    void colourRows(int first, int last);
     void clockTick() override;
 
 private:

@@ -187,7 +187,31 @@ void clsSpread::SetColType(int argCol, const QString &argHeadName, const QString
 
 // ---- fill ----------------------------------------------------------------
 
-int clsSpread::SetbindRS(const QString &argSql, const QString &argCaption)
+int clsSpread::SetbindRS(const QString &argSql, const QString &argCaption) { return fill(argSql, argCaption, 0); }
+
+int clsSpread::SetbindRSFirst(const QString &argSql, const QString &argCaption)
+{
+    if (!attached("SetbindRSFirst"))
+        return 0;
+    // A screenful and more: the rows a window of any height shows at once.
+    const int shown = cSPR->viewport()->height() / qMax(1, cSPR->defaultRowHeight()) + 2;
+    return fill(argSql, argCaption, qMax(100, shown));
+}
+
+namespace {
+
+// A failed read of a grid's rows: a lost provider link is reconnected, and
+// the error reaches the user and the log.
+void reportFillError(const vel::db::DbError &err, const QString &caption)
+{
+    if (err.number == vel::db::kErrProvider)
+        gfDBConnect();
+    gsErrorLog(err, err.description, caption);
+}
+
+} // namespace
+
+int clsSpread::fill(const QString &argSql, const QString &argCaption, int firstRows)
 {
     using namespace vel::db;
     if (!attached("SetbindRS"))
@@ -200,34 +224,48 @@ int clsSpread::SetbindRS(const QString &argSql, const QString &argCaption)
     }
 
     DbError err;
-    int result = 0;
     if (gCon->setDefaultDatabase(connectSettings().DBNAME, err)) {
-        Recordset &rs = ensureRecordset();
-        if (rs.State() == Recordset::adStateOpen)
-            rs.Close();
-        rs.CursorLocation = 3;
-        rs.CursorType = 3; // static, read-only
-        if (rs.Open(argSql, gCon.get(), err)) {
-            {
-                PaintPause pause(cSPR);
-                cSPR->bind(rs.data()); // one pass; types, headers and widths stay as laid out
+        if (firstRows > 0) {
+            // The shared record set is not used: it would hold the open
+            // read, and its reader expects every row.
+            if (gRs && gRs->State() == Recordset::adStateOpen)
+                gRs->Close();
+            ResultSet first;
+            std::unique_ptr<RowStream> rest;
+            if (gCon->QueryFirstRows(argSql, firstRows, first, rest, err)) {
+                {
+                    PaintPause pause(cSPR);
+                    cSPR->bindFirst(first, std::move(rest),
+                                    [caption = argCaption](const DbError &e) { reportFillError(e, caption); });
+                }
+                vel::setHourglass(false);
+                return cSPR->loadedRows();
             }
-            result = cSPR->maxRows();
-            rs.Close();
-            vel::setHourglass(false);
-            return result;
+        } else {
+            Recordset &rs = ensureRecordset();
+            if (rs.State() == Recordset::adStateOpen)
+                rs.Close();
+            rs.CursorLocation = 3;
+            rs.CursorType = 3; // static, read-only
+            if (rs.Open(argSql, gCon.get(), err)) {
+                {
+                    PaintPause pause(cSPR);
+                    cSPR->bind(rs.data()); // one pass; types, headers and widths stay as laid out
+                }
+                const int result = cSPR->maxRows();
+                rs.Close();
+                vel::setHourglass(false);
+                return result;
+            }
         }
     }
 
-    // A failed fill: the record set is released, the hourglass goes, a lost
-    // provider link is reconnected, and the error reaches the user and the log.
+    // A failed fill: the record set is released and the hourglass goes.
     if (gRs && gRs->State() == Recordset::adStateOpen)
         gRs->Close();
     gRs.reset();
     vel::setHourglass(false);
-    if (err.number == kErrProvider)
-        gfDBConnect();
-    gsErrorLog(err, err.description, argCaption);
+    reportFillError(err, argCaption);
     return 0;
 }
 

@@ -55,6 +55,12 @@ public:
     // argCaption as location); -99 when the shared connection is not open
     // (nothing touched, nothing shown).
     int SetbindRS(const QString &argSql, const QString &argCaption);
+    // The same for a long list that is shown before it is read to its end:
+    // the rows a screen can show are read now, the others once the grid has
+    // painted them (or at once when code asks for the row count or a row not
+    // read yet). Returns the rows read now; 0 after an error, -99 as above. A
+    // read of the rest that breaks off is reported as SetbindRS reports one.
+    int SetbindRSFirst(const QString &argSql, const QString &argCaption);
 
     QString TextWithColID(const QString &ColID, int Row) const;
     void TextWithColID(const QString &ColID, int Row, const QString &value);
@@ -206,6 +212,8 @@ private:
     bool exportGrid(QWidget *form, const QString &center, const QString &left, const QString &right, int orientation,
                     bool print);
     bool attached(const char *operation) const;
+    // SetbindRS and SetbindRSFirst: `firstRows` 0 reads every row now.
+    int fill(const QString &sql, const QString &caption, int firstRows);
     void onKeyDown(int keyCode, int shift);
 
     QPointer<vel::grid::SpreadView> cSPR;

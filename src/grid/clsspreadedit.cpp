@@ -62,7 +62,7 @@ bool clsSpread::rowInGrid(int row, const char *operation) const
 {
     if (!attached(operation))
         return false;
-    if (row >= 1 && row <= cSPR->maxRows())
+    if (cSPR->hasRow(row))
         return true;
     qWarning().nospace() << "clsSpread::" << operation << ": row " << row << " is outside 1.." << cSPR->maxRows()
                          << "; nothing done";

@@ -127,9 +127,20 @@ QVariant SpreadModel::headerData(int section, Qt::Orientation orientation, int r
 
 // ---- size ----------------------------------------------------------------
 
+int SpreadModel::maxRows() const
+{
+    settle();
+    return m_rows;
+}
+
 void SpreadModel::setMaxRows(int rows)
 {
     rows = qMax(0, rows);
+    // Rows not read yet are not wanted when the grid keeps no more than it
+    // has read; else they come first.
+    if (rows <= m_rows)
+        m_rest.reset();
+    settle();
     if (rows == m_rows)
         return;
     if (rows > m_rows) {
@@ -164,6 +175,7 @@ void SpreadModel::rebuildCells(int newCols)
 
 void SpreadModel::setMaxCols(int cols)
 {
+    settle();
     cols = qMax(0, cols);
     if (cols == m_cols)
         return;
@@ -186,6 +198,7 @@ void SpreadModel::setMaxCols(int cols)
 
 void SpreadModel::insertGridRows(int row, int count)
 {
+    settle();
     if (count <= 0 || row < 1 || row > m_rows + 1)
         return;
     beginInsertRows(QModelIndex(), row - 1, row - 2 + count);
@@ -201,6 +214,7 @@ void SpreadModel::insertGridRows(int row, int count)
 
 void SpreadModel::removeGridRowSet(QList<int> rows)
 {
+    settle();
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     rows.removeIf([this](int r) { return r < 1 || r > m_rows; });
@@ -267,6 +281,7 @@ void SpreadModel::removeGridRowSet(QList<int> rows)
 
 void SpreadModel::copyRowValues(int from, int to)
 {
+    settle();
     if (from < 1 || from > m_rows || to < 1 || to > m_rows || from == to)
         return;
     for (int c = 1; c <= m_cols; ++c)
@@ -276,6 +291,7 @@ void SpreadModel::copyRowValues(int from, int to)
 
 int SpreadModel::searchCol(int col, int afterRow, int toRow, const QString &text) const
 {
+    settle();
     if (col < 1 || col > m_cols)
         return -1;
     const int last = toRow < 0 || toRow > m_rows ? m_rows : toRow;
@@ -287,6 +303,7 @@ int SpreadModel::searchCol(int col, int afterRow, int toRow, const QString &text
 
 void SpreadModel::removeGridRows(int row, int count)
 {
+    settle();
     if (row < 1 || row > m_rows)
         return;
     count = qMin(count, m_rows - row + 1);
@@ -410,6 +427,7 @@ void SpreadModel::setNotify(bool on)
 
 QString SpreadModel::text(int col, int row) const
 {
+    settleRow(row);
     if (row == 0 && col >= 1)
         return headerText(col, 0);
     if (col == 0 && row >= 1)
@@ -420,6 +438,7 @@ QString SpreadModel::text(int col, int row) const
 
 QString SpreadModel::valueText(int col, int row) const
 {
+    settleRow(row);
     if (row == 0 || col == 0)
         return text(col, row);
     const QVariant *v = valueAt(col, row);
@@ -428,12 +447,14 @@ QString SpreadModel::valueText(int col, int row) const
 
 QVariant SpreadModel::rawValue(int col, int row) const
 {
+    settleRow(row);
     const QVariant *v = valueAt(col, row);
     return v ? *v : QVariant();
 }
 
 bool SpreadModel::setText(int col, int row, const QString &text)
 {
+    settleEvery(row);
     if (row == 0 || col == 0) {
         if (row == 0 && col != 0) {
             int c2 = -1;
@@ -455,6 +476,7 @@ bool SpreadModel::setText(int col, int row, const QString &text)
 
 bool SpreadModel::setValue(int col, int row, const QVariant &value)
 {
+    settleEvery(row);
     if (row == 0 || col == 0)
         return setText(col, row, variantText(value));
     return assignParsed(col, row, [&](const CellFormat &f) { return parseCellValue(f, value); });
@@ -486,6 +508,7 @@ bool SpreadModel::assignParsed(int col, int row, Parse parse)
 template <typename Setter>
 void SpreadModel::applyStyle(int col, int col2, int row, int row2, quint8 bit, Setter set)
 {
+    settleRow(qMax(row, row2));
     const bool allCols = col == -1;
     const bool allRows = row == -1;
     if (allCols && allRows) {
@@ -625,6 +648,7 @@ int SpreadModel::internFormat(const CellFormat &format)
 // must not turn every number column back into text.
 void SpreadModel::applyFormat(int col, int col2, int row, int row2, const std::function<void(CellFormat &)> &change)
 {
+    settleRow(qMax(row, row2));
     const bool allCols = col == -1;
     const bool allRows = row == -1;
     auto derive = [&](Style &target, const Style *from) {
@@ -801,11 +825,13 @@ const SpreadModel::Span *SpreadModel::headerSpanAt(int col, int headerRow) const
 
 QString SpreadModel::rowHeaderText(int row) const
 {
+    settleRow(row);
     return row >= 1 && row <= m_rows ? m_rowHeaders.at(row - 1) : QString();
 }
 
 void SpreadModel::setRowHeaderText(int row, const QString &text)
 {
+    settleRow(row);
     if (row < 1 || row > m_rows)
         return;
     m_rowHeaders[row - 1] = text;
@@ -843,12 +869,14 @@ const SpreadModel::CellExtra *SpreadModel::cellExtra(int col, int row) const
 
 QString SpreadModel::cellNote(int col, int row) const
 {
+    settleRow(row);
     const CellExtra *e = cellExtra(col, row);
     return e ? e->note : QString();
 }
 
 void SpreadModel::setCellNote(int col, int row, const QString &note)
 {
+    settleRow(row);
     if (col < 1 || col > m_cols)
         return;
     if (RowExtra *e = rowExtraRef(row))
@@ -857,12 +885,14 @@ void SpreadModel::setCellNote(int col, int row, const QString &note)
 
 QImage SpreadModel::cellPicture(int col, int row) const
 {
+    settleRow(row);
     const CellExtra *e = cellExtra(col, row);
     return e ? e->picture : QImage();
 }
 
 void SpreadModel::setCellPicture(int col, int row, const QImage &picture)
 {
+    settleRow(row);
     if (col < 1 || col > m_cols)
         return;
     if (RowExtra *e = rowExtraRef(row)) {
@@ -873,12 +903,14 @@ void SpreadModel::setCellPicture(int col, int row, const QImage &picture)
 
 QString SpreadModel::cellFormula(int col, int row) const
 {
+    settleRow(row);
     const CellExtra *e = cellExtra(col, row);
     return e ? e->formula : QString();
 }
 
 void SpreadModel::setCellFormula(int col, int row, const QString &formula)
 {
+    settleRow(row);
     if (col < 1 || col > m_cols)
         return;
     if (RowExtra *e = rowExtraRef(row))
@@ -887,11 +919,13 @@ void SpreadModel::setCellFormula(int col, int row, const QString &formula)
 
 int SpreadModel::rowMerge(int row) const
 {
+    settleRow(row);
     return row >= 1 && row <= m_rows && !m_rowExtras.isEmpty() ? m_rowExtras.at(row - 1).merge : 0;
 }
 
 void SpreadModel::setRowMerge(int row, int mode)
 {
+    settleRow(row);
     if (RowExtra *e = rowExtraRef(row))
         e->merge = qint8(qBound(0, mode, 2));
 }
@@ -916,6 +950,8 @@ void SpreadModel::setColDataFill(int col, bool on)
 
 void SpreadModel::bind(const vel::db::ResultSet &rs)
 {
+    m_rest.reset();
+    m_restFailed = nullptr;
     beginResetModel();
     const int rows = rs.rowCount();
     const int stride = rs.columnCount();
@@ -942,16 +978,65 @@ void SpreadModel::bind(const vel::db::ResultSet &rs)
     emitDataFilled();
 }
 
-void SpreadModel::emitDataFilled()
+void SpreadModel::bindFirst(const vel::db::ResultSet &first, std::unique_ptr<vel::db::RowStream> rest,
+                            std::function<void(const vel::db::DbError &)> failed)
+{
+    bind(first);
+    m_rest = std::move(rest);
+    m_restFailed = std::move(failed);
+    m_restColumns = first.columnCount();
+}
+
+void SpreadModel::completeFill()
+{
+    std::unique_ptr<vel::db::RowStream> rest = std::move(m_rest);
+    const std::function<void(const vel::db::DbError &)> failed = std::exchange(m_restFailed, nullptr);
+    if (!rest)
+        return;
+    vel::db::ResultSet tail;
+    vel::db::DbError err;
+    const bool read = rest->readRest(tail, err);
+    rest.reset();
+    const int stride = m_restColumns;
+    const int rows = stride > 0 ? int(tail.cells.size() / stride) : 0;
+    if (rows > 0) {
+        const int first = m_rows + 1;
+        const int total = m_rows + rows;
+        beginInsertRows(QModelIndex(), m_rows, total - 1);
+        if (stride == m_cols) {
+            m_values.append(std::move(tail.cells));
+        } else {
+            const int fields = qMin(stride, m_cols);
+            m_values.resize(qsizetype(total) * m_cols);
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < fields; ++c)
+                    m_values[qsizetype(m_rows + r) * m_cols + c] = tail.cells.at(qsizetype(r) * stride + c);
+        }
+        if (!m_styles.isEmpty())
+            m_styles.resize(qsizetype(total) * m_cols);
+        m_rowHeaders.resize(total);
+        if (!m_rowExtras.isEmpty())
+            m_rowExtras.resize(total);
+        m_rows = total;
+        endInsertRows();
+        emitDataFilled(first);
+        emit fillContinued(first, total);
+    }
+    if (!read && failed)
+        failed(err);
+}
+
+void SpreadModel::emitDataFilled(int fromRow)
 {
     for (int c = 1; c <= m_cols; ++c)
         if (m_columns.at(c).dataFill)
-            for (int r = 1; r <= m_rows; ++r)
+            for (int r = fromRow; r <= m_rows; ++r)
                 emit dataFilled(c, r);
 }
 
 void SpreadModel::sortByColumn(int col, Qt::SortOrder order)
 {
+    settle();
     if (col < 1 || col > m_cols)
         return;
     m_sortColumn = col;

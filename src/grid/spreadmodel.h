@@ -27,6 +27,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 namespace vel::grid {
 
@@ -55,7 +56,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     // Size. Growing adds empty rows or columns at the end, shrinking drops them.
-    int maxRows() const { return m_rows; }
+    // The rows of the grid: every row of a fill (see bindFirst); rowCount()
+    // gives the rows read so far.
+    int maxRows() const;
     int maxCols() const { return m_cols; }
     void setMaxRows(int rows);
     void setMaxCols(int cols);
@@ -172,6 +175,16 @@ public:
     // Replaces every row with the rows of `rs`: field n into column n (fields
     // beyond the column count are left out). One reset, no formatting.
     void bind(const vel::db::ResultSet &rs);
+    // The same with the first rows of a query whose other rows `rest` reads.
+    // They are read by completeFill (the view asks for it once it has
+    // painted the first rows) or before anything that needs them: the row
+    // count, a row not read yet, a change of rows or columns. Rows read so
+    // far are read, styled and shown meanwhile as any others. `failed` hears
+    // of a read that broke off (the rows before it stay).
+    void bindFirst(const vel::db::ResultSet &first, std::unique_ptr<vel::db::RowStream> rest,
+                   std::function<void(const vel::db::DbError &)> failed);
+    bool fillPending() const { return m_rest != nullptr; }
+    void completeFill();
     // The rows a fill replaced are kept until the grid has painted the new
     // ones (the view lets them go after its next paint): freeing a list of
     // tens of thousands of rows, cell by cell, is work the operator need not
@@ -197,6 +210,8 @@ signals:
     void headerChanged();
     // A fill wrote a cell of a column whose data-fill flag is on.
     void dataFilled(int col, int row);
+    // The rest of a fill (bindFirst) arrived as rows firstRow..lastRow.
+    void fillContinued(int firstRow, int lastRow);
 
 private:
     enum : quint8 { HasBack = 1, HasFore = 2, HasLock = 4, HasHAlign = 8, HasVAlign = 16, HasFormat = 32 };
@@ -263,7 +278,27 @@ private:
     QList<RowExtra> m_rowExtras;
     RowExtra *rowExtraRef(int row);
     const CellExtra *cellExtra(int col, int row) const;
-    void emitDataFilled();
+    void emitDataFilled(int fromRow = 1);
+    // The rest of a fill is read before what needs every row (settle), a row
+    // after the rows read (settleRow) or, for value writes, -1 too (settleEvery).
+    void settle() const
+    {
+        if (m_rest)
+            const_cast<SpreadModel *>(this)->completeFill();
+    }
+    void settleRow(int row) const
+    {
+        if (m_rest && row > m_rows)
+            settle();
+    }
+    void settleEvery(int row) const
+    {
+        if (m_rest && (row < 0 || row > m_rows))
+            settle();
+    }
+    std::unique_ptr<vel::db::RowStream> m_rest;
+    std::function<void(const vel::db::DbError &)> m_restFailed;
+    int m_restColumns = 0;
     HeaderRowStyle m_rowHeaderStyle;
     bool m_notify = true;
     bool m_pending = false;

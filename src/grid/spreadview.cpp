@@ -183,13 +183,16 @@ SpreadView::~SpreadView() = default;
 // ---- size and contents ---------------------------------------------------
 
 int SpreadView::maxRows() const { return m_model->maxRows(); }
+
+bool SpreadView::hasRow(int row) const { return row >= 1 && (row <= loadedRows() || row <= maxRows()); }
 int SpreadView::maxCols() const { return m_model->maxCols(); }
 
 void SpreadView::setMaxRows(int rows)
 {
-    const int before = m_model->maxRows();
+    // (rows read so far: a list cut short is not read to its end first)
+    const int before = m_model->rowCount();
     m_model->setMaxRows(rows);
-    if (before == 0 && m_model->maxRows() > 0 && !currentIndex().isValid())
+    if (before == 0 && m_model->rowCount() > 0 && !currentIndex().isValid())
         afterReset();
 }
 
@@ -315,6 +318,14 @@ void SpreadView::setStretchColumn(int col)
     requestColumns();
 }
 
+void SpreadView::hideEvent(QHideEvent *event)
+{
+    // Hidden before its first rows were painted: the rest is read now.
+    if (m_model->fillPending())
+        m_model->completeFill();
+    QTableView::hideEvent(event);
+}
+
 bool SpreadView::viewportEvent(QEvent *event)
 {
     // The viewport narrows when the vertical scroll bar comes and widens
@@ -324,10 +335,13 @@ bool SpreadView::viewportEvent(QEvent *event)
     if (activationLeavesLookUnchanged(this, event))
         return QAbstractScrollArea::viewportEvent(event);
     const bool handled = QTableView::viewportEvent(event);
-    // The new rows are painted: the rows they replaced go once this paint
-    // has been flushed (a queued call runs after the window's update).
+    // The new rows are painted: the rows they replaced go, and the rest of
+    // a fill is read, once this paint has been flushed (a queued call runs
+    // after the window's update).
     if (event->type() == QEvent::Paint && m_model->holdsReplacedRows())
         QMetaObject::invokeMethod(m_model, &SpreadModel::releaseReplacedRows, Qt::QueuedConnection);
+    if (event->type() == QEvent::Paint && m_model->fillPending())
+        QMetaObject::invokeMethod(m_model, &SpreadModel::completeFill, Qt::QueuedConnection);
     return handled;
 }
 
@@ -361,7 +375,7 @@ void SpreadView::focusOutEvent(QFocusEvent *event)
 
 int SpreadView::rowHeight(int row) const
 {
-    if (row < 1 || row > maxRows())
+    if (!hasRow(row))
         return m_rowHeight;
     return QTableView::rowHeight(row - 1);
 }
@@ -375,20 +389,20 @@ void SpreadView::setRowHeight(int row, int pixels)
         m_rowHeader->setDefaultSectionSize(shownRowHeight(pixels));
         return;
     }
-    if (row >= 1 && row <= maxRows()) {
+    if (hasRow(row)) {
         m_rowDesignHeights.insert(row - 1, pixels);
         QTableView::setRowHeight(row - 1, shownRowHeight(pixels));
     }
 }
 
-bool SpreadView::rowHidden(int row) const { return row >= 1 && row <= maxRows() && isRowHidden(row - 1); }
+bool SpreadView::rowHidden(int row) const { return hasRow(row) && isRowHidden(row - 1); }
 
 void SpreadView::setRowHidden(int row, bool hidden)
 {
     if (row == -1) {
         for (int r = 0; r < maxRows(); ++r)
             QTableView::setRowHidden(r, hidden);
-    } else if (row >= 1 && row <= maxRows()) {
+    } else if (hasRow(row)) {
         QTableView::setRowHidden(row - 1, hidden);
     }
 }
@@ -477,10 +491,23 @@ void SpreadView::setReDraw(bool on)
 
 void SpreadView::bind(const vel::db::ResultSet &rs) { m_model->bind(rs); }
 
+void SpreadView::bindFirst(const vel::db::ResultSet &first, std::unique_ptr<vel::db::RowStream> rest,
+                           std::function<void(const vel::db::DbError &)> failed)
+{
+    m_model->bindFirst(first, std::move(rest), std::move(failed));
+    // The rest is read after the paint of the first rows; a grid that will
+    // not paint them (hidden, or with no room) reads it now, so that no read
+    // stays open on the database.
+    if (!isVisible() || viewport()->height() <= 0)
+        m_model->completeFill();
+}
+
+int SpreadView::loadedRows() const { return m_model->rowCount(); }
+
 void SpreadView::afterReset()
 {
     applyColumns();
-    if (m_model->maxRows() == 0 || m_model->maxCols() == 0)
+    if (m_model->rowCount() == 0 || m_model->maxCols() == 0)
         return;
     const QModelIndex first = m_model->index(0, firstVisibleColumn());
     if (m_operationMode >= 2)
@@ -504,7 +531,7 @@ int SpreadView::activeCol() const
     const QModelIndex i = currentIndex();
     if (i.isValid())
         return i.column() + 1;
-    return maxCols() > 0 && maxRows() > 0 ? firstVisibleColumn() + 1 : 0;
+    return maxCols() > 0 && loadedRows() > 0 ? firstVisibleColumn() + 1 : 0;
 }
 
 int SpreadView::activeRow() const
@@ -512,12 +539,12 @@ int SpreadView::activeRow() const
     const QModelIndex i = currentIndex();
     if (i.isValid())
         return i.row() + 1;
-    return maxRows() > 0 ? 1 : 0;
+    return loadedRows() > 0 ? 1 : 0;
 }
 
 void SpreadView::setActiveCell(int col, int row)
 {
-    if (col < 1 || col > maxCols() || row < 1 || row > maxRows())
+    if (col < 1 || col > maxCols() || !hasRow(row))
         return;
     const QModelIndex i = m_model->index(row - 1, col - 1);
     QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
@@ -529,7 +556,7 @@ void SpreadView::setActiveCell(int col, int row)
 
 QRect SpreadView::cellRect(int col, int row) const
 {
-    if (col < 1 || col > maxCols() || row < 1 || row > maxRows())
+    if (col < 1 || col > maxCols() || !hasRow(row))
         return QRect();
     return visualRect(m_model->index(row - 1, col - 1));
 }

@@ -22,6 +22,9 @@
 #include <QHash>
 #include <QTableView>
 
+#include <functional>
+#include <memory>
+
 namespace vel::grid {
 
 class SpreadModel;
@@ -100,6 +103,15 @@ public:
     // Replaces all rows with the rows of a query result (field n into column
     // n); types, header texts and widths stay as set up.
     void bind(const vel::db::ResultSet &rs);
+    // The first rows of a query now, its other rows once they are painted
+    // (see SpreadModel::bindFirst).
+    void bindFirst(const vel::db::ResultSet &first, std::unique_ptr<vel::db::RowStream> rest,
+                   std::function<void(const vel::db::DbError &)> failed);
+    // The rows read so far: maxRows() reads the rest of a fill first.
+    int loadedRows() const;
+    // Whether the grid has data row `row`; the rest of a fill is read only
+    // for a row after the rows read.
+    bool hasRow(int row) const;
 
     // The active cell: the one last touched or set. With no cell made active
     // yet (or after a refill) it is the first row and column while the grid
@@ -152,6 +164,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void applyColumns();

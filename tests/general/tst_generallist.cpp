@@ -242,6 +242,47 @@ private slots:
         QVERIFY(m_plant->sink().shown().isEmpty());
     }
 
+    // A long list shows its first rows at once; the rest follows once they
+    // are painted, each row coloured by its status as it arrives.
+    void aLongListShowsItsFirstRowsAndColoursTheRestAsItArrives()
+    {
+        auto *engine = static_cast<vel::db::SqliteEngine *>(gCon->engine());
+        const char *copies =
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300)"
+            " INSERT INTO B_JAKUPJISI_MASTER_SUB (SEQ_SUB, SEQ, Jakup_Sun, PRODUCT_CODE, process_code,"
+            " equipment_code, Jisi_Date, Wan_date, Progress, ORDER_QTY, qty, Wan_Yn, EMPLOYEE_Su, employee_No,"
+            " END_YN, end_date)"
+            " SELECT 'W1-3-' || printf('%03d', i), SEQ, Jakup_Sun, PRODUCT_CODE, process_code, equipment_code,"
+            " Jisi_Date, Wan_date, Progress, ORDER_QTY, qty, Wan_Yn, EMPLOYEE_Su, employee_No,"
+            " CASE i % 3 WHEN 0 THEN '1' WHEN 1 THEN '2' ELSE '3' END, Jisi_Date"
+            " FROM B_JAKUPJISI_MASTER_SUB, n WHERE SEQ_SUB = 'W1-3'";
+        QVERIFY2(sqlite3_exec(engine->handle(), copies, nullptr, nullptr, nullptr) == SQLITE_OK,
+                 sqlite3_errmsg(engine->handle()));
+        Screen *s = screen();
+        QVERIFY(pressButton(s->btnEquipment, QStringLiteral("조립")));
+        vel::grid::SpreadModel *model = s->ss->spreadModel();
+        QVERIFY(model->fillPending());
+        QCOMPARE(s->ss->loadedRows(), 100);
+        QTRY_VERIFY(!model->fillPending());
+        const QStringList steps = column(s->ss, kStepId);
+        QCOMPARE(steps.filter(QStringLiteral("W1-3-")).size(), 300);
+        QCOMPARE(steps.size(), s->ss->loadedRows());
+        clsSpread &g = s->spread();
+        QStringList seen;
+        for (int row = 1; row <= s->ss->maxRows(); ++row) {
+            const QString status = g.TextWithColID(QStringLiteral("완료여부"), row);
+            seen << status;
+            const QColor expected = status == QStringLiteral("완료") ? QColor(0, 192, 0)
+                : status == QStringLiteral("진행중")                 ? QColor(255, 255, 128)
+                                                                     : QColor(255, 255, 255);
+            for (int col : {1, s->ss->maxCols()})
+                QCOMPARE(model->backColor(col, row), expected);
+        }
+        seen.removeDuplicates();
+        QCOMPARE(seen.size(), 3);
+        QVERIFY(m_plant->sink().shown().isEmpty());
+    }
+
     void aRowTouchShowsItsProcessAndMachineSelected()
     {
         Screen *s = screen();

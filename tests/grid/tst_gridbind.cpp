@@ -2,7 +2,8 @@
 // into column n, formats applied when shown), 0 for an empty result, -99
 // with the connection closed (grid untouched, nothing shown), 0 after a
 // statement error (shown and logged with the caller's caption), and the
-// reconnect after a provider failure. Also pictures of a filled grid and of a
+// reconnect after a provider failure; SetbindRSFirst's long list, shown
+// before it is read to its end, and what reads its rest. Also pictures of a filled grid and of a
 // grid with two header rows and merged captions (saved in the build folder).
 
 #include "gridfixture.h"
@@ -64,6 +65,12 @@ public:
         }
         return m_inner.execute(sql, result, rows, err);
     }
+    bool executeFirstRows(const QString &sql, int firstRows, ResultSet &result, std::unique_ptr<RowStream> &rest,
+                          DbError &err) override
+    {
+        return m_inner.executeFirstRows(sql, firstRows, result, rest, err);
+    }
+    SqliteEngine &inner() { return m_inner; }
 
 private:
     SqliteEngine m_inner;
@@ -326,6 +333,182 @@ private Q_SLOTS:
         QVERIFY(logged.contains(QStringLiteral("ERR NO(-2147467259)")));
         QVERIFY(logged.contains(QStringLiteral("ERR LOCATION : frm_S_dayReport_Velmorak / ")));
         QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 2);
+    }
+
+    // ---- a long list shown before it is read to its end ----------------------------
+
+    // Every cell of the grid as shown, row by row.
+    QStringList gridTexts() const
+    {
+        QStringList rows;
+        for (int r = 1; r <= m_view->maxRows(); ++r) {
+            QStringList cells;
+            for (int c = 1; c <= m_view->maxCols(); ++c)
+                cells << m_view->text(c, r);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+
+    // The first rows at once; the rest once the grid has painted them, the
+    // same rows a fill in one go gives.
+    void aLongListShowsItsFirstRowsAndTheRestOncePainted()
+    {
+        fillFixture(350);
+        SpreadModel *model = m_view->spreadModel();
+        QSignalSpy continued(model, &SpreadModel::fillContinued);
+        const QString id = QStringLiteral("작업지시번호");
+        // a grid not shown paints nothing: it reads every row at once
+        QCOMPARE(m_spread->SetbindRSFirst(listQuery(), QStringLiteral("frm")), 350);
+        QVERIFY(!model->fillPending());
+        QCOMPARE(continued.size(), 1);
+        continued.clear();
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+        QCOMPARE(m_spread->SetbindRSFirst(listQuery(), QStringLiteral("frm")), 100);
+        QVERIFY(model->fillPending());
+        QCOMPARE(m_view->loadedRows(), 100);
+        QCOMPARE(m_view->activeRow(), 1);
+        QCOMPARE(m_spread->TextWithColID(id, 100), QStringLiteral("W20261200100"));
+        m_spread->SetFocus(2, 40);
+        m_spread->SetColor(-1, -1, 7, 7, QColor(0, 192, 0));
+        QVERIFY(model->fillPending()); // the rows read are used without the rest
+        QTRY_VERIFY(!model->fillPending());
+        QCOMPARE(continued.size(), 1);
+        QCOMPARE(continued.first(), QVariantList({101, 350}));
+        QCOMPARE(m_view->loadedRows(), 350);
+        QCOMPARE(m_view->activeRow(), 40);
+        QCOMPARE(model->backColor(3, 7), QColor(0, 192, 0));
+        QCOMPARE(model->backColor(3, 300), palette::cellBackground());
+        const QStringList streamed = gridTexts();
+        QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 350);
+        QCOMPARE(streamed, gridTexts());
+        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(log().isEmpty());
+    }
+
+    // What needs rows not read yet reads them first: the row count, a row
+    // after them, a value for every row, a sort; and anything else on the
+    // connection (a write, the connection closing) reads them before it
+    // runs, so the list is the one the query gave.
+    void whatNeedsTheRestReadsItFirst_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::newRow("row count") << 0;
+        QTest::newRow("a row not read yet") << 1;
+        QTest::newRow("a value for every row") << 2;
+        QTest::newRow("a sort") << 3;
+        QTest::newRow("a write") << 4;
+        QTest::newRow("the connection closing") << 5;
+    }
+    void whatNeedsTheRestReadsItFirst()
+    {
+        QFETCH(int, what);
+        fillFixture(350);
+        SpreadModel *model = m_view->spreadModel();
+        const QString id = QStringLiteral("작업지시번호");
+        const QString remark = QStringLiteral("비고");
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+        QCOMPARE(m_spread->SetbindRSFirst(listQuery(), QStringLiteral("frm")), 100);
+        switch (what) {
+        case 0: QCOMPARE(m_view->maxRows(), 350); break;
+        case 1: QCOMPARE(m_spread->TextWithColID(id, 300), QStringLiteral("W20261200300")); break;
+        case 2: QVERIFY(m_view->setText(m_view->colFromId(remark), -1, QStringLiteral("확인"))); break;
+        case 3: model->sortByColumn(m_view->colFromId(id), Qt::DescendingOrder); break;
+        case 4: {
+            DbError err;
+            qint64 changed = 0;
+            QVERIFY2(gCon->Execute(QStringLiteral("UPDATE WO SET BIGO = '변경'"), &changed, err),
+                     qPrintable(err.description));
+            QCOMPARE(changed, 350);
+            break;
+        }
+        case 5: gCon->markBroken(); break;
+        }
+        QCOMPARE(m_view->maxRows(), 350);
+        QVERIFY(!model->fillPending());
+        QCOMPARE(m_spread->TextWithColID(id, 1),
+                 what == 3 ? QStringLiteral("W20261200350") : QStringLiteral("W20261200001"));
+        QCOMPARE(m_spread->TextWithColID(id, 350),
+                 what == 3 ? QStringLiteral("W20261200001") : QStringLiteral("W20261200350"));
+        const QString expected = what == 2 ? QStringLiteral("확인") : QStringLiteral("긴급");
+        QCOMPARE(m_spread->TextWithColID(remark, what == 3 ? 51 : 300), expected);
+        QVERIFY(m_sink->shown().isEmpty());
+        QVERIFY(log().isEmpty());
+    }
+
+    // A list replaced or cut before its rest was read lets the open read go:
+    // another connection can then empty the write-ahead log, which a reader
+    // still on the file prevents.
+    void aListDroppedUnreadHoldsNoReadOpen()
+    {
+        fillFixture(350);
+        SqliteEngine other(dbFile());
+        DbError err;
+        QVERIFY(other.open(err));
+        other.setBusyTimeout(0);
+        int written = 0;
+        // Writes a row from the other connection, then empties the log.
+        auto truncated = [&] {
+            const QString insert = QStringLiteral("INSERT INTO WO (SEQ) VALUES ('X%1')").arg(++written);
+            if (!other.execute(insert, nullptr, nullptr, err))
+                return false;
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(other.handle(), "PRAGMA wal_checkpoint(TRUNCATE)", -1, &st, nullptr);
+            const bool done = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 0;
+            sqlite3_finalize(st);
+            return done;
+        };
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+        QCOMPARE(m_spread->SetbindRSFirst(listQuery(), QStringLiteral("frm")), 100);
+        QVERIFY(!truncated()); // the read is open
+        m_view->setMaxRows(0);
+        QVERIFY(!m_view->spreadModel()->fillPending());
+        QVERIFY(truncated());
+        QCOMPARE(m_spread->SetbindRSFirst(listQuery(), QStringLiteral("frm")), 100);
+        QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 352);
+        QVERIFY(truncated());
+        QCOMPARE(m_spread->SetbindRSFirst(listQuery(), QStringLiteral("frm")), 100);
+        m_view->hide(); // hidden before it painted them: the rest is read
+        QVERIFY(!m_view->spreadModel()->fillPending());
+        QCOMPARE(m_view->loadedRows(), 353);
+        QVERIFY(truncated());
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+        QCOMPARE(m_spread->SetbindRSFirst(listQuery(), QStringLiteral("frm")), 100);
+        QVERIFY(m_view->spreadModel()->fillPending());
+        delete m_spread;
+        m_spread = nullptr;
+        delete m_view;
+        m_view = nullptr;
+        QVERIFY(truncated());
+        QCOMPARE(written, 5);
+    }
+
+    // A read of the rest that breaks off is reported as a failed fill is,
+    // with the caller's caption; the rows before the failure stay.
+    void aRestThatBreaksOffIsShownAndLogged()
+    {
+        fillFixture(350);
+        QString sql = listQuery();
+        sql.replace(QStringLiteral("'' AS [관리번호]"),
+                    QStringLiteral("CAST(CASE WHEN SEQ = 'W20261200250' THEN 'x' ELSE '1' END AS INT) AS [관리번호]"));
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view));
+        QCOMPARE(m_spread->SetbindRSFirst(sql, QStringLiteral("frm_S_jakupjisi_list_Velmorak")), 100);
+        QVERIFY(m_sink->shown().isEmpty());
+        QTRY_VERIFY(!m_view->spreadModel()->fillPending());
+        QCOMPARE(m_sink->shown().size(), 1);
+        QVERIFY2(m_sink->shown().at(0).text.contains(QStringLiteral("Conversion failed")),
+                 qPrintable(m_sink->shown().at(0).text));
+        const QString logged = QString::fromUtf8(log());
+        QVERIFY2(logged.contains(QStringLiteral("ERR LOCATION : frm_S_jakupjisi_list_Velmorak / ")),
+                 qPrintable(logged));
+        QCOMPARE(m_view->maxRows(), 249);
+        QCOMPARE(m_spread->TextWithColID(QStringLiteral("작업지시번호"), 249), QStringLiteral("W20261200249"));
+        QCOMPARE(m_opened, 0);
     }
 
     // The home screen's work-order list statement, built line by line as the

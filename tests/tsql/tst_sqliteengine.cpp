@@ -332,6 +332,62 @@ private slots:
         }
     }
 
+    // A query's first rows now, the rest when asked for, or read into the
+    // stream by whatever the engine runs next (here a write), so the rest is
+    // what the query gave before it. What cannot be left open runs whole: a
+    // batch, a write, a column whose type only its values tell.
+    void firstRowsThenTheRest_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("leftOpen");
+        QTest::newRow("one query") << QStringLiteral("SELECT CODE, CNT FROM T_ITEM ORDER BY ID") << true;
+        QTest::newRow("a batch") << QStringLiteral(
+            "UPDATE T_ITEM SET CNT = CNT WHERE ID < 0; SELECT CODE, CNT FROM T_ITEM ORDER BY ID")
+                                 << false;
+        QTest::newRow("untyped column") << QStringLiteral("SELECT CODE, NULL AS N FROM T_ITEM ORDER BY ID") << false;
+    }
+    void firstRowsThenTheRest()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, leftOpen);
+        vel::test::TestFolder folder;
+        const std::unique_ptr<SqliteEngine> items = openItems(folder.file(QStringLiteral("t.db")));
+        QVERIFY(items);
+        SqliteEngine &e = *items;
+        DbError err;
+        for (int doubling = 0; doubling < 8; ++doubling)
+            QVERIFY(e.execute(QStringLiteral("INSERT INTO T_ITEM (CODE, CNT) SELECT CODE + 'x', CNT + 1 FROM T_ITEM"),
+                              nullptr, nullptr, err));
+        ResultSet first;
+        std::unique_ptr<RowStream> rest;
+        QVERIFY2(e.executeFirstRows(sql, 100, first, rest, err), qPrintable(err.description));
+        QCOMPARE(rest != nullptr, leftOpen);
+        QCOMPARE(first.rowCount(), leftOpen ? 100 : 256);
+        QCOMPARE(first.columnCount(), 2);
+        QCOMPARE(first.types.size(), 2);
+        if (!leftOpen)
+            return;
+        qint64 changed = 0;
+        QVERIFY2(e.execute(QStringLiteral("UPDATE T_ITEM SET CODE = 'B'"), nullptr, &changed, err),
+                 qPrintable(err.description));
+        QCOMPARE(changed, 256);
+        QVERIFY(rest->readRest(first, err));
+        QCOMPARE(first.rowCount(), 256);
+        for (int r = 0; r < first.rowCount(); ++r)
+            QCOMPARE(first.at(r, 0).toString(),
+                     QStringLiteral("A") + QString(first.at(r, 1).toInt(), QLatin1Char('x')));
+        // the same text again runs from the start, and a stream dropped
+        // unread leaves the statement free for it
+        ResultSet again;
+        std::unique_ptr<RowStream> more;
+        QVERIFY(e.executeFirstRows(sql, 10, again, more, err));
+        QVERIFY(more);
+        more.reset();
+        QVERIFY(e.execute(sql, &again, nullptr, err));
+        QCOMPARE(again.rowCount(), 256);
+        QCOMPARE(again.at(0, 0).toString(), QStringLiteral("B"));
+    }
+
     // Translations are kept across grid fills, which name the database again
     // each time; another name drops them. A schema changed by another
     // connection is seen at the next statement, with no call in between:

@@ -242,19 +242,22 @@ void frm_S_jakupjisi_list_Velmorak::lsJakupjisiQuery()
 {
     const QString today = vel::now().date().toString(QStringLiteral("yyyy-MM-dd"));
     gSql = sqlWorkOrderList(today, m_searchText);
-    if (m_spr.SetbindRS(gSql, kFormName) == -99) {
+    // The first rows show at once, the rest once they are painted.
+    if (m_spr.SetbindRSFirst(gSql, kFormName) == -99) {
         // The grid stays silent when the link is gone; the home screen has no
         // other way back, so it offers the error handler's reconnect and lists
         // again once the database answers.
         gsDBRetry();
         if (gCon && gCon->State() == vel::db::Connection::adStateOpen)
-            m_spr.SetbindRS(gSql, kFormName);
+            m_spr.SetbindRSFirst(gSql, kFormName);
     }
 
     if (lvFocus_num.isEmpty())
         return;
+    // The rows read first are searched before the rest is asked for (which
+    // maxRows() reads): an order near the top is found without it.
     const QString id = QStringLiteral("작업지시번호");
-    for (int row = 1; row <= ss->maxRows(); ++row) {
+    for (int row = 1; row <= ss->loadedRows() || row <= ss->maxRows(); ++row) {
         if (m_spr.TextWithColID(id, row) == lvFocus_num) {
             m_spr.SetFocus(ss->colFromId(id), row);
             lvFocus_num.clear();
