@@ -553,6 +553,12 @@ bool workOrderPlant()
         return false;
     vel::ui::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The scenes leave their target's job running; the benchmark library
+    // runs each benchmark several times, and every run would otherwise start
+    // a step of its own and leave it running in the shared plant (whose
+    // machines the general edition's start benchmark then finds all busy).
+    if (!g_target.step.isEmpty() && !benchplant::undoStart(g_target))
+        return false;
     g_target = benchplant::pickStartTarget();
     return !g_target.step.isEmpty() && benchplant::undoStart(g_target);
 }
@@ -951,6 +957,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     vel::ui::unloadAll();
+    if (!g_target.step.isEmpty() && connectTo(plantPath(1000000)))
+        benchplant::undoStart(g_target);
     gRs.reset();
     gCon.reset();
     return 0;
