@@ -26,11 +26,11 @@
 // through SQLite's own API on the same file (prepare, step, read every
 // column; the transactions as the touch opened them), plus one synchronous
 // paint (QWidget::repaint) of the answering window with its data already in
-// place. A window the touch brings up anew (another screen, a dialog) is
-// painted whole in that pass, every widget marked dirty first: its first
-// exposure paints every widget, while a repaint of the window alone leaves
-// the opaque ones (filled labels, grid viewports) as the back store holds
-// them.
+// place, every visible widget of it marked dirty first: the paint of the
+// whole screen, as its first exposure paints it. A repaint of the window
+// alone would leave the opaque widgets (filled labels, grid viewports, the
+// chart) as the back store holds them, and those are where a list or a
+// chart shows the touch's data.
 //
 //   BM_Touch<X> / BM_Floor<X>
 //     JobStart     home screen, "작업시작" on a listed step -> run screen
@@ -386,17 +386,15 @@ bool replay(const QList<Recorded> &statements)
     return true;
 }
 
-// The floor: the statements, then one paint of `target` as it stands; with
-// `whole`, of every visible widget of it, as when the window is exposed.
-double timeFloor(const QList<Recorded> &statements, QWidget *target, bool whole)
+// The floor: the statements, then one paint of `target` as it stands, every
+// visible widget of it, as when the window is exposed.
+double timeFloor(const QList<Recorded> &statements, QWidget *target)
 {
     QApplication::processEvents();
     // Marked before the clock starts; nothing paints until the repaint.
-    if (whole) {
-        for (QWidget *w : target->findChildren<QWidget *>())
-            if (w->isVisible())
-                w->update();
-    }
+    for (QWidget *w : target->findChildren<QWidget *>())
+        if (w->isVisible())
+            w->update();
     QElapsedTimer t;
     t.start();
     CALLGRIND_TOGGLE_COLLECT;
@@ -419,8 +417,6 @@ struct Scene {
     std::function<bool()> undo = [] { return true; };
     // The answer is a modal dialog, closed by the probe once painted.
     bool answeredByDialog = false;
-    // The touch brings the answering window up anew (a dialog always is).
-    bool shownAnew = false;
     // Touches that differ in turn (each `prepare` sets the next): the floor
     // records each and replays them in the same turn.
     int rounds = 1;
@@ -484,7 +480,7 @@ void runFloor(benchmark::State &state, const Scene &s)
         if (!target->isVisible())
             return state.SkipWithError("the answering window is not shown");
         const QList<Recorded> &statements = rounds.at(round++ % rounds.size());
-        const double seconds = timeFloor(statements, target, s.shownAnew || s.answeredByDialog);
+        const double seconds = timeFloor(statements, target);
         g_probe->keepDialogs(false);
         if (s.answeredByDialog)
             target->hide();
@@ -571,7 +567,6 @@ Scene jobStartScene()
     s.touch = [home] { click((*home)->btnStart); };
     s.answer = [] { return static_cast<QWidget *>(vel::ui::loadedForm<Run>()); };
     s.answers = windowOf<Run>();
-    s.shownAnew = true;
     s.undo = [] { return benchplant::undoStart(g_target); };
     return s;
 }
@@ -591,7 +586,6 @@ Scene jobEndScene()
     s.touch = [run] { click((*run)->btnEnd); };
     s.answer = [] { return static_cast<QWidget *>(vel::ui::form<Home>()); };
     s.answers = windowOf<Home>();
-    s.shownAnew = true;
     s.undo = [] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return benchplant::undoStart(g_target);
@@ -653,7 +647,6 @@ Scene tabDayReportScene()
     s.touch = [home] { click((*home)->topBar->btnDayReport); };
     s.answer = [] { return static_cast<QWidget *>(vel::ui::loadedForm<Run>()); };
     s.answers = windowOf<Run>();
-    s.shownAnew = true;
     return s;
 }
 
@@ -672,7 +665,6 @@ Scene tabWorkOrdersScene()
     s.touch = [run] { click((*run)->topBar->btnJakupJisi); };
     s.answer = [] { return static_cast<QWidget *>(vel::ui::form<Home>()); };
     s.answers = windowOf<Home>();
-    s.shownAnew = true;
     return s;
 }
 
