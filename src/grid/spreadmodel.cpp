@@ -139,7 +139,7 @@ void SpreadModel::setMaxRows(int rows)
     // Rows not read yet are not wanted when the grid keeps no more than it
     // has read; else they come first.
     if (rows <= m_rows)
-        m_rest.reset();
+        dropRest();
     settle();
     if (rows == m_rows)
         return;
@@ -948,10 +948,15 @@ void SpreadModel::setColDataFill(int col, bool on)
 
 // ---- fill and sort -------------------------------------------------------
 
+void SpreadModel::dropRest()
+{
+    m_rest.reset(); // the open read goes unread
+    m_restFailed = nullptr;
+}
+
 void SpreadModel::bind(const vel::db::ResultSet &rs)
 {
-    m_rest.reset();
-    m_restFailed = nullptr;
+    dropRest();
     beginResetModel();
     const int rows = rs.rowCount();
     const int stride = rs.columnCount();

@@ -296,6 +296,7 @@ private:
         if (m_rest && (row < 0 || row > m_rows))
             settle();
     }
+    void dropRest();
     std::unique_ptr<vel::db::RowStream> m_rest;
     std::function<void(const vel::db::DbError &)> m_restFailed;
     int m_restColumns = 0;

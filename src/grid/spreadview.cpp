@@ -183,9 +183,9 @@ SpreadView::~SpreadView() = default;
 // ---- size and contents ---------------------------------------------------
 
 int SpreadView::maxRows() const { return m_model->maxRows(); }
+int SpreadView::maxCols() const { return m_model->maxCols(); }
 
 bool SpreadView::hasRow(int row) const { return row >= 1 && (row <= loadedRows() || row <= maxRows()); }
-int SpreadView::maxCols() const { return m_model->maxCols(); }
 
 void SpreadView::setMaxRows(int rows)
 {
