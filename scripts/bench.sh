@@ -137,7 +137,7 @@ print()
 for t in touches:
     after = field("BM_Touch" + t, "after_paint_ms")
     if after is not None and after >= 1:
-        print(f"touch {t}: {after:.1f} ms more after the paint (the rest of its list)")
+        print(f"touch {t}: {after:.1f} ms of events left after the paint (the rest of a long list among them)")
 print()
 print("all targets met" if missed == 0 else f"{missed} target(s) missed or not measured")
 PY
