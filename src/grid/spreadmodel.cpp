@@ -145,25 +145,24 @@ void SpreadModel::setMaxRows(int rows)
         return;
     if (rows > m_rows) {
         beginInsertRows(QModelIndex(), m_rows, rows - 1);
-        m_values.resize(qsizetype(rows) * m_cols);
-        if (!m_styles.isEmpty())
-            m_styles.resize(qsizetype(rows) * m_cols);
-        m_rowHeaders.resize(rows);
-        if (!m_rowExtras.isEmpty())
-            m_rowExtras.resize(rows);
-        m_rows = rows;
+        resizeRows(rows);
         endInsertRows();
     } else {
         beginRemoveRows(QModelIndex(), rows, m_rows - 1);
-        m_values.resize(qsizetype(rows) * m_cols);
-        if (!m_styles.isEmpty())
-            m_styles.resize(qsizetype(rows) * m_cols);
-        m_rowHeaders.resize(rows);
-        if (!m_rowExtras.isEmpty())
-            m_rowExtras.resize(rows);
-        m_rows = rows;
+        resizeRows(rows);
         endRemoveRows();
     }
+}
+
+void SpreadModel::resizeRows(int rows)
+{
+    m_values.resize(qsizetype(rows) * m_cols);
+    if (!m_styles.isEmpty())
+        m_styles.resize(qsizetype(rows) * m_cols);
+    m_rowHeaders.resize(rows);
+    if (!m_rowExtras.isEmpty())
+        m_rowExtras.resize(rows);
+    m_rows = rows;
 }
 
 void SpreadModel::rebuildCells(int newCols)
@@ -1010,19 +1009,14 @@ void SpreadModel::completeFill()
         beginInsertRows(QModelIndex(), m_rows, total - 1);
         if (stride == m_cols) {
             m_values.append(std::move(tail.cells));
+            resizeRows(total);
         } else {
+            resizeRows(total);
             const int fields = qMin(stride, m_cols);
-            m_values.resize(qsizetype(total) * m_cols);
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < fields; ++c)
-                    m_values[qsizetype(m_rows + r) * m_cols + c] = tail.cells.at(qsizetype(r) * stride + c);
+                    m_values[qsizetype(first - 1 + r) * m_cols + c] = tail.cells.at(qsizetype(r) * stride + c);
         }
-        if (!m_styles.isEmpty())
-            m_styles.resize(qsizetype(total) * m_cols);
-        m_rowHeaders.resize(total);
-        if (!m_rowExtras.isEmpty())
-            m_rowExtras.resize(total);
-        m_rows = total;
         endInsertRows();
         emitDataFilled(first);
         emit fillContinued(first, total);

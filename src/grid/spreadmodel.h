@@ -249,6 +249,8 @@ private:
     bool assignParsed(int col, int row, Parse parse);
     void changed(int col, int col2, int row, int row2);
     void rebuildCells(int newCols);
+    // Makes the row-sized stores `rows` rows long (views hear of it from the caller).
+    void resizeRows(int rows);
     template <typename T>
     static QList<T> restride(const QList<T> &from, int rows, int oldCols, int newCols);
 

@@ -351,21 +351,30 @@ private Q_SLOTS:
     }
 
     // The first rows at once; the rest once the grid has painted them, the
-    // same rows a fill in one go gives.
+    // same rows a fill in one go gives (a field beyond the grid's columns is
+    // left out of both).
+    void aLongListShowsItsFirstRowsAndTheRestOncePainted_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("a field a column") << listQuery();
+        QTest::newRow("a field more") << listQuery().replace(QStringLiteral(" FROM WO"),
+                                                             QStringLiteral(", 'x' AS [더] FROM WO"));
+    }
     void aLongListShowsItsFirstRowsAndTheRestOncePainted()
     {
+        QFETCH(QString, sql);
         fillFixture(350);
         SpreadModel *model = m_view->spreadModel();
         QSignalSpy continued(model, &SpreadModel::fillContinued);
         const QString id = QStringLiteral("작업지시번호");
         // a grid not shown paints nothing: it reads every row at once
-        QCOMPARE(m_spread->SetbindRSFirst(listQuery(), QStringLiteral("frm")), 350);
+        QCOMPARE(m_spread->SetbindRSFirst(sql, QStringLiteral("frm")), 350);
         QVERIFY(!model->fillPending());
         QCOMPARE(continued.size(), 1);
         continued.clear();
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view));
-        QCOMPARE(m_spread->SetbindRSFirst(listQuery(), QStringLiteral("frm")), 100);
+        QCOMPARE(m_spread->SetbindRSFirst(sql, QStringLiteral("frm")), 100);
         QVERIFY(model->fillPending());
         QCOMPARE(m_view->loadedRows(), 100);
         QCOMPARE(m_view->activeRow(), 1);
@@ -381,7 +390,7 @@ private Q_SLOTS:
         QCOMPARE(model->backColor(3, 7), QColor(0, 192, 0));
         QCOMPARE(model->backColor(3, 300), palette::cellBackground());
         const QStringList streamed = gridTexts();
-        QCOMPARE(m_spread->SetbindRS(listQuery(), QStringLiteral("frm")), 350);
+        QCOMPARE(m_spread->SetbindRS(sql, QStringLiteral("frm")), 350);
         QCOMPARE(streamed, gridTexts());
         QVERIFY(m_sink->shown().isEmpty());
         QVERIFY(log().isEmpty());
