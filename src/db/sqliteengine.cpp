@@ -927,7 +927,7 @@ bool SqliteEngine::runStatement(const tsql::Step &step, ResultSet *result, bool 
         }
         // A query of the one statement of its text, of known column types,
         // may stop after the first rows asked for and stay open for the rest.
-        const bool mayStop = collect && firstRows && cached && !writing && sqlite3_stmt_readonly(st)
+        const bool mayStop = collect && firstRows && cached && sqlite3_stmt_readonly(st)
             && std::all_of(declared.cbegin(), declared.cend(), [](QMetaType t) { return t.isValid(); });
         int rc;
         if (collect) {

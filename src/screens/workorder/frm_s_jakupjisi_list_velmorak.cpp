@@ -254,10 +254,10 @@ void frm_S_jakupjisi_list_Velmorak::lsJakupjisiQuery()
 
     if (lvFocus_num.isEmpty())
         return;
-    // The rows read first are searched before the rest is asked for (which
-    // maxRows() reads): an order near the top is found without it.
+    // The rows read first are searched before the rest is asked for (hasRow
+    // reads it only past them): an order near the top is found without it.
     const QString id = QStringLiteral("작업지시번호");
-    for (int row = 1; row <= ss->loadedRows() || row <= ss->maxRows(); ++row) {
+    for (int row = 1; ss->hasRow(row); ++row) {
         if (m_spr.TextWithColID(id, row) == lvFocus_num) {
             m_spr.SetFocus(ss->colFromId(id), row);
             lvFocus_num.clear();
