@@ -32,14 +32,21 @@ void ModalForm::loadScaled()
     m_resizer->scaleForm(displayScale());
 }
 
-void ModalForm::unloadForm(int result)
+void ModalForm::unloadForm(int result) { done(result); }
+
+void ModalForm::done(int result)
 {
-    m_unloading = true;
     const QPointer<ModalForm> self(this);
-    done(result);
-    // A form kept and shown again closes only through its own buttons again.
+    setResult(result);
+    hide(); // ends the dialog's event loop
+    if (!self)
+        return;
+    if (result == QDialog::Accepted)
+        emit accepted();
+    else if (result == QDialog::Rejected)
+        emit rejected();
     if (self)
-        m_unloading = false;
+        emit finished(result);
 }
 
 void ModalForm::reject()
@@ -49,24 +56,22 @@ void ModalForm::reject()
 
 void ModalForm::closeEvent(QCloseEvent *event)
 {
-    if (m_unloading)
-        QDialog::closeEvent(event);
-    else
-        event->ignore();
+    // The window manager's close; the form's own buttons end it through done().
+    event->ignore();
 }
-
-} // namespace vel::ui
-
-namespace vel::ui {
 
 void ModalForm::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
+    // Four filled strips: a wide pen would be stroked as a path on every
+    // showing of a notice.
     QPainter p(this);
     const int w = std::max(2, int(3 * m_resizer->fontFactor() + 0.5));
-    p.setPen(QPen(QColor(30, 36, 46), w));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0));
+    const QColor edge(30, 36, 46);
+    p.fillRect(0, 0, width(), w, edge);
+    p.fillRect(0, height() - w, width(), w, edge);
+    p.fillRect(0, w, w, height() - 2 * w, edge);
+    p.fillRect(width() - w, w, w, height() - 2 * w, edge);
 }
 
 } // namespace vel::ui

@@ -23,6 +23,11 @@ public:
     void unloadForm(int result = QDialog::Accepted);
 
     void reject() override;
+    // Ends exec() with `result` by hiding the form: QDialog's own done()
+    // closes it, and closing a top-level window destroys its platform
+    // window and back store, which a form kept for its next showing would
+    // make anew each time. The signals are QDialog's.
+    void done(int result) override;
 
 protected:
     // Derived constructors call this after making their controls: the form
@@ -34,7 +39,6 @@ protected:
 
 private:
     Resizer *m_resizer;
-    bool m_unloading = false;
 };
 
 } // namespace vel::ui

@@ -170,7 +170,8 @@ private slots:
         QVERIFY(stayedOnClose);
     }
 
-    // A screen's notices share one window, shown again with the new text; it
+    // A screen's notices share one window, shown again with the new text (the
+    // same platform window, not one made anew for each); it
     // still closes only by its button, a notice from inside it gets its own
     // window, and it follows the screen that asks next (or goes with it).
     void noticesOfAScreenShareOneWindow()
@@ -182,6 +183,7 @@ private slots:
         struct Seen {
             QPointer<frm_MSG_001> form;
             QWindow *window;
+            WId platformWindow; // made anew if the window was destroyed in between
             QString text;
             QPoint pos;
             bool stayedOnEscape;
@@ -189,7 +191,7 @@ private slots:
         QList<Seen> seen;
         auto look = [&seen](frm_MSG_001 *f) {
             QTest::keyClick(f, Qt::Key_Escape);
-            seen << Seen{f, f->windowHandle(), f->Lb_msg->text(), f->pos(), f->isVisible()};
+            seen << Seen{f, f->windowHandle(), f->winId(), f->Lb_msg->text(), f->pos(), f->isVisible()};
         };
         ModalDriver::onNext<frm_MSG_001>([&](frm_MSG_001 *f) {
             look(f);
@@ -226,6 +228,9 @@ private slots:
         QVERIFY(!seen[2].form);
         QCOMPARE(seen[1].form, seen[0].form);
         QCOMPARE(seen[1].window, seen[0].window);
+        // Closed and shown again without making its platform window (and
+        // back store) anew.
+        QCOMPARE(seen[1].platformWindow, seen[0].platformWindow);
         QCOMPARE(seen[3].form, seen[0].form);
         QCOMPARE(seen[3].form->parentWidget(), other.get());
         QCOMPARE(seen[3].pos, seen[0].pos);
@@ -235,7 +240,7 @@ private slots:
         other.reset();
         QVERIFY(!seen[0].form);
         ModalDriver::onNext<frm_MSG_001>([&](frm_MSG_001 *f) {
-            seen << Seen{f, f->windowHandle(), f->Lb_msg->text(), f->pos(), true};
+            seen << Seen{f, f->windowHandle(), f->winId(), f->Lb_msg->text(), f->pos(), true};
             QCOMPARE(f->parentWidget(), home.get());
             press(f, QStringLiteral("Command14"));
         });
