@@ -95,74 +95,78 @@ qreal TouchButton::fittedPointSize() const
     return fittedFont(area).pointSizeF();
 }
 
-namespace {
-
-// The face of an enabled button (shaded, rounded, bordered in a darker
-// shade of its colour), drawn once for each size, colour and state: an
-// antialiased rounded gradient was a quarter of a touch's instructions (the
-// touched button repaints pressed and released), and screens show rows of
-// equal buttons.
-QPixmap faceOf(const QSize &size, const QColor &color, bool down, qreal dpr)
-{
-    const QString key = QStringLiteral("vel-touch-face:%1x%2:%3:%4:%5")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(color.rgba(), 0, 16)
-                            .arg(int(down))
-                            .arg(dpr);
-    QPixmap face;
-    if (QPixmapCache::find(key, &face))
-        return face;
-    face = QPixmap(size * dpr);
-    face.setDevicePixelRatio(dpr);
-    face.fill(Qt::transparent);
-    QPainter p(&face);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1.5, 1.5, -1.5, -1.5);
-    const qreal radius = std::min<qreal>(12.0, box.height() / 7.0);
-    const QColor back = down ? color.darker(135) : color;
-    QLinearGradient grad(box.topLeft(), box.bottomLeft());
-    grad.setColorAt(0.0, down ? back : back.lighter(112));
-    grad.setColorAt(1.0, down ? back.lighter(105) : back.darker(104));
-    p.setBrush(grad);
-    p.setPen(QPen(color.darker(165), 2.0));
-    p.drawRoundedRect(box, radius, radius);
-    p.end();
-    QPixmapCache::insert(key, face);
-    return face;
-}
-
-} // namespace
-
 void TouchButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-
-    if (!isEnabled()) {
-        // A key without a function and without a face (a blank picture key)
-        // is empty space: nothing there looks touchable.
-        if (caption().isEmpty() && m_glyph == Glyph::None)
-            return;
-        // A button without an action now: flat and grey, its caption faint,
-        // and no press effect (a disabled button takes no touch).
-        const QColor grey(206, 210, 216);
-        const QRectF face = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-        const qreal radius = std::min<qreal>(12.0, face.height() / 7.0);
-        p.setPen(QPen(grey.darker(125), 2.0));
-        p.setBrush(grey);
-        p.drawRoundedRect(face, radius, radius);
-        if (!caption().isEmpty()) {
-            const int pad = std::max(4, int(height() * 0.08));
-            const QRect area = rect().adjusted(pad, pad, -pad, -pad);
-            p.setFont(fittedFont(area));
-            p.setPen(QColor(128, 132, 140));
-            p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption());
-        }
+    if (isEnabled()) {
+        p.drawPixmap(0, 0, picture());
         return;
     }
-    p.drawPixmap(0, 0, faceOf(size(), m_back, isDown(), devicePixelRatioF()));
+    // A key without a function and without a face (a blank picture key)
+    // is empty space: nothing there looks touchable.
+    if (caption().isEmpty() && m_glyph == Glyph::None)
+        return;
+    // A button without an action now: flat and grey, its caption faint,
+    // and no press effect (a disabled button takes no touch).
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor grey(206, 210, 216);
+    const QRectF face = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    const qreal radius = std::min<qreal>(12.0, face.height() / 7.0);
+    p.setPen(QPen(grey.darker(125), 2.0));
+    p.setBrush(grey);
+    p.drawRoundedRect(face, radius, radius);
+    if (!caption().isEmpty()) {
+        const int pad = std::max(4, int(height() * 0.08));
+        const QRect area = rect().adjusted(pad, pad, -pad, -pad);
+        p.setFont(fittedFont(area));
+        p.setPen(QColor(128, 132, 140));
+        p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption());
+    }
+}
 
+QPixmap TouchButton::picture() const
+{
+    const qreal dpr = devicePixelRatioF();
+    const QString key = QStringLiteral("vel-touch-button:%1x%2@%3:%4:%5:%6:%7:")
+                            .arg(width())
+                            .arg(height())
+                            .arg(dpr)
+                            .arg(m_back.rgba(), 0, 16)
+                            .arg(foreColor().rgba(), 0, 16)
+                            .arg(int(isDown()))
+                            .arg(int(m_glyph))
+        + font().key() + QLatin1Char(':') + caption();
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = QPixmap(size() * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawFace(p);
+    drawContents(p);
+    p.end();
+    QPixmapCache::insert(key, picture);
+    return picture;
+}
+
+void TouchButton::drawFace(QPainter &p) const
+{
+    // Shaded, rounded, bordered in a darker shade of its colour.
+    const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+    const qreal radius = std::min<qreal>(12.0, box.height() / 7.0);
+    const QColor back = isDown() ? m_back.darker(135) : m_back;
+    QLinearGradient grad(box.topLeft(), box.bottomLeft());
+    grad.setColorAt(0.0, isDown() ? back : back.lighter(112));
+    grad.setColorAt(1.0, isDown() ? back.lighter(105) : back.darker(104));
+    p.setBrush(grad);
+    p.setPen(QPen(m_back.darker(165), 2.0));
+    p.drawRoundedRect(box, radius, radius);
+}
+
+void TouchButton::drawContents(QPainter &p) const
+{
     const QColor fore = foreColor();
     const int pad = std::max(4, int(height() * 0.08));
     QRect area = rect().adjusted(pad, pad, -pad, -pad);

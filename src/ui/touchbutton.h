@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QMap>
+#include <QPixmap>
 #include <QPointer>
 
 namespace vel::ui {
@@ -59,6 +60,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // What an enabled button shows (face, symbol, caption), drawn once for
+    // each size, colour, state, symbol, font and caption and then reused:
+    // the touched button repaints pressed and released before its action
+    // runs, and laying out and drawing the caption and the antialiased face
+    // were most of those paints.
+    QPixmap picture() const;
+    void drawFace(QPainter &p) const;
+    void drawContents(QPainter &p) const;
     QFont fittedFont(const QRect &area) const;
     void drawGlyph(QPainter &p, const QRectF &box, const QColor &color) const;
 

@@ -15,12 +15,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdlib>
+#include <iterator>
 
 using namespace vel::ui;
 
@@ -386,6 +388,54 @@ private slots:
         const QImage big = a.grab().toImage();
         QCOMPARE(big.pixelColor(a.width() - 20, a.height() - 12), big.pixelColor(20, a.height() - 12));
         QVERIFY(big.pixelColor(0, 0).alpha() == 0 || big.pixelColor(0, 0) != navy);
+    }
+
+    // A button's picture is drawn once and reused: every change of what it
+    // shows is seen at once, and the reused picture is the one a fresh
+    // drawing gives.
+    void touchButtonPictureFollowsEveryChange_data()
+    {
+        QTest::addColumn<int>("change");
+        const char *rows[] = {"caption", "text set directly", "back colour", "fore colour", "font",
+                              "symbol",  "pressed",           "size",        "disabled"};
+        for (int i = 0; i < int(std::size(rows)); ++i)
+            QTest::newRow(rows[i]) << i;
+    }
+    void touchButtonPictureFollowsEveryChange()
+    {
+        QFETCH(int, change);
+        const auto make = [](TouchButton &t) {
+            t.setCaption(QStringLiteral("등     록"));
+            t.setBackColor(QColor(255, 128, 0));
+            t.setFont(houseFont(22, true));
+            t.resize(200, 80);
+        };
+        const auto apply = [change](TouchButton &t) {
+            switch (change) {
+            case 0: t.setCaption(QStringLiteral("저     장")); break;
+            case 1: t.setText(QStringLiteral("취     소")); break;
+            case 2: t.setBackColor(QColor(22, 46, 84)); break;
+            case 3: t.setForeColor(Qt::red); break;
+            case 4: t.setFont(houseFont(16, true)); break;
+            case 5: t.setGlyph(TouchButton::Glyph::Confirm); break;
+            case 6: t.setDown(true); break;
+            case 7: t.resize(260, 90); break;
+            case 8: t.setEnabled(false); break;
+            }
+        };
+        TouchButton a;
+        make(a);
+        const QImage before = a.grab().toImage();
+        QCOMPARE(a.grab().toImage(), before); // drawn again from the kept picture
+        apply(a);
+        const QImage after = a.grab().toImage();
+        QVERIFY(after != before);
+
+        QPixmapCache::clear();
+        TouchButton fresh;
+        make(fresh);
+        apply(fresh);
+        QCOMPARE(fresh.grab().toImage(), after);
     }
 
     void houseStyleUsesAKoreanTypefaceAlsoForNamedFonts()
