@@ -52,7 +52,9 @@
 //                  its notice painted (bench_quality's plant of 1,000,000
 //                  result lines)
 // A touch answered by a modal dialog ends with the dialog's first paint; the
-// floor paints the same dialog with the same data, shown without its loop.
+// floor paints the same dialog with the same data, shown without its loop
+// (and the screens under it painted after it is shown, so that the floor
+// does not find the dialog in the caches a moment after painting it).
 // Targets: each touch <= 1.5 x its floor, and under 100 ms.
 //
 // Profiling a touch: the timed part of each touch and floor is bracketed for
@@ -479,6 +481,16 @@ void runFloor(benchmark::State &state, const Scene &s)
         QApplication::processEvents();
         if (!target->isVisible())
             return state.SkipWithError("the answering window is not shown");
+        if (s.answeredByDialog) {
+            // Showing the dialog painted it just now: its pixels and glyphs
+            // would wait in the processor's caches, where the touch finds its
+            // dialog's cold (painted an iteration ago, the screen under it
+            // prepared and painted since). The windows under it are painted
+            // after it, as in the touch's scene.
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w != target && w->isVisible())
+                    w->repaint();
+        }
         const QList<Recorded> &statements = rounds.at(round++ % rounds.size());
         const double seconds = timeFloor(statements, target);
         g_probe->keepDialogs(false);
