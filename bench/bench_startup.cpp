@@ -9,10 +9,11 @@
 //   BM_StartupEmpty   the floor: a process that shows an empty 1920x1040
 //                     window, then ends
 // Both are timed from the process start to its end, so process creation
-// and teardown weigh on both alike. Counters rss_kb: the resident size at
-// the moment the window was shown. Target: StartupHome <= 3 x StartupEmpty,
-// rss_kb of the home screen <= 2 x the empty window's; StartupGeneral <= 3 x
-// StartupEmpty.
+// and teardown weigh on both alike; each case runs once untimed first, then
+// 20 times (a run varies by a few milliseconds on a shared machine).
+// Counters rss_kb: the resident size at the moment the window was shown.
+// Targets: StartupHome and StartupGeneral <= 2 x StartupEmpty, rss_kb of the
+// home screen <= 1.5 x the empty window's.
 //
 // The one-second pause of the start-up window before it connects is left
 // out: it is a wait the terminal chooses, not work.
@@ -135,24 +136,37 @@ QTemporaryDir *folder(bool general = false)
     return dir;
 }
 
+// Runs the child once; false (with the state's error set) if it failed.
+bool runChildOnce(benchmark::State &state, const QStringList &args, long &rss)
+{
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationFilePath());
+    p.setArguments(args);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start();
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        state.SkipWithError(qPrintable(QStringLiteral("child failed, exit code %1").arg(p.exitCode())));
+        return false;
+    }
+    const QByteArray out = p.readAllStandardOutput();
+    const int at = out.indexOf("RSS ");
+    if (at >= 0)
+        rss = out.mid(at + 4).trimmed().toLong();
+    return true;
+}
+
 void runChild(benchmark::State &state, const QStringList &args)
 {
     long rss = 0;
-    for (auto _ : state) {
-        QProcess p;
-        p.setProgram(QCoreApplication::applicationFilePath());
-        p.setArguments(args);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start();
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-            state.SkipWithError(qPrintable(QStringLiteral("child failed, exit code %1").arg(p.exitCode())));
+    // A first run, not timed, for every case alike: it reads the program,
+    // its libraries and fonts and the plant's files into the page cache, and
+    // makes the files a terminal makes once (the plant's journal, the logs);
+    // it took a quarter longer than the runs after it.
+    if (!runChildOnce(state, args, rss))
+        return;
+    for (auto _ : state)
+        if (!runChildOnce(state, args, rss))
             break;
-        }
-        const QByteArray out = p.readAllStandardOutput();
-        const int at = out.indexOf("RSS ");
-        if (at >= 0)
-            rss = out.mid(at + 4).trimmed().toLong();
-    }
     state.counters["rss_kb"] = double(rss);
 }
 
@@ -162,7 +176,7 @@ void BM_StartupHome(benchmark::State &state)
         return state.SkipWithError("VEL_BENCH_DEMO_DB / VEL_BENCH_UPDATESERVER not set (run scripts/bench.sh)");
     runChild(state, {QStringLiteral("--child-home"), folder()->path()});
 }
-BENCHMARK(BM_StartupHome)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupHome)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_StartupGeneral(benchmark::State &state)
 {
@@ -170,10 +184,10 @@ void BM_StartupGeneral(benchmark::State &state)
         return state.SkipWithError("VEL_BENCH_DEMO_DB / VEL_BENCH_UPDATESERVER not set (run scripts/bench.sh)");
     runChild(state, {QStringLiteral("--child-home"), folder(true)->path()});
 }
-BENCHMARK(BM_StartupGeneral)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupGeneral)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_StartupEmpty(benchmark::State &state) { runChild(state, {QStringLiteral("--child-empty")}); }
-BENCHMARK(BM_StartupEmpty)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartupEmpty)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
