@@ -356,9 +356,8 @@ private slots:
         QCOMPARE(b.foreColor(), QColor(Qt::red));
     }
 
-    // Faces are drawn once per size, colour and state and reused: what a
-    // button shows follows its colour, its pressed state and its size, and
-    // equal buttons look the same.
+    // The face under the caption: it follows the button's colour, its
+    // pressed state and its size, and equal buttons look the same.
     void touchButtonFaceFollowsColourStateAndSize()
     {
         TouchButton a, b;
