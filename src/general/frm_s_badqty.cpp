@@ -41,6 +41,8 @@ frm_S_badqty::frm_S_badqty(const BadQtyScreen &screen, QWidget *parent)
     ss->setGeometry(16, 70, 1208, 392);
     addSaveClose(QRect(808, 478, 200, 110), QRect(1024, 478, 200, 110));
 
+    // A touch on a remark opens it for the on-screen keyboard.
+    ss->setTouchOpensTextEditor(true);
     connect(ss, &vel::grid::SpreadView::cellClicked, this, &frm_S_badqty::ss_Click);
     connect(cmdSave, &QAbstractButton::clicked, this, &frm_S_badqty::cmdSave_Click);
     connect(Command14, &QAbstractButton::clicked, this, &frm_S_badqty::Command14_Click);
@@ -130,6 +132,8 @@ std::optional<qint64> frm_S_badqty::quantityOf(int row) const
 
 void frm_S_badqty::cmdSave_Click()
 {
+    // A remark still being typed belongs to the save.
+    ss->finishEditing();
     // Every row is checked before anything is built: one wrong cell sends
     // nothing at all.
     const int rows = ss->maxRows();

@@ -1,9 +1,9 @@
 #include "frm_s_operation_sheet.h"
 
 #include "ui/housestyle.h"
+#include "ui/touchprintpreview.h"
 
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 using vel::ui::TouchButton;
@@ -58,13 +58,8 @@ void frm_S_operation_sheet::cmdmakestatement_Click()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(vel::print::processSheetPageLayout());
     printer.setDocName(windowTitle());
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setObjectName(QStringLiteral("printPreview"));
-    preview.setWindowTitle(m_sheet.title);
-    preview.setWindowFlag(Qt::WindowStaysOnTopHint);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *p) { vel::print::paintProcessSheetPage(*p, m_sheet); });
-    preview.exec();
+    vel::ui::TouchPrintPreview::showPreview(
+        &printer, [this](QPrinter *p) { vel::print::paintProcessSheetPage(*p, m_sheet); }, m_sheet.title, this);
     // Printed or not, the sheet has been issued: back to the run screen.
     unloadForm(QDialog::Accepted);
 }

@@ -2,6 +2,7 @@
 #include "spreadmodel.h"
 #include "spreadpalette.h"
 #include "spreadview.h"
+#include "ui/touchcalendar.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -161,7 +162,7 @@ QWidget *SpreadDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
     case CellTypeDate: {
         auto *edit = new QDateEdit(parent);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        edit->setCalendarPopup(true);
+        vel::ui::useTouchCalendar(edit);
         return edit;
     }
     case CellTypeTime: {

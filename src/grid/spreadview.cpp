@@ -4,6 +4,7 @@
 #include "spreadmodel.h"
 #include "spreadpalette.h"
 #include "ui/housestyle.h"
+#include "ui/onscreenkeyboard.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -625,6 +626,13 @@ void SpreadView::onClicked(const QModelIndex &index)
             if (m_operationMode == 0)
                 QTableView::edit(index, AllEditTriggers, nullptr);
             break;
+        case CellTypeEdit:
+            // A finger has no keys to start typing with, and a double touch
+            // is no way to ask for a keyboard.
+            if (m_touchOpensTextEditor && m_operationMode == 0 && !isEditing()
+                && QTableView::edit(index, AllEditTriggers, nullptr))
+                vel::ui::showOnScreenKeyboard();
+            break;
         default: break;
         }
     }
@@ -663,6 +671,19 @@ void SpreadView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void SpreadView::finishEditing()
+{
+    if (!isEditing())
+        return;
+    // The open editor is a child of the viewport; commitData and closeEditor
+    // pass over a widget that edits no cell.
+    const QList<QWidget *> children = viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *editor : children) {
+        commitData(editor);
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void SpreadView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)

@@ -120,6 +120,14 @@ public:
     int activeRow() const;
     void setActiveCell(int col, int row);
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // A touch on a text cell (CellTypeEdit, unlocked) opens its editor with
+    // the on-screen keyboard; off by default, for grids whose touched cells
+    // open keypads or pickers of their own.
+    void setTouchOpensTextEditor(bool on) { m_touchOpensTextEditor = on; }
+    // Ends the editing of a cell, keeping what was typed: a touch on a
+    // button that takes no focus (a dialog's 저장) leaves the cell editor
+    // open, and what stands in it would not reach the grid.
+    void finishEditing();
 
     // 0 normal (cell editing), 1 read only, 2 row mode (the active row is
     // highlighted), 3 single row, 4 multiple rows, 5 extended rows.
@@ -194,6 +202,7 @@ private:
     int m_operationMode = 0;
     bool m_sortOnHeaderClick = false;
     bool m_userResize = true;
+    bool m_touchOpensTextEditor = false;
     bool m_editReplace = true;
     bool m_redraw = true;
     bool m_columnsPending = false;

@@ -17,6 +17,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -178,6 +179,9 @@ void FrmLogIn::txt_member_pass_Click() { askKeypad(txt_member_pass); }
 void FrmLogIn::askKeypad(FlatEdit *box)
 {
     frmKey2_EnglishandNum keypad(this);
+    // A password is shown masked on the keypad too: the panel stands where
+    // anyone passing reads it.
+    keypad.Text2->setEchoMode(box->echoMode());
     keypad.placeBeside(box);
     keypad.exec();
     if (!frmKey2_EnglishandNum::KEYPAD_no.isEmpty())

@@ -11,6 +11,7 @@
 #include "startup/config.h"
 #include "ui/housestyle.h"
 #include "ui/touchbutton.h"
+#include "ui/touchcalendar.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -48,7 +49,7 @@ frm_S_Report_Sangsan::frm_S_Report_Sangsan(QWidget *parent)
     dtpSt_date = new QDateEdit(this);
     dtpSt_date->setObjectName(QStringLiteral("dtpSt_date"));
     dtpSt_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtpSt_date->setCalendarPopup(true);
+    useTouchCalendar(dtpSt_date);
     dtpSt_date->setFont(houseFont(22, true));
     dtpSt_date->setAlignment(Qt::AlignCenter);
     dtpSt_date->setDate(vel::now().date());

@@ -4,12 +4,12 @@
 #include "common/messagebox.h"
 #include "print/code39.h"
 #include "print/sheetcells.h"
+#include "ui/touchprintpreview.h"
 
 #include <QFont>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <algorithm>
@@ -39,13 +39,8 @@ void showPreview(const RouteSheetPage &page, QWidget *parent)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(routeSheetPageLayout());
     printer.setDocName(kTitle);
-    QPrintPreviewDialog preview(&printer, parent);
-    preview.setObjectName(QStringLiteral("printPreview"));
-    preview.setWindowTitle(kTitle);
-    preview.setWindowFlag(Qt::WindowStaysOnTopHint);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&page](QPrinter *p) { paintRouteSheetPage(*p, page); });
-    preview.exec();
+    vel::ui::TouchPrintPreview::showPreview(
+        &printer, [&page](QPrinter *p) { paintRouteSheetPage(*p, page); }, kTitle, parent);
 }
 
 void showError(const QString &message)

@@ -2,6 +2,7 @@
 #include "onscreenkeyboard.h"
 #include "systembox.h"
 #include "touchguard.h"
+#include "windowstacking.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -101,11 +102,13 @@ void applyHouseStyle(QApplication &app)
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
     QApplication::setPalette(p);
 
-    // Qt's own words (system boxes) in Korean, the on-screen keyboard, and
-    // no touch on a window that has only just appeared.
+    // Qt's own words (system boxes) in Korean, the on-screen keyboard, no
+    // touch on a window that has only just appeared or been uncovered, and
+    // the dialog that waits for an answer in front of every other window.
     installQtTranslations();
     installOnScreenKeyboard();
     installTouchGuard();
+    installWindowStacking();
 }
 
 QRect displayGeometry()

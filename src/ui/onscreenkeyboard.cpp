@@ -4,12 +4,16 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodQueryEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace vel::ui {
 
@@ -45,6 +49,14 @@ public:
 
     QPointer<QWindow> window;
 
+    void wakeAndShow()
+    {
+        m_awake = true;
+        QInputMethod *im = QGuiApplication::inputMethod();
+        im->update(Qt::ImQueryAll);
+        im->show();
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -52,6 +64,25 @@ protected:
         case QEvent::Show:
             if (watched->isWindowType() && watched->inherits("QtVirtualKeyboard::InputView") && watched != window)
                 adopt(static_cast<QWindow *>(watched));
+            if (watched == window)
+                belongToDialogInFront();
+            break;
+        case QEvent::WindowBlocked:
+            // A dialog came up while the keyboard stood: it must type into
+            // that dialog's boxes. Qt judges who is blocked when a window
+            // shows, so the keyboard shows itself again as the dialog's.
+            if (watched == window && QGuiApplication::modalWindow()) {
+                belongToDialogInFront();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (window && window->isVisible() && QGuiApplication::modalWindow()) {
+                            window->hide();
+                            window->show();
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
             break;
         case QEvent::MouseButtonPress:
         case QEvent::TouchBegin:
@@ -61,6 +92,17 @@ protected:
                 && static_cast<QWidget *>(watched)->testAttribute(Qt::WA_InputMethodEnabled)) {
                 m_awake = true;
                 QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
+            }
+            break;
+        case QEvent::KeyPress:
+            // Enter ends the entry in a one-line box (a search, a name): the
+            // keyboard goes, so that what it covered (a dialog's 저장 and 닫기)
+            // is in reach again.
+            if (window && window->isVisible() && qobject_cast<QLineEdit *>(watched)) {
+                const int key = static_cast<QKeyEvent *>(event)->key();
+                if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                    QMetaObject::invokeMethod(
+                        this, [] { QGuiApplication::inputMethod()->hide(); }, Qt::QueuedConnection);
             }
             break;
         case QEvent::InputMethodQuery:
@@ -86,6 +128,17 @@ protected:
 private:
     QPointer<QWindow> m_boxWindow;
     bool m_awake = false;
+
+    // A modal dialog blocks the input of every window of the program that
+    // is not its own, the keyboard's window included: its keys would type
+    // nothing into the dialog's boxes. A window the dialog owns (its
+    // transient child) is not blocked, so the keyboard belongs to the dialog
+    // in front whenever it shows (to none over a plain screen).
+    void belongToDialogInFront()
+    {
+        if (window && window->transientParent() != QGuiApplication::modalWindow())
+            window->setTransientParent(QGuiApplication::modalWindow());
+    }
 
     void adopt(QWindow *view)
     {
@@ -147,9 +200,14 @@ private:
         }
         if (!box || !form || keys.isEmpty() || !box->testAttribute(Qt::WA_InputMethodEnabled))
             return;
+        // The whole form goes above the keyboard where it fits, so that its
+        // own buttons (저장, 닫기) stay in reach while the keyboard is up;
+        // a form too tall for that goes as high as the display lets it,
+        // which keeps the box in sight.
+        const QRect formRect(form->mapToGlobal(QPoint(0, 0)), form->size());
         const QRect boxRect(box->mapToGlobal(QPoint(0, 0)), box->size());
         const int margin = 12;
-        const int overlap = boxRect.bottom() + margin - keys.top();
+        const int overlap = std::max(boxRect.bottom(), formRect.bottom()) + margin - keys.top();
         if (overlap <= 0)
             return;
         // A full screen cannot move; its text boxes sit above the keyboard.
@@ -198,5 +256,16 @@ void installOnScreenKeyboard()
 }
 
 QWindow *onScreenKeyboardWindow() { return g_keeper ? g_keeper->window.data() : nullptr; }
+
+bool isOnScreenKeyboardWindow(const QWindow *window)
+{
+    return window && (window == onScreenKeyboardWindow() || window->inherits("QtVirtualKeyboard::InputView"));
+}
+
+void showOnScreenKeyboard()
+{
+    if (g_keeper)
+        g_keeper->wakeAndShow();
+}
 
 } // namespace vel::ui

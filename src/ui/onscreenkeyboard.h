@@ -26,5 +26,13 @@ void installOnScreenKeyboard();
 // The keyboard's window once it was made (null before the first text box
 // took the focus, or without the keyboard).
 QWindow *onScreenKeyboardWindow();
+// Whether `window` is the keyboard's (also while it is being shown the first
+// time, before the keyboard has taken it as its own).
+bool isOnScreenKeyboardWindow(const QWindow *window);
+
+// Brings the keyboard up for the box that has the focus now, where no touch
+// on the box itself asked for it: a grid's cell editor opened by a touch on
+// its cell. Does nothing without the keyboard.
+void showOnScreenKeyboard();
 
 } // namespace vel::ui

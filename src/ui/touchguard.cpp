@@ -27,6 +27,10 @@ protected:
         switch (event->type()) {
         case QEvent::Show: m_state[window] = {m_clock.elapsed(), false}; return false;
         case QEvent::Hide:
+            m_state.remove(window);
+            if (isGuarded(window))
+                uncovered();
+            return false;
         case QEvent::Destroy: m_state.remove(window); return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -51,6 +55,18 @@ private:
         // The terminal's own windows; the on-screen keyboard's window takes
         // its keys at once.
         return window->inherits("QWidgetWindow");
+    }
+
+    // A window of ours went away: what stood under it is now under the
+    // finger, and the second tap of a double tap on the button that closed
+    // it (a dialog's 확인, a sheet's 등록) must not land there. Every window
+    // still shown counts as having just appeared.
+    void uncovered()
+    {
+        const qint64 now = m_clock.elapsed();
+        for (auto it = m_state.begin(); it != m_state.end(); ++it)
+            if (!it->dropping)
+                it->shownAt = now;
     }
 
     bool startOfTouch(QWindow *window, QEvent *event)

@@ -8,15 +8,21 @@
 #include "ui/housestyle.h"
 #include "ui/resizer.h"
 #include "ui/touchbutton.h"
+#include "ui/touchcalendar.h"
+#include "ui/touchguard.h"
 #include "ui/touchscreen.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmapCache>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -249,6 +255,73 @@ private slots:
         QVERIFY(t->isActive());
         t->setInterval(1);
         QTRY_VERIFY(s.ticks >= 3);
+    }
+
+    // A window of the terminal that goes away uncovers what stood under it:
+    // a touch there within the guard's time is the second tap of the one
+    // that closed the window, and is dropped whole; later touches arrive.
+    void aTouchRightAfterAWindowOverTheScreenWentIsDropped()
+    {
+        QWidget screen;
+        screen.resize(400, 300);
+        auto *button = new QPushButton(&screen);
+        button->setGeometry(0, 0, 400, 300);
+        QSignalSpy clicks(button, &QPushButton::clicked);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QWidget over;
+        over.resize(200, 100);
+        over.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&over));
+        QTest::qWait(vel::ui::kTouchGuardMs + 50);
+        const int dropped = vel::ui::droppedTouches();
+
+        over.hide();
+        QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(vel::ui::droppedTouches(), dropped + 1);
+
+        QTest::qWait(vel::ui::kTouchGuardMs + 50);
+        QTest::mouseClick(screen.windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(vel::ui::droppedTouches(), dropped + 1);
+    }
+
+    // A date box pops up a calendar in Korean whatever the machine's
+    // language (the kiosk session often has none), with day cells a finger
+    // can hit.
+    void dateBoxesPopUpAKoreanCalendarForTheFinger()
+    {
+        QDateEdit edit;
+        vel::ui::useTouchCalendar(&edit);
+        QVERIFY(edit.calendarPopup());
+        QCalendarWidget *calendar = edit.calendarWidget();
+        QVERIFY(calendar);
+        edit.setDate(QDate(2026, 12, 14));
+        edit.resize(250, 70);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        // A touch on the box's arrow pops the calendar up.
+        QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(edit.width() - 8, edit.height() / 2));
+        QTRY_VERIFY(calendar->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(calendar->window()));
+        auto *days = calendar->findChild<QTableView *>();
+        QVERIFY(days);
+        // Sunday first, in Korean; the month as the navigation bar shows it.
+        QCOMPARE(days->model()->index(0, 0).data().toString(), QStringLiteral("일"));
+        QCOMPARE(days->model()->index(0, 1).data().toString(), QStringLiteral("월"));
+        QCOMPARE(calendar->locale().standaloneMonthName(12), QStringLiteral("12월"));
+        for (int row = 1; row < days->model()->rowCount(); ++row)
+            QVERIFY2(days->rowHeight(row) >= vel::ui::fingerPixels(),
+                     qPrintable(QString::number(days->rowHeight(row))));
+        for (int col = 0; col < 7; ++col)
+            QVERIFY(days->columnWidth(col) >= vel::ui::fingerPixels());
+        // The month arrows too.
+        for (const char *name : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
+            auto *arrow = calendar->findChild<QWidget *>(QLatin1String(name));
+            QVERIFY(arrow);
+            QVERIFY(arrow->height() >= vel::ui::fingerPixels() && arrow->width() >= vel::ui::fingerPixels());
+        }
     }
 
     void formRegistryLoadsOnceUntilUnloaded()

@@ -22,6 +22,7 @@
 #include "ui/touchbutton.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -131,8 +132,20 @@ void enterQty(frm_S_badqty *d, const QString &code, const QString &digits)
     vel::test::touch(d->ss, rowOf(d, code), col(d, "수량"));
 }
 
+// Types `value` into the remark cell's own editor and leaves it open, as a
+// finger does that goes from the keyboard straight to 저장.
+void typeRemarkLeftOpen(frm_S_badqty *d, const QString &code, const QString &value)
+{
+    vel::test::touch(d->ss, rowOf(d, code), col(d, "비고"));
+    QVERIFY(d->ss->isEditing());
+    auto *editor = d->ss->viewport()->findChild<QLineEdit *>();
+    QVERIFY(editor && editor->isVisible());
+    for (const QChar c : value)
+        QTest::sendKeyEvent(QTest::Click, editor, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
 // Applies "code|how|value": how is "key" (the keypad), "text" (typed into
-// the quantity cell) or "remark".
+// the quantity cell), "remark", or "typed" (a remark left in its editor).
 void applyEdit(frm_S_badqty *d, const QString &edit)
 {
     const QString code = edit.section(QLatin1Char('|'), 0, 0);
@@ -142,6 +155,8 @@ void applyEdit(frm_S_badqty *d, const QString &edit)
         enterQty(d, code, value);
     else if (how == QLatin1String("text"))
         QVERIFY(d->ss->setText(col(d, "수량"), rowOf(d, code), value));
+    else if (how == QLatin1String("typed"))
+        typeRemarkLeftOpen(d, code, value);
     else
         QVERIFY(d->ss->setText(col(d, "비고"), rowOf(d, code), value));
 }
@@ -265,6 +280,9 @@ private slots:
         QTest::newRow("remark with quotes")
             << QStringList{"D01|key|1", "D01|remark|금형 '2번'"}
             << QStringList{saved("D01", "1", "금형 '2번'"), saved("D02", "3", "기존"), saved("D09", "2", "")} << "6";
+        QTest::newRow("remark still in its editor at 저장")
+            << QStringList{"D01|key|1", "D01|typed|버 수정"}
+            << QStringList{saved("D01", "1", "버 수정"), saved("D02", "3", "기존"), saved("D09", "2", "")} << "6";
         QTest::newRow("remark as a statement")
             << QStringList{"D07|key|2", "D07|remark|" + kInjection, "D02|remark|" + kInjection}
             << QStringList{saved("D02", "3", kInjection), saved("D07", "2", kInjection), saved("D09", "2", "")} << "7";

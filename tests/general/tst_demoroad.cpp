@@ -49,12 +49,12 @@
 #include "ui/forms.h"
 #include "ui/topbar.h"
 #include "ui/touchbutton.h"
+#include "ui/touchprintpreview.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -465,16 +465,14 @@ private slots:
             vel::test::touch(d->ss, rowWith(d->ss, QStringLiteral("부적합명"), QStringLiteral("미성형")), qtyCol);
             keypad(QStringLiteral("2"));
             vel::test::touch(d->ss, rowWith(d->ss, QStringLiteral("부적합명"), QStringLiteral("이물")), qtyCol);
-            // The remark typed into its cell.
             const int row = rowWith(d->ss, QStringLiteral("부적합명"), QStringLiteral("미성형"));
             const int remarkCol = d->ss->colFromId(QStringLiteral("비고"));
-            // The remark typed into its cell: the first key opens the editor.
+            // The remark typed into its cell: a touch opens the editor.
             const QString remark = QStringLiteral("금형 '2번'");
             vel::test::touch(d->ss, row, remarkCol);
-            typeText(d->ss, remark.left(1));
             auto *editor = d->ss->viewport()->findChild<QLineEdit *>();
             QVERIFY(editor);
-            typeText(editor, remark.mid(1));
+            typeText(editor, remark);
             QTest::keyClick(editor, Qt::Key_Return);
             QApplication::processEvents();
             vel::test::shoot(d, QStringLiteral("road_badqty"));
@@ -496,7 +494,7 @@ private slots:
                          sheet = d->sheet().quantity + "|" + d->sheet().lotNo + "|" + d->sheet().barcode;
                          press(d, QStringLiteral("cmdmakestatement"));
                      });
-                     ModalDriver::onNext<QDialog>([](QDialog *preview) { preview->reject(); });
+                     ModalDriver::onNext<QDialog>([](QDialog *preview) { press(preview, QStringLiteral("btnClose")); });
                      QTest::mouseClick(run->btnEnd, Qt::LeftButton);
                  }),
                  kSaved);
@@ -696,17 +694,13 @@ private slots:
         QCOMPARE(noticeOf([&] {
                      ModalDriver::onNext<frm_S_operation_sheet>(
                          [](frm_S_operation_sheet *d) { press(d, QStringLiteral("cmdmakestatement")); });
-                     ModalDriver::onNext<QPrintPreviewDialog>([&pages, pdf](QPrintPreviewDialog *p) {
-                         auto *view = p->findChild<QPrintPreviewWidget *>();
-                         QVERIFY(view);
-                         pages = view->pageCount();
-                         p->resize(1200, 900);
-                         view->fitInView();
+                     ModalDriver::onNext<vel::ui::TouchPrintPreview>([&pages, pdf](vel::ui::TouchPrintPreview *p) {
+                         pages = p->view->pageCount();
                          vel::test::shoot(p, QStringLiteral("road_sheet_preview"));
-                         p->printer()->setOutputFormat(QPrinter::PdfFormat);
-                         p->printer()->setOutputFileName(pdf);
-                         view->print();
-                         p->reject();
+                         // "인쇄" on a printer that writes the PDF.
+                         vel::ui::TouchPrintPreview::setPrintToFileForTests(pdf);
+                         press(p, QStringLiteral("btnPrint"));
+                         vel::ui::TouchPrintPreview::setPrintToFileForTests(QString());
                      });
                      QTest::mouseClick(run->btnEnd, Qt::LeftButton);
                  }),

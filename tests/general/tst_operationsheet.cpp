@@ -18,8 +18,8 @@
 #include "ui/forms.h"
 #include "ui/topbar.h"
 #include "ui/touchbutton.h"
+#include "ui/touchprintpreview.h"
 
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTest>
 
@@ -151,13 +151,10 @@ private slots:
             press(d, issue ? QStringLiteral("cmdmakestatement") : QStringLiteral("cmdUnload"));
         });
         if (issue)
-            ModalDriver::onNext<QPrintPreviewDialog>([pages](QPrintPreviewDialog *p) {
-                auto *view = p->findChild<QPrintPreviewWidget *>();
-                *pages = view ? view->pageCount() : -1;
-                p->resize(1200, 900);
-                view->fitInView();
+            ModalDriver::onNext<vel::ui::TouchPrintPreview>([pages](vel::ui::TouchPrintPreview *p) {
+                *pages = p->view->pageCount();
                 vel::test::shoot(p, QStringLiteral("operation_sheet_preview"));
-                p->reject();
+                press(p, QStringLiteral("btnClose"));
             });
         QTest::mouseClick(s->btnEnd, Qt::LeftButton);
         QVERIFY(ModalDriver::finish());

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using vel::MsgIcon;
@@ -391,6 +392,10 @@ private slots:
 
         ModalDriver::onNext<frmKey2_EnglishandNum>([](frmKey2_EnglishandNum *k) {
             QVERIFY(vel::test::type(k, QStringLiteral("PW12")));
+            // The password is masked on the keypad as in its box.
+            QCOMPARE(k->Text2->text(), QStringLiteral("PW12"));
+            QCOMPARE(k->Text2->displayText().size(), 4);
+            QVERIFY(!k->Text2->displayText().contains(QStringLiteral("PW")));
             press(k, QStringLiteral("Command13"));
         });
         QTest::mouseClick(f->txt_member_pass, Qt::LeftButton);

@@ -39,6 +39,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCalendarWidget>
 #include <QChart>
 #include <QDateEdit>
 #include <QDir>
@@ -397,6 +398,10 @@ private slots:
     {
         Results *s = results();
         QCOMPARE(s->dtpSt_date->date(), kNow.date());
+        // Its calendar is the touch calendar, in Korean.
+        QVERIFY(s->dtpSt_date->calendarPopup());
+        QCOMPARE(s->dtpSt_date->calendarWidget()->objectName(), QStringLiteral("touchCalendar"));
+        QCOMPARE(s->dtpSt_date->calendarWidget()->locale().language(), QLocale::Korean);
         s->dtpSt_date->setDate(QDate(2026, 12, 11));
         QTest::mouseClick(s->btnFind, Qt::LeftButton);
         QCOMPARE(rowsOf(s->ss, kResultIds), QStringList{"20261211001|WO-B|사출|사출기 1호기|30|0"});

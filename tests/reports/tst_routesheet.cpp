@@ -14,13 +14,16 @@
 
 #include "common/busycursor.h"
 #include "db/sqltext.h"
+#include "recordingmessagesink.h"
 #include "reports/routesheet.h"
+#include "ui/touchprintpreview.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -233,16 +236,12 @@ private slots:
     {
         auto pages = std::make_shared<int>(-1);
         auto stagedWhileShown = std::make_shared<QStringList>();
-        ModalDriver::onNext<QPrintPreviewDialog>([=](QPrintPreviewDialog *d) {
-            auto *view = d->findChild<QPrintPreviewWidget *>();
-            *pages = view ? view->pageCount() : -1;
+        ModalDriver::onNext<vel::ui::TouchPrintPreview>([=](vel::ui::TouchPrintPreview *d) {
+            *pages = d->view->pageCount();
             *stagedWhileShown = queryLines(QStringLiteral("SELECT op_seq_sub, op_seq_sub2 FROM S_DATAREPORT1 "
                                                           "WHERE op_seq_sub = '20261205001'"));
-            d->resize(1400, 900);
-            if (view)
-                view->fitInView();
             vel::test::shoot(d, QStringLiteral("route_sheet_preview"));
-            d->reject();
+            vel::test::press(d, QStringLiteral("btnClose"));
         });
         QVERIFY(printRouteSheet(input(QStringLiteral("20261205001")), nullptr));
         QVERIFY(ModalDriver::finish());
@@ -250,6 +249,34 @@ private slots:
         QCOMPARE(*stagedWhileShown, QStringList{QStringLiteral("20261205001|20261205001")});
         QCOMPARE(stagedRow(QStringLiteral("20261205001")), QStringList());
         QCOMPARE(queryLines(QStringLiteral("SELECT op_seq_sub FROM S_DATAREPORT1")), QStringList{kOther});
+    }
+
+    // "인쇄" with no printer set up says so and the preview stays for "닫기";
+    // with a printer (a PDF here) the page goes to it and the preview
+    // closes. No desktop print dialog comes between.
+    void previewPrintsOrSaysThereIsNoPrinter()
+    {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("this machine has a default printer; the test would print on it");
+        vel::test::RecordingMessageSink sink;
+        const QString pdf = m_plant->folder().file(QStringLiteral("printed.pdf"));
+        auto boxesWhileShown = std::make_shared<QStringList>();
+        auto stillShown = std::make_shared<bool>(false);
+        ModalDriver::onNext<vel::ui::TouchPrintPreview>([=, &sink](vel::ui::TouchPrintPreview *d) {
+            vel::test::press(d, QStringLiteral("btnPrint"));
+            *boxesWhileShown = sink.texts();
+            *stillShown = d->isVisible();
+            vel::ui::TouchPrintPreview::setPrintToFileForTests(pdf);
+            vel::test::press(d, QStringLiteral("btnPrint"));
+            vel::ui::TouchPrintPreview::setPrintToFileForTests(QString());
+        });
+        QVERIFY(printRouteSheet(input(QStringLiteral("20261205001")), nullptr));
+        QVERIFY(ModalDriver::finish());
+        QCOMPARE(*boxesWhileShown, QStringList{vel::ui::TouchPrintPreview::noPrinterMessage()});
+        QVERIFY(*stillShown);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(vel::test::toolOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                    .contains(QStringLiteral("20261205001")));
     }
 
     // Refused before anything is written (no record, no lot) or not saved
