@@ -15,7 +15,7 @@ PACKAGES=(
   qt6-virtualkeyboard-plugin qt6-declarative-dev
   qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qt-labs-folderlistmodel
-  xvfb xauth
+  xvfb xauth libxcb1-dev libxcb-xtest0-dev
   python3
   libxlsxwriter-dev qt6-charts-dev python3-openpyxl poppler-utils zbar-tools
   qt6-serialport-dev socat
