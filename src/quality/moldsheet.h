@@ -10,9 +10,9 @@
 //   - the update of the rows it has on that date (only the values given; an
 //     emptied label keeps the stored value), which must touch exactly as many
 //     rows as were counted; rows of other dates are never touched.
-// Before anything is built every value is checked: one that is not a number
-// is named in a notice and nothing is written. A sheet without a work order
-// writes nothing.
+// Before anything is built every value is checked: one that is not a number,
+// or that its NUMERIC(18,3) column cannot hold, is named in a notice and
+// nothing is written. A sheet without a work order writes nothing.
 
 #include "quality/moldsheetsql.h"
 
@@ -38,7 +38,7 @@ struct MoldSheetInput {
 
 enum class MoldSaveOutcome {
     NoKey,      // no work order: nothing written, nothing shown
-    NotNumeric, // a value is no number: its notice, nothing written
+    Refused,    // a value is no number or too large: its notice, nothing written
     SaveFailed, // "저장 실패", nothing written; the sheet stays
     Saved,      // "저장이 완료되었습니다."
 };
@@ -48,9 +48,6 @@ struct MoldSaveResult {
     QString message; // the notice to show; empty: none
     bool saved() const { return outcome == MoldSaveOutcome::Saved; }
 };
-
-// The notice for the value of `field` that is no number.
-QString notNumericMessage(const QString &field);
 
 // Everything decided before the transaction: the values checked, the rows
 // of the work order and date counted, the statement built.

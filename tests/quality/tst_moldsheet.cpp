@@ -2,9 +2,9 @@
 // embedded plants: the header taken from the job, the stored values of the
 // sheet's date (else of the latest earlier date), values on the inspection
 // keypad, the insert with NULLs, the update of the sheet's date only (every
-// row of it), values that are no number and a missing work order refused
-// with nothing written, a row added between the count and the write; and
-// the demo plant's road through the sheet.
+// row of it), values that are no number or too large for their column and a
+// missing work order refused with nothing written, a row added between the
+// count and the write; and the demo plant's road through the sheet.
 
 #include "dbrows.h"
 #include "modaldriver.h"
@@ -476,9 +476,11 @@ private slots:
         noErrorBoxes();
     }
 
-    // A value that is no number is named in a notice; nothing is written
-    // and the sheet stays open, whether the save would insert or update.
-    void refusesWhatIsNoNumber_data()
+    // A value that is no number, or that its column cannot hold, is named
+    // in a notice before anything is sent; nothing is written, the sheet
+    // stays open and no server message shows, whether the save would insert
+    // or update.
+    void refusesWhatItCannotStore_data()
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("entry");
@@ -496,8 +498,14 @@ private slots:
                                             << "=." << false << QStringLiteral("행정 시간 야: 숫자가 아닙니다.");
         QTest::newRow("a comma typed") << "speed5"
                                        << "=1,5" << false << QStringLiteral("속도 5번째: 숫자가 아닙니다.");
+        QTest::newRow("twenty digits, insert")
+            << "shot_ju1"
+            << "99999999999999999999" << false << QStringLiteral("생산 SHOT수 주 1: 값이 너무 큽니다.");
+        QTest::newRow("sixteen digits, update")
+            << "cylinder1"
+            << "1000000000000000" << true << QStringLiteral("실린더 온도 HN: 값이 너무 큽니다.");
     }
-    void refusesWhatIsNoNumber()
+    void refusesWhatItCannotStore()
     {
         QFETCH(QString, column);
         QFETCH(QString, entry);
