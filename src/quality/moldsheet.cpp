@@ -100,7 +100,7 @@ MoldSavePlan planMoldSave(const MoldSheetInput &in, ConRef con, const QString &l
     } else {
         // Rows of one work order and date are one sheet: all of them take
         // the values, and no more rows than were counted may change.
-        vel::db::queueStatement(sqlMoldUpdate(in.key, in.date, values));
+        vel::db::queueStatement(sqlMoldUpdate(in.key, in.date, values, in.emptied));
         plan.expectedRows << int(existing);
     }
     gSqlArr.removeLast();

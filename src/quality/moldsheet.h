@@ -7,9 +7,10 @@
 // One save writes, in ONE transaction, either
 //   - the insert of the work order's row for the sheet's date, when it has
 //     none (every empty value NULL), or
-//   - the update of the rows it has on that date (only the values given; an
-//     emptied label keeps the stored value), which must touch exactly as many
-//     rows as were counted; rows of other dates are never touched.
+//   - the update of the rows it has on that date (the values given, NULL
+//     for a value the operator emptied on purpose, every other empty label
+//     keeping the stored value), which must touch exactly as many rows as
+//     were counted; rows of other dates are never touched.
 // Before anything is built every value is checked: one that is not a number,
 // or that its NUMERIC(18,3) column cannot hold, is named in a notice and
 // nothing is written. A sheet without a work order writes nothing.
@@ -19,6 +20,7 @@
 #include "db/dbhelpers.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,9 @@ struct MoldSheetInput {
     QString product;    // lblProduct_code
     QString date;       // lblDate: the sheet's date "yyyy-MM-dd"
     QStringList values; // the value labels in the order of moldColumns()
+    // Positions in moldColumns() the operator emptied on purpose (confirmed
+    // an empty keypad): saved as NULL, so the row shows what the sheet did.
+    QSet<int> emptied;
 };
 
 enum class MoldSaveOutcome {
