@@ -15,7 +15,9 @@
 //     standard gained since, a new line under the header's own inspection
 //     number, so that the list finds it.
 // The inspected quantity must read as a number; otherwise nothing is
-// written ("저장 실패" and a record in the error log).
+// written ("저장 실패" and a record in the error log). A measurement, check
+// or remark longer than its column is refused with its notice before
+// anything is read or written.
 
 #include "inspectionsql.h"
 
@@ -45,6 +47,8 @@ struct InspectionInput {
 
 enum class InspectionSaveOutcome {
     NoRows,     // an empty grid: nothing happens, nothing shown
+    Refused,    // an entry too long: its notice, nothing written; the
+                // screen stays
     SaveFailed, // "저장 실패", nothing written; the screen stays
     Saved,      // "저장이 완료되었습니다."; the screen closes
 };
