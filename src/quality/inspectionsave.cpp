@@ -36,6 +36,15 @@ QString measurementCaption(int n)
     return n <= 3 ? shown.at(n - 1) : measurementColumn(n);
 }
 
+bool anyMeasurement(const QList<LineValues> &rows)
+{
+    for (const LineValues &line : rows)
+        for (const QString &x : line.x)
+            if (!x.trimmed().isEmpty())
+                return true;
+    return false;
+}
+
 // The first entry of the grid its column cannot hold, named by its item and
 // column; empty when all fit.
 QString entryProblem(const QList<LineValues> &rows)
@@ -73,10 +82,15 @@ bool readStoredLines(const QString &sql, ConRef con, const QString &location, QS
 
 } // namespace
 
+QString noMeasurementMessage() { return QStringLiteral("측정값을 하나 이상 입력한 후 등록하십시오."); }
+
 InspectionSavePlan planInspectionSave(const InspectionInput &in, ConRef con, const QString &location)
 {
     if (in.rows.isEmpty())
         return earlyPlan(InspectionSaveOutcome::NoRows);
+    // Nothing measured would be judged a pass with the whole sample passed.
+    if (!anyMeasurement(in.rows))
+        return earlyPlan(InspectionSaveOutcome::Refused, {noMeasurementMessage()});
     if (const QString problem = entryProblem(in.rows); !problem.isEmpty())
         return earlyPlan(InspectionSaveOutcome::Refused, {problem});
 

@@ -3,10 +3,10 @@
 // work order and shift, the records a save inserts and updates (items the
 // standard gained since under the stored inspection number), the saves it
 // refuses (a stored header under another standard, a quantity that is no
-// number, an entry too long for its column), a quote in a product code, the
-// inspector picker and its empty list, the work order's employee as the
-// inspector saved, the hidden delete, and the demo plant's road: a stored
-// pass kept, a one-sided limit failed.
+// number, an inspection without a measurement, an entry too long for its
+// column), a quote in a product code, the inspector picker and its empty
+// list, the work order's employee as the inspector saved, the hidden delete,
+// and the demo plant's road: a stored pass kept, a one-sided limit failed.
 
 #include "dbrows.h"
 #include "inspectionplant.h"
@@ -493,6 +493,27 @@ private slots:
         QCOMPARE(notice, kFailed);
         QCOMPARE(results(), before);
         QVERIFY2(monthLog().contains("\"5개\""), monthLog().constData());
+    }
+
+    // An inspection without a single measurement would be saved as passed,
+    // the whole sample with it: refused with its notice, nothing written,
+    // the screen stays for the measurements.
+    void emptyInspectionRefused()
+    {
+        const QString before = results();
+        QString notice;
+        bool openAfter = false;
+        QVERIFY(!drive(job("W1", "PA"), [&](frm_S_jajutest *s) {
+            QCOMPARE(verdictOf(s), QStringLiteral("합격"));
+            typeIn(s, rowOf(s, "QS-PA-01"), QStringLiteral("비고"), QStringLiteral("측정 전"));
+            notice = saveNotice(s);
+            openAfter = s->isVisible();
+            press(s, QStringLiteral("btnExit"));
+        }));
+        QCOMPARE(notice, QStringLiteral("측정값을 하나 이상 입력한 후 등록하십시오."));
+        QVERIFY(openAfter);
+        QCOMPARE(results(), before);
+        QCOMPARE(m_plant->sink().texts(), QStringList());
     }
 
     // An entry longer than its column is named before anything is sent: a
