@@ -123,6 +123,17 @@ QString frmKey2_jaju::ask(QWidget *parent, const QString &title, QWidget *box)
     return KEYPAD_no;
 }
 
+std::optional<QString> frmKey2_jaju::askValue(QWidget *parent, const QString &title, QWidget *box)
+{
+    frmKey2_jaju keypad(parent);
+    keypad.setTitle(title);
+    keypad.placeBeside(box);
+    keypad.setEmptyConfirms(true);
+    if (keypad.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return KEYPAD_no;
+}
+
 bool frmKey2_jaju::showsResult() const { return display() == QLatin1String("OK") || display() == QLatin1String("NG"); }
 
 void frmKey2_jaju::digitClicked(int digit)

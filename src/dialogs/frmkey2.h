@@ -5,6 +5,8 @@
 
 #include "keypadform.h"
 
+#include <optional>
+
 class frmKey2 : public vel::dialogs::KeypadForm {
     Q_OBJECT
 public:
@@ -32,6 +34,10 @@ public:
     static inline QString KEYPAD_no;
 
     static QString ask(QWidget *parent = nullptr, const QString &title = QString(), QWidget *box = nullptr);
+    // The same for a value the operator may also empty: confirming an empty
+    // display answers the empty text. Nothing when the keypad was cancelled
+    // (told by the dialog's result, not by the text).
+    static std::optional<QString> askValue(QWidget *parent, const QString &title, QWidget *box);
 
 public slots:
     void digitClicked(int digit);

@@ -138,10 +138,10 @@ void KeypadForm::addConfirmCancel(const QRect &confirmRect, const QRect &cancelR
 
 void KeypadForm::Command13_Click()
 {
-    if (Text2->text().isEmpty())
+    if (Text2->text().isEmpty() && !m_emptyConfirms)
         return;
     m_keypadNo = Text2->text();
-    unloadForm();
+    unloadForm(QDialog::Accepted);
 }
 
 void KeypadForm::Command14_Click()

@@ -29,10 +29,15 @@ public:
     // else below or above it, never over it and never off the display;
     // without a box it stays centred.
     void placeBeside(const QWidget *box);
+    // Lets confirm close the keypad on an empty display too, for a value the
+    // operator may empty: the caller then tells confirm from cancel by the
+    // result of exec() (Accepted or Rejected), as both leave KEYPAD_no empty.
+    void setEmptyConfirms(bool confirms) { m_emptyConfirms = confirms; }
 
 public slots:
     // Confirm: a non-empty display becomes the answer and the keypad closes;
-    // on an empty display nothing happens.
+    // on an empty display nothing happens, unless empty answers are taken
+    // (setEmptyConfirms).
     void Command13_Click();
     // Cancel: the answer becomes empty text and the keypad closes.
     void Command14_Click();
@@ -54,6 +59,7 @@ protected:
     void loadCentred();
 
     QString &m_keypadNo;
+    bool m_emptyConfirms = false;
 };
 
 } // namespace vel::dialogs

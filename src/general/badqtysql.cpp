@@ -1,5 +1,6 @@
 #include "badqtysql.h"
 
+#include "db/columnlimits.h"
 #include "db/sqltext.h"
 
 #include <cmath>
@@ -155,6 +156,16 @@ BadQtyPlan planBadQtySave(const QList<BadQtyRow> &rows, const BadQtyContext &c)
 {
     BadQtyPlan plan;
     plan.record = c.record;
+    vel::db::EntryCheck check;
+    for (const BadQtyRow &row : rows)
+        check
+            .number(row.name + QStringLiteral(" 수량"), double(row.qty), QStringLiteral("P_BADQTY"),
+                    QStringLiteral("Bad_Qty"))
+            .text(row.name + QStringLiteral(" 비고"), row.remark, QStringLiteral("P_BADQTY"), QStringLiteral("Bigo"));
+    if (!check.ok()) {
+        plan.refusal = check.message();
+        return plan;
+    }
     for (const BadQtyRow &row : rows) {
         if (row.qty == 0) {
             plan.statements << sqlBadQtyDelete(row);
@@ -174,6 +185,8 @@ BadQtyPlan planBadQtySave(const QList<BadQtyRow> &rows, const BadQtyContext &c)
 
 std::optional<double> runBadQtySave(const BadQtyPlan &plan, ConRef con, const QString &location)
 {
+    if (!plan.refusal.isEmpty())
+        return std::nullopt;
     if (!gfExecuteBatchRows(plan.statements, con, location, plan.expectedRows))
         return std::nullopt;
     const QVariant total = gfGetValue(sqlBadQtyReadTotal(plan.record), con, location);

@@ -49,6 +49,7 @@ struct BadQtyRow {
     QString code;    // 부적합코드
     qint64 qty = 0;  // already checked
     QString remark;  // 비고
+    QString name;    // 부적합명: how a notice names the row
 };
 
 // What the save writes besides the rows.
@@ -68,17 +69,23 @@ QString sqlBadQtyTotal(const QString &record);
 QString sqlBadQtyReadTotal(const QString &record);
 
 struct BadQtyPlan {
+    // A quantity or remark too large for its column ("{부적합명} 비고: 200자를
+    // 넘을 수 없습니다."): the notice; nothing is run.
+    QString refusal;
     QString record;          // the record whose total is written and read back
     QStringList statements;  // the batch, in order of execution
     QList<int> expectedRows; // rows each statement must touch (-1: any)
 };
 
-// The batch of one save: the rows' statements in list order, the total last.
+// The batch of one save: the rows' statements in list order, the total last;
+// or the refusal of the first row whose quantity or remark its column cannot
+// hold.
 BadQtyPlan planBadQtySave(const QList<BadQtyRow> &rows, const BadQtyContext &c);
 
 // Runs the batch in one transaction on `con`; the record's total as read
 // back after the commit, or nothing when the batch failed (nothing written;
-// the error handler has logged it under `location`).
+// the error handler has logged it under `location`) or the plan was refused
+// (nothing sent).
 std::optional<double> runBadQtySave(const BadQtyPlan &plan, ConRef con, const QString &location);
 
 } // namespace vel::general

@@ -158,9 +158,15 @@ void frm_S_badqty::cmdSave_Click()
         e.code = m_spr.TextWithColID(kCodeId, row);
         e.qty = *quantityOf(row);
         e.remark = m_spr.TextWithColID(kRemarkId, row);
+        e.name = m_spr.TextWithColID(kNameId, row);
         entries << e;
     }
     const auto plan = vel::general::planBadQtySave(entries, context);
+    if (!plan.refusal.isEmpty()) {
+        // Nothing sent: the entries stay for a correction.
+        frm_MSG_001::showMessage(plan.refusal, this);
+        return;
+    }
     gSqlArr = plan.statements;
     const auto total = vel::general::runBadQtySave(plan, gCon, kFormName);
     if (!total) {

@@ -557,6 +557,7 @@ QList<LotRow> frm_S_dayReport::gridRows() const
     for (int r = 1; r <= ss->maxRows(); ++r) {
         LotRow row;
         row.component = m_spr.TextWithColID(kColProduct, r);
+        row.name = m_spr.TextWithColID(QStringLiteral("제품명"), r);
         row.usage = m_spr.TextWithColID(kColUsage, r);
         row.lotNo = m_spr.TextWithColID(kColLot, r);
         row.lotStock = number(kColStock, r);

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/session.h"
+#include "db/columnlimits.h"
 #include "db/sqltext.h"
 #include "screens/run/completion.h"
 #include "screens/run/jobend.h"
@@ -63,6 +64,37 @@ std::optional<qint64> wholeOf(const QString &text)
     if (!v || std::fabs(*v) >= kLargestQuantity)
         return std::nullopt;
     return run::roundHalfEven(*v);
+}
+
+// The entries of the screen that the end writes, checked against their
+// columns before anything is read or sent, named as the screen shows them.
+// A label that is no number is left to the reads below (nothing is written).
+QString entryProblem(const GeneralEndInput &in)
+{
+    const QString record = QStringLiteral("P_SANGSAN_MASTER");
+    const QString good = QStringLiteral("양품 수량");
+    const QString workers = QStringLiteral("작업 인원");
+    vel::db::EntryCheck check;
+    if (const auto v = vel::readNumber(in.lblOk_Cnt)) {
+        // The step takes it as entered; the record and the ledgers as a
+        // whole number.
+        check.number(good, *v, QStringLiteral("B_JAKUPJISI_MASTER_SUB"), QStringLiteral("Qty"));
+        if (check.ok())
+            check.number(good, double(run::roundHalfEven(*v)), record, QStringLiteral("Qty"));
+    }
+    if (const auto v = vel::readNumber(in.lblBad_Cnt))
+        check.number(QStringLiteral("불량 수량"), *v, record, QStringLiteral("Bad_Qty"));
+    if (const auto v = vel::readNumber(in.lblJakupsu)) {
+        check.number(workers, *v, record, QStringLiteral("employee_Su"));
+        // On its way the number of workers is a 16-bit whole number.
+        if (check.ok() && std::fabs(std::round(*v)) > std::numeric_limits<qint16>::max())
+            check.refuseTooLarge(workers);
+    }
+    for (const LotRow &row : in.components)
+        if (const auto v = vel::readNumber(row.take))
+            check.number(row.name + QStringLiteral(" 투입수량"), std::floor(std::fabs(*v)),
+                         QStringLiteral("S_PRODUCT_STORE"), QStringLiteral("culgo_su"));
+    return check.message();
 }
 
 // The record's work order: its Seq, and how many step rows carry that Seq
@@ -234,6 +266,8 @@ GeneralEndPlan planGeneralJobEnd(const GeneralEndInput &in, ConRef con, const QS
         return failedPlan();
     if (*produced == 0)
         return earlyPlan(GeneralEndOutcome::ZeroQuantity, {kZero});
+    if (const QString problem = entryProblem(in); !problem.isEmpty())
+        return earlyPlan(GeneralEndOutcome::Refused, {problem});
 
     const QDateTime now = vel::now();
     const auto good = quantityOf(in.lblOk_Cnt);

@@ -87,6 +87,8 @@ enum class GeneralEndOutcome {
     ZeroQuantity, // "생산수량이 0입니다.", nothing written
     WrongEndTime, // "종료시간이 잘못 입력되었습니다.": the end lies before the
                   // start; nothing written, the screen keeps the job
+    Refused,      // an entry too large for where it is written ("양품 수량: 값이
+                  // 너무 큽니다."): nothing written, the screen keeps the job
     SaveFailed,   // "저장 실패" (also for a label that is no number, e.g. an
                   // empty 작업 인원 or start time): nothing written, the
                   // screen keeps the job

@@ -51,6 +51,7 @@ namespace vel::general {
 // One row of the component grid, by the grid's column identifiers.
 struct LotRow {
     QString component; // 제품코드
+    QString name;      // 제품명: how a notice names the row
     QString usage;     // usage
     QString lotNo;     // LOT NO
     QString lotStock;  // LOT재고 (whole number as text; empty cell: empty)

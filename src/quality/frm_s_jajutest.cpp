@@ -428,6 +428,7 @@ InspectionInput frm_S_jajutest::inspectionInput() const
     in.dtptest_date = dtptest_date->date();
     for (int row = 1; row <= ss->maxRows(); ++row) {
         LineValues line;
+        line.itemName = cell(kItemNameId, row);
         line.itemLine = cell(kItemLineId, row);
         for (int n = 1; n <= 9; ++n)
             line.x[size_t(n - 1)] = cell(measurementColumn(n), row);

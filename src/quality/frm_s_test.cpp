@@ -222,6 +222,7 @@ void frm_S_test::lsQuery()
     const QStringList values = vel::quality::lsMoldLoad(lblOp_Seq_Sub->text(), gCon, kCaption);
     for (int i = 0; i < m_values.size(); ++i)
         m_values.at(i)->setText(values.value(i));
+    m_emptied.clear();
 }
 
 void frm_S_test::valueLabel_Click(int column)
@@ -229,9 +230,16 @@ void frm_S_test::valueLabel_Click(int column)
     if (column < 0 || column >= m_values.size())
         return;
     TouchLabel *label = m_values.at(column);
-    // Confirmed or cancelled, the keypad's answer replaces the value: a
-    // cancel is how a value is emptied.
-    label->setText(frmKey2_jaju::ask(this, moldColumns().at(column).field, label));
+    const std::optional<QString> answer = frmKey2_jaju::askValue(this, moldColumns().at(column).field, label);
+    if (!answer)
+        return; // cancelled: the value stays as it is shown and stored
+    label->setText(*answer);
+    // An empty answer was confirmed: the value goes, on the sheet and, at
+    // the save, in the database.
+    if (answer->trimmed().isEmpty())
+        m_emptied.insert(column);
+    else
+        m_emptied.remove(column);
 }
 
 void frm_S_test::btnSave_Click()
@@ -242,6 +250,7 @@ void frm_S_test::btnSave_Click()
     in.date = lblDate->text();
     for (const TouchLabel *l : m_values)
         in.values << l->text();
+    in.emptied = m_emptied;
     const vel::quality::MoldSaveResult result = vel::quality::lsMoldSave(in, gCon, kCaption);
     if (!result.message.isEmpty())
         frm_MSG_001::showMessage(result.message, this);

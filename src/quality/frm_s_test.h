@@ -2,7 +2,8 @@
 // The machine-condition sheet "성형검사 등록": the moulding conditions of the
 // injection machine for a work order on a date. Every value is a label the
 // operator touches and fills on the inspection keypad (frmKey2_jaju);
-// cancelling the keypad empties the label. "등     록" saves the sheet
+// cancelling the keypad keeps the value, confirming an empty keypad empties
+// it, and the save then stores it empty (NULL). "등     록" saves the sheet
 // (moldsheet.h) and closes it; "취      소" closes it without saving.
 //
 // The sheet shows the work order's row of its own date when there is one,
@@ -15,6 +16,7 @@
 #include "dialogs/entryform.h"
 
 #include <QList>
+#include <QSet>
 
 class QLabel;
 class QWidget;
@@ -75,4 +77,6 @@ private:
     TouchLabel *valueLabel(const QString &column, const QString &name, const QRect &rect);
 
     QList<TouchLabel *> m_values;
+    // Positions of the values emptied on the keypad since the load.
+    QSet<int> m_emptied;
 };

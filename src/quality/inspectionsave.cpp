@@ -2,8 +2,10 @@
 
 #include "common/clock.h"
 #include "common/session.h"
+#include "db/columnlimits.h"
 #include "db/errorlog.h"
 #include "db/sqltext.h"
+#include "quality/inspectionjudge.h"
 
 #include <QSet>
 
@@ -23,6 +25,40 @@ InspectionSavePlan earlyPlan(InspectionSaveOutcome outcome, QStringList messages
 }
 
 InspectionSavePlan failedPlan() { return earlyPlan(InspectionSaveOutcome::SaveFailed, {kSaveFailed}); }
+
+const QString kLines = QStringLiteral("Q_CHOJUNGJONGTEST_RESULT_SUB");
+
+// A measurement as the screen heads it: the three shown ones by their
+// article, the hidden ones by their column.
+QString measurementCaption(int n)
+{
+    static const QStringList shown{QStringLiteral("초물"), QStringLiteral("중물"), QStringLiteral("종물")};
+    return n <= 3 ? shown.at(n - 1) : measurementColumn(n);
+}
+
+bool anyMeasurement(const QList<LineValues> &rows)
+{
+    for (const LineValues &line : rows)
+        for (const QString &x : line.x)
+            if (!x.trimmed().isEmpty())
+                return true;
+    return false;
+}
+
+// The first entry of the grid its column cannot hold, named by its item and
+// column; empty when all fit.
+QString entryProblem(const QList<LineValues> &rows)
+{
+    vel::db::EntryCheck check;
+    for (const LineValues &line : rows) {
+        const QString item = line.itemName + QLatin1Char(' ');
+        for (int n = 1; n <= 9; ++n)
+            check.text(item + measurementCaption(n), line.x.at(size_t(n - 1)), kLines, measurementColumn(n));
+        check.text(item + kCheckColumn, line.check, kLines, QStringLiteral("process_check"));
+        check.text(item + QStringLiteral("비고"), line.remark, kLines, QStringLiteral("contents_sub"));
+    }
+    return check.message();
+}
 
 void queue(const QString &statement, QList<int> &expected, int rows)
 {
@@ -46,10 +82,17 @@ bool readStoredLines(const QString &sql, ConRef con, const QString &location, QS
 
 } // namespace
 
+QString noMeasurementMessage() { return QStringLiteral("측정값을 하나 이상 입력한 후 등록하십시오."); }
+
 InspectionSavePlan planInspectionSave(const InspectionInput &in, ConRef con, const QString &location)
 {
     if (in.rows.isEmpty())
         return earlyPlan(InspectionSaveOutcome::NoRows);
+    // Nothing measured would be judged a pass with the whole sample passed.
+    if (!anyMeasurement(in.rows))
+        return earlyPlan(InspectionSaveOutcome::Refused, {noMeasurementMessage()});
+    if (const QString problem = entryProblem(in.rows); !problem.isEmpty())
+        return earlyPlan(InspectionSaveOutcome::Refused, {problem});
 
     const auto quantity = vel::readNumber(in.lblipha_su);
     if (!quantity) {

@@ -15,7 +15,10 @@
 //     standard gained since, a new line under the header's own inspection
 //     number, so that the list finds it.
 // The inspected quantity must read as a number; otherwise nothing is
-// written ("저장 실패" and a record in the error log).
+// written ("저장 실패" and a record in the error log). An inspection without
+// a single measurement is refused (it would be saved as passed whole), and
+// so is a measurement, check or remark longer than its column, each with its
+// notice and before anything is read or written.
 
 #include "inspectionsql.h"
 
@@ -45,6 +48,8 @@ struct InspectionInput {
 
 enum class InspectionSaveOutcome {
     NoRows,     // an empty grid: nothing happens, nothing shown
+    Refused,    // no measurement, or an entry too long: its notice, nothing
+                // written; the screen stays
     SaveFailed, // "저장 실패", nothing written; the screen stays
     Saved,      // "저장이 완료되었습니다."; the screen closes
 };
@@ -65,6 +70,9 @@ struct InspectionSavePlan {
     QList<int> expectedRows;   // rows each statement must touch
     InspectionInput input;
 };
+
+// The notice for an inspection without a single measurement.
+QString noMeasurementMessage();
 
 // Reads what the save needs (header count, stored header and lines, a new
 // number) and builds the batch. Database errors are reported by the helpers'

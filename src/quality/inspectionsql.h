@@ -78,6 +78,7 @@ struct HeaderValues {
 
 // One grid row as a save writes it.
 struct LineValues {
+    QString itemName; // 항목명: how a notice names the row (not written)
     QString itemLine; // process_test_num_sub
     std::array<QString, 9> x;
     QString check;

@@ -1,5 +1,6 @@
 #include "moldsheet.h"
 
+#include "db/columnlimits.h"
 #include "db/sqltext.h"
 #include "screens/run/runscreensql.h"
 
@@ -60,8 +61,6 @@ void closeShared()
 
 } // namespace
 
-QString notNumericMessage(const QString &field) { return field + QStringLiteral(": 숫자가 아닙니다."); }
-
 MoldSavePlan planMoldSave(const MoldSheetInput &in, ConRef con, const QString &location)
 {
     // Without a work order the row would be written under an empty key.
@@ -69,14 +68,15 @@ MoldSavePlan planMoldSave(const MoldSheetInput &in, ConRef con, const QString &l
         return earlyPlan(MoldSaveOutcome::NoKey);
 
     MoldValues values;
+    vel::db::EntryCheck check;
     for (const int i : readingOrder()) {
         const QString text = in.values.value(i);
-        if (text.isEmpty())
-            continue;
-        const std::optional<double> number = vel::readNumber(text);
-        if (!number)
-            return earlyPlan(MoldSaveOutcome::NotNumeric, notNumericMessage(moldColumns().at(i).field));
-        values[size_t(i)] = number;
+        const MoldColumn &column = moldColumns().at(i);
+        check.numberEntry(column.field, text, QStringLiteral("Q_MOLDTEST_RESULT"), column.column);
+        if (!check.ok())
+            return earlyPlan(MoldSaveOutcome::Refused, check.message());
+        if (!text.isEmpty())
+            values[size_t(i)] = vel::readNumber(text);
     }
 
     gSql = sqlMoldCount(in.key, in.date);
@@ -100,7 +100,7 @@ MoldSavePlan planMoldSave(const MoldSheetInput &in, ConRef con, const QString &l
     } else {
         // Rows of one work order and date are one sheet: all of them take
         // the values, and no more rows than were counted may change.
-        vel::db::queueStatement(sqlMoldUpdate(in.key, in.date, values));
+        vel::db::queueStatement(sqlMoldUpdate(in.key, in.date, values, in.emptied));
         plan.expectedRows << int(existing);
     }
     gSqlArr.removeLast();

@@ -7,18 +7,20 @@
 // One save writes, in ONE transaction, either
 //   - the insert of the work order's row for the sheet's date, when it has
 //     none (every empty value NULL), or
-//   - the update of the rows it has on that date (only the values given; an
-//     emptied label keeps the stored value), which must touch exactly as many
-//     rows as were counted; rows of other dates are never touched.
-// Before anything is built every value is checked: one that is not a number
-// is named in a notice and nothing is written. A sheet without a work order
-// writes nothing.
+//   - the update of the rows it has on that date (the values given, NULL
+//     for a value the operator emptied on purpose, every other empty label
+//     keeping the stored value), which must touch exactly as many rows as
+//     were counted; rows of other dates are never touched.
+// Before anything is built every value is checked: one that is not a number,
+// or that its NUMERIC(18,3) column cannot hold, is named in a notice and
+// nothing is written. A sheet without a work order writes nothing.
 
 #include "quality/moldsheetsql.h"
 
 #include "db/dbhelpers.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -34,11 +36,14 @@ struct MoldSheetInput {
     QString product;    // lblProduct_code
     QString date;       // lblDate: the sheet's date "yyyy-MM-dd"
     QStringList values; // the value labels in the order of moldColumns()
+    // Positions in moldColumns() the operator emptied on purpose (confirmed
+    // an empty keypad): saved as NULL, so the row shows what the sheet did.
+    QSet<int> emptied;
 };
 
 enum class MoldSaveOutcome {
     NoKey,      // no work order: nothing written, nothing shown
-    NotNumeric, // a value is no number: its notice, nothing written
+    Refused,    // a value is no number or too large: its notice, nothing written
     SaveFailed, // "저장 실패", nothing written; the sheet stays
     Saved,      // "저장이 완료되었습니다."
 };
@@ -48,9 +53,6 @@ struct MoldSaveResult {
     QString message; // the notice to show; empty: none
     bool saved() const { return outcome == MoldSaveOutcome::Saved; }
 };
-
-// The notice for the value of `field` that is no number.
-QString notNumericMessage(const QString &field);
 
 // Everything decided before the transaction: the values checked, the rows
 // of the work order and date counted, the statement built.

@@ -123,7 +123,7 @@ QString sqlMoldInsert(const QString &key, const QString &product, const QString 
     return s;
 }
 
-QString sqlMoldUpdate(const QString &key, const QString &date, const MoldValues &values)
+QString sqlMoldUpdate(const QString &key, const QString &date, const MoldValues &values, const QSet<int> &emptied)
 {
     static const QList<int> order = updateOrder();
     const QList<MoldColumn> &cols = moldColumns();
@@ -132,13 +132,13 @@ QString sqlMoldUpdate(const QString &key, const QString &date, const MoldValues 
            QStringLiteral("    test_date = '") + q(date) + QStringLiteral("'")});
     for (const int i : order) {
         const std::optional<double> &v = values.at(size_t(i));
-        if (!v)
+        if (!v && !emptied.contains(i))
             continue;
         const QString &name = cols.at(i).column;
         // The cylinder lines carry a blank after the comma.
         const QString lead =
             name.startsWith(QLatin1String("cylinder")) ? QStringLiteral("    , ") : QStringLiteral("    ,");
-        s.add(lead + name + QStringLiteral(" = ") + vel::numberText(*v));
+        s.add(lead + name + QStringLiteral(" = ") + valueText(v));
     }
     s.add(QStringLiteral("WHERE op_seq_sub = '") + q(key) + QStringLiteral("' AND test_date = '") + q(date)
           + QStringLiteral("'"));

@@ -9,6 +9,7 @@
 // types can change a statement's shape.
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -49,8 +50,9 @@ QString sqlMoldCount(const QString &key, const QString &date);
 QString sqlMoldTouch(const QString &key, const QString &date);
 // A new row: every measurement, NULL for the empty ones.
 QString sqlMoldInsert(const QString &key, const QString &product, const QString &date, const MoldValues &values);
-// The rows of work order `key` on `date`: only the measurements given; an
-// empty one keeps its stored value.
-QString sqlMoldUpdate(const QString &key, const QString &date, const MoldValues &values);
+// The rows of work order `key` on `date`: the measurements given, NULL for
+// those at the positions in `emptied` (emptied on purpose); any other empty
+// one keeps its stored value.
+QString sqlMoldUpdate(const QString &key, const QString &date, const MoldValues &values, const QSet<int> &emptied = {});
 
 } // namespace vel::quality

@@ -7,6 +7,8 @@
 #include "db/sqltext.h"
 #include "startup/config.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -167,11 +169,15 @@ bool isBarcodeDigits(const QString &text)
     return true;
 }
 
-QString countRefusal(PackSize size)
+QString countRefusal(PackSize size, const QString &count)
 {
-    return QStringLiteral("출력할 수 없습니다.") + QChar(10)
-        + (size == PackSize::Large ? QStringLiteral("대포장출력수가 0 입니다.")
-                                   : QStringLiteral("소포장출력수가 0 입니다."));
+    const QString name = size == PackSize::Large ? QStringLiteral("대포장출력수") : QStringLiteral("소포장출력수");
+    const std::optional<double> n = vel::readNumber(count);
+    // The label's copies (^PQ) go to eight digits.
+    const QString why = n && *n > double(kMaxLabelCount)
+        ? QStringLiteral("가 너무 큽니다 (최대 %1).").arg(QLocale(QLocale::Korean).toString(kMaxLabelCount))
+        : QStringLiteral("가 0 입니다.");
+    return QStringLiteral("출력할 수 없습니다.") + QChar(10) + name + why;
 }
 
 QString recordRefusal()
@@ -205,7 +211,7 @@ BoxLabelPlan planBoxLabel(PackSize size, const BoxLabelInput &row, ConRef con, c
     const std::optional<qint64> count = labelCount(row.printCount);
     if (!count) {
         plan.refusal = BoxLabelRefusal::Count;
-        plan.message = countRefusal(size);
+        plan.message = countRefusal(size, row.printCount);
         return plan;
     }
     if (!isBarcodeDigits(row.recordNo)) {

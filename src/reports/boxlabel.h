@@ -56,8 +56,11 @@ std::optional<qint64> labelCount(const QString &text);
 // True for a non-empty text of the digits 0-9 alone.
 bool isBarcodeDigits(const QString &text);
 
-// "출력할 수 없습니다." and the line naming the pack type's count.
-QString countRefusal(PackSize size);
+// "출력할 수 없습니다." and the line naming the pack type's count and why it
+// is refused: beyond kMaxLabelCount it says so with the largest count the
+// printer takes; any other count that is no whole number from 1 (also an
+// empty one) is "…출력수가 0 입니다.".
+QString countRefusal(PackSize size, const QString &count);
 // "출력할 수 없습니다." and the line saying the record number is no barcode.
 QString recordRefusal();
 // "프린터의 연결상태를 확인하세요!!"

@@ -408,6 +408,35 @@ private slots:
         QCOMPARE(m_screen->lblBad_Cnt.text(), QStringLiteral("5"));
     }
 
+    // A remark longer than its column, set into the grid past what the
+    // cell's editor takes, is named before anything is sent: nothing
+    // written, no server message, the dialog keeps its entries.
+    void remarkTooLongRefused()
+    {
+        const QString bad = badTable();
+        const QString records = recordTable();
+        QString notice;
+        bool openAfter = false;
+        QVERIFY(!drive([&](frm_S_badqty *d) {
+            enterQty(d, QStringLiteral("D01"), QStringLiteral("6"));
+            QVERIFY(d->ss->setText(col(d, "비고"), rowOf(d, QStringLiteral("D02")), QString(201, QChar(0xAE08))));
+            ModalDriver::onNext<frm_MSG_001>([&](frm_MSG_001 *m) {
+                notice = m->Lb_msg->text();
+                press(m, QStringLiteral("Command14"));
+            });
+            press(d, QStringLiteral("cmdSave"));
+            openAfter = d->isVisible();
+            press(d, QStringLiteral("Command14"));
+        }));
+        QVERIFY(ModalDriver::finish());
+        QCOMPARE(notice, QStringLiteral("웰드라인 비고: 200자를 넘을 수 없습니다."));
+        QVERIFY(openAfter);
+        QCOMPARE(badTable(), bad);
+        QCOMPARE(recordTable(), records);
+        QCOMPARE(m_plant->sink().texts(), QStringList());
+        QCOMPARE(m_screen->lblBad_Cnt.text(), QStringLiteral("5"));
+    }
+
     // Quantities from the keypad, which stands beside the touched cell:
     // whole numbers up to the limit; a larger entry is refused with a
     // message and the cell keeps its quantity.

@@ -77,12 +77,13 @@ QStringList plantRows(const QString &s1 = kS1.step, const QString &s1Process = k
     return s;
 }
 
-// A component row "component|lot|투입수량".
+// A component row "component|lot|투입수량", named "부품 {component}".
 LotRow component(const QString &entry)
 {
     const QStringList f = entry.split(QLatin1Char('|'));
     LotRow r;
     r.component = f.value(0);
+    r.name = QStringLiteral("부품 ") + r.component;
     r.lotNo = f.value(1);
     r.take = f.value(2);
     return r;
@@ -488,6 +489,24 @@ private slots:
                                                 << "-5" << GeneralEndOutcome::SaveFailed << failed;
         QTest::newRow("투입수량 no number") << "take"
                                             << "1,200" << GeneralEndOutcome::SaveFailed << failed;
+        // Entries too large for where the end writes them: named, nothing sent.
+        const auto tooLarge = [](const char *field) {
+            return QStringList{QString::fromUtf8(field) + QStringLiteral(": 값이 너무 큽니다.")};
+        };
+        QTest::newRow("양품 수량 of sixteen digits")
+            << "lblOk_Cnt"
+            << "1000000000000000" << GeneralEndOutcome::Refused << tooLarge("양품 수량");
+        QTest::newRow("양품 수량 rounding to sixteen digits")
+            << "lblOk_Cnt"
+            << "999999999999999.6" << GeneralEndOutcome::Refused << tooLarge("양품 수량");
+        QTest::newRow("불량 수량 of twenty digits")
+            << "lblBad_Cnt"
+            << "99999999999999999999" << GeneralEndOutcome::Refused << tooLarge("불량 수량");
+        QTest::newRow("작업 인원 beyond 16 bits") << "lblJakupsu"
+                                                  << "40000" << GeneralEndOutcome::Refused << tooLarge("작업 인원");
+        QTest::newRow("투입수량 of sixteen digits")
+            << "take"
+            << "1000000000000000" << GeneralEndOutcome::Refused << tooLarge("부품 M2 투입수량");
         QTest::newRow("record gone") << "lblOp_seq_sub"
                                      << "20261299999" << GeneralEndOutcome::SaveFailed << failed;
         QTest::newRow("component not in the product master") << "component"
@@ -521,6 +540,7 @@ private slots:
                 {"lblJakup_Cnt", &GeneralEndInput::lblJakup_Cnt}, {"lblJakupsu", &GeneralEndInput::lblJakupsu},
                 {"lblStTime", &GeneralEndInput::lblStTime},       {"lblEdTime", &GeneralEndInput::lblEdTime},
                 {"lblOk_Cnt", &GeneralEndInput::lblOk_Cnt},       {"lblOp_seq_sub", &GeneralEndInput::lblOp_seq_sub},
+                {"lblBad_Cnt", &GeneralEndInput::lblBad_Cnt},
             };
             QVERIFY(labels.contains(label));
             in.*labels.value(label) = value;

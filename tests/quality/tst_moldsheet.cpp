@@ -1,10 +1,11 @@
 // The machine-condition sheet (frm_S_test) driven offscreen on fresh
 // embedded plants: the header taken from the job, the stored values of the
 // sheet's date (else of the latest earlier date), values on the inspection
-// keypad, the insert with NULLs, the update of the sheet's date only (every
-// row of it), values that are no number and a missing work order refused
-// with nothing written, a row added between the count and the write; and
-// the demo plant's road through the sheet.
+// keypad (a cancel keeps a value, an emptied keypad empties it), the insert
+// with NULLs, the update of the sheet's date only (every row of it), values
+// that are no number or too large for their column and a missing work order
+// refused with nothing written, a row added between the count and the write;
+// and the demo plant's road through the sheet.
 
 #include "dbrows.h"
 #include "modaldriver.h"
@@ -145,9 +146,13 @@ vel::quality::QualityJob jobOf(const QString &order, const QString &product, con
     return j;
 }
 
+// The keypad answer that empties a value: a digit typed, taken back, and the
+// empty display confirmed.
+const QString kCleared = QStringLiteral("<cleared>");
+
 // Touches the label of `column` and answers the inspection keypad: "" cancels,
-// "OK" and "NG" by their keys, "=text" typed into the display, anything else
-// on the keys; then confirms.
+// kCleared confirms an emptied display, "OK" and "NG" by their keys, "=text"
+// typed into the display, anything else on the keys; then confirms.
 void enter(frm_S_test *s, const QString &column, const QString &entry)
 {
     ModalDriver::onNext<frmKey2_jaju>([entry](frmKey2_jaju *k) {
@@ -155,7 +160,10 @@ void enter(frm_S_test *s, const QString &column, const QString &entry)
             press(k, QStringLiteral("Command14"));
             return;
         }
-        if (entry == QLatin1String("NG"))
+        if (entry == kCleared) {
+            vel::test::type(k, QStringLiteral("5"));
+            press(k, QStringLiteral("cmdBackSpace"));
+        } else if (entry == QLatin1String("NG"))
             press(k, QStringLiteral("cmd_NG"));
         else if (entry == QLatin1String("OK"))
             press(k, QStringLiteral("cmdOK"));
@@ -348,29 +356,43 @@ private slots:
     }
 
     // A save on a date that has a row updates that row only: the values
-    // shown and entered, an emptied label keeps its stored value; the
-    // earlier date's row stays as it was.
+    // shown and entered; a cancelled keypad keeps the value, a value emptied
+    // on the keypad is stored empty, so the sheet shows again what it showed
+    // when it was saved; the earlier date's row stays as it was.
     void updatesTheSheetsDate()
     {
         const Values earlier{{"cylinder1", "230"}, {"sacul1", "95"}, {"time_s_ju", "6.5"}};
-        QVERIFY(startTest({moldRow(kOrder, kProduct, kYesterday, earlier),
-                           moldRow(kOrder, kProduct, kToday, {{"cylinder1", "231"}, {"sacul1", "96"}})}));
-        QString emptied = QStringLiteral("<not read>");
+        QVERIFY(
+            startTest({moldRow(kOrder, kProduct, kYesterday, earlier),
+                       moldRow(kOrder, kProduct, kToday, {{"cylinder1", "231"}, {"sacul1", "96"}, {"speed1", "40"}})}));
+        QString cancelled = QStringLiteral("<not read>");
+        QString cleared = QStringLiteral("<not read>");
+        Values shownAtSave;
         QString notice;
         QVERIFY(drive([&](frm_S_test *s) {
-            QCOMPARE(shownValues(s), (Values{{"cylinder1", "231"}, {"sacul1", "96"}}));
+            QCOMPARE(shownValues(s), (Values{{"cylinder1", "231"}, {"sacul1", "96"}, {"speed1", "40"}}));
             enter(s, QStringLiteral("sacul1"), QString()); // the keypad cancelled
-            emptied = label(s, QStringLiteral("sacul1"))->text();
+            cancelled = label(s, QStringLiteral("sacul1"))->text();
+            enter(s, QStringLiteral("speed1"), kCleared);
+            cleared = label(s, QStringLiteral("speed1"))->text();
             enter(s, QStringLiteral("cylinder1"), QStringLiteral("232"));
             enter(s, QStringLiteral("gadong_ya2"), QStringLiteral("4"));
+            shownAtSave = shownValues(s);
             notice = save(s);
         }));
-        QCOMPARE(emptied, QString());
+        QCOMPARE(cancelled, QStringLiteral("96"));
+        QCOMPARE(cleared, QString());
         QCOMPARE(notice, kSaved);
         QCOMPARE(rowsOf(kOrder),
                  (QStringList{rowLine(kOrder, kProduct, kYesterday, earlier),
                               rowLine(kOrder, kProduct, kToday,
                                       {{"cylinder1", "232"}, {"sacul1", "96"}, {"gadong_ya2", "4"}})}));
+        Values shownAgain;
+        QVERIFY(!drive([&shownAgain](frm_S_test *s) {
+            shownAgain = shownValues(s);
+            press(s, QStringLiteral("btnCancel"));
+        }));
+        QCOMPARE(shownAgain, shownAtSave);
         noErrorBoxes();
     }
 
@@ -454,31 +476,32 @@ private slots:
                                 "WHERE op_seq_sub = 'WO261209-01' AND test_date = '2026-12-12'"));
 
         // The update: the times first, a blank after the cylinders' comma,
-        // the emptied label left out, keyed by the work order and the date.
+        // the label emptied on the keypad as NULL, keyed by the work order
+        // and the date.
         QVERIFY(drive([](frm_S_test *s) {
             enter(s, QStringLiteral("cylinder2"), QStringLiteral("236"));
-            enter(s, QStringLiteral("sacul1"), QString());
+            enter(s, QStringLiteral("sacul1"), kCleared);
             save(s);
         }));
         QCOMPARE(gSqlArr,
                  QStringList{QStringLiteral("\nUPDATE Q_MOLDTEST_RESULT\nSET\n    test_date = '2026-12-12'\n"
-                                            "    ,time_s_ya = 7\n    , cylinder1 = 232.5\n"
+                                            "    ,time_s_ya = 7\n    , cylinder1 = 232.5\n    ,sacul1 = NULL\n"
                                             "    , cylinder2 = 236\n    ,shot_ju2 = 130\n"
                                             "WHERE op_seq_sub = 'WO261209-01' AND test_date = '2026-12-12'")});
-        QCOMPARE(rowsOf(kOrder),
-                 (QStringList{rowLine(kOrder, kProduct, kYesterday, {{"cylinder1", "230"}, {"sacul1", "95"}}),
-                              rowLine(kOrder, kProduct, kToday,
-                                      {{"cylinder1", "232.5"},
-                                       {"cylinder2", "236"},
-                                       {"sacul1", "95"},
-                                       {"time_s_ya", "7"},
-                                       {"shot_ju2", "130"}})}));
+        QCOMPARE(
+            rowsOf(kOrder),
+            (QStringList{
+                rowLine(kOrder, kProduct, kYesterday, {{"cylinder1", "230"}, {"sacul1", "95"}}),
+                rowLine(kOrder, kProduct, kToday,
+                        {{"cylinder1", "232.5"}, {"cylinder2", "236"}, {"time_s_ya", "7"}, {"shot_ju2", "130"}})}));
         noErrorBoxes();
     }
 
-    // A value that is no number is named in a notice; nothing is written
-    // and the sheet stays open, whether the save would insert or update.
-    void refusesWhatIsNoNumber_data()
+    // A value that is no number, or that its column cannot hold, is named
+    // in a notice before anything is sent; nothing is written, the sheet
+    // stays open and no server message shows, whether the save would insert
+    // or update.
+    void refusesWhatItCannotStore_data()
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("entry");
@@ -496,8 +519,14 @@ private slots:
                                             << "=." << false << QStringLiteral("행정 시간 야: 숫자가 아닙니다.");
         QTest::newRow("a comma typed") << "speed5"
                                        << "=1,5" << false << QStringLiteral("속도 5번째: 숫자가 아닙니다.");
+        QTest::newRow("twenty digits, insert")
+            << "shot_ju1"
+            << "99999999999999999999" << false << QStringLiteral("생산 SHOT수 주 1: 값이 너무 큽니다.");
+        QTest::newRow("sixteen digits, update")
+            << "cylinder1"
+            << "1000000000000000" << true << QStringLiteral("실린더 온도 HN: 값이 너무 큽니다.");
     }
-    void refusesWhatIsNoNumber()
+    void refusesWhatItCannotStore()
     {
         QFETCH(QString, column);
         QFETCH(QString, entry);

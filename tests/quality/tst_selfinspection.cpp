@@ -3,7 +3,8 @@
 // work order and shift, the records a save inserts and updates (items the
 // standard gained since under the stored inspection number), the saves it
 // refuses (a stored header under another standard, a quantity that is no
-// number), a quote in a product code, the inspector picker and its empty
+// number, an inspection without a measurement, an entry too long for its
+// column), a quote in a product code, the inspector picker and its empty
 // list, the work order's employee as the inspector saved, the hidden delete,
 // and the demo plant's road: a stored pass kept, a one-sided limit failed.
 
@@ -492,6 +493,76 @@ private slots:
         QCOMPARE(notice, kFailed);
         QCOMPARE(results(), before);
         QVERIFY2(monthLog().contains("\"5개\""), monthLog().constData());
+    }
+
+    // An inspection without a single measurement would be saved as passed,
+    // the whole sample with it: refused with its notice, nothing written,
+    // the screen stays for the measurements.
+    void emptyInspectionRefused()
+    {
+        const QString before = results();
+        QString notice;
+        bool openAfter = false;
+        QVERIFY(!drive(job("W1", "PA"), [&](frm_S_jajutest *s) {
+            QCOMPARE(verdictOf(s), QStringLiteral("합격"));
+            typeIn(s, rowOf(s, "QS-PA-01"), QStringLiteral("비고"), QStringLiteral("측정 전"));
+            notice = saveNotice(s);
+            openAfter = s->isVisible();
+            press(s, QStringLiteral("btnExit"));
+        }));
+        QCOMPARE(notice, QStringLiteral("측정값을 하나 이상 입력한 후 등록하십시오."));
+        QVERIFY(openAfter);
+        QCOMPARE(results(), before);
+        QCOMPARE(m_plant->sink().texts(), QStringList());
+    }
+
+    // An entry longer than its column is named before anything is sent: a
+    // measurement typed into the keypad's display, a check typed into its
+    // hidden cell; nothing written, no server message, the screen stays.
+    void refusesWhatItCannotStore_data()
+    {
+        QTest::addColumn<QString>("seq"); // W1: a first save (inserts), W2: stored (updates)
+        QTest::addColumn<QString>("itemLine");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("53 characters measured, first save")
+            << "W1"
+            << "QS-PA-02"
+            << "x1" << QString(53, QLatin1Char('1')) << QStringLiteral("전장 길이 초물: 50자를 넘을 수 없습니다.");
+        QTest::newRow("51 Korean characters measured, stored")
+            << "W2"
+            << "QS-PA-01"
+            << "x3" << QString(51, QChar(0xBD88)) << QStringLiteral("외관 상태 종물: 50자를 넘을 수 없습니다.");
+        QTest::newRow("a check of 51 characters, stored")
+            << "W2"
+            << "QS-PA-03"
+            << "검사확인" << QString(51, QLatin1Char('c')) << QStringLiteral("중량 검사확인: 50자를 넘을 수 없습니다.");
+    }
+    void refusesWhatItCannotStore()
+    {
+        QFETCH(QString, seq);
+        QFETCH(QString, itemLine);
+        QFETCH(QString, id);
+        QFETCH(QString, value);
+        QFETCH(QString, notice);
+        const QString before = results();
+        QString shown;
+        bool openAfter = false;
+        QVERIFY(!drive(job(seq, "PA"), [&](frm_S_jajutest *s) {
+            if (id == QStringLiteral("검사확인"))
+                QVERIFY(typeIn(s, rowOf(s, itemLine), id, value));
+            else
+                enter(s, itemLine, id, value);
+            QCOMPARE(cellOf(s, rowOf(s, itemLine), id), value);
+            shown = saveNotice(s);
+            openAfter = s->isVisible();
+            press(s, QStringLiteral("btnExit"));
+        }));
+        QCOMPARE(shown, notice);
+        QVERIFY(openAfter);
+        QCOMPARE(results(), before);
+        QCOMPARE(m_plant->sink().texts(), QStringList());
     }
 
     // A product code with a quote is listed and stored as it is.

@@ -285,7 +285,7 @@ inline vel::general::BadQtyPlan badSave(const QString &record, const QList<int> 
 {
     QList<vel::general::BadQtyRow> rows;
     for (int k = 0; k < kKinds.size(); ++k)
-        rows << vel::general::BadQtyRow{record, "P10", "PA", kKinds.at(k), qty.at(k), QString()};
+        rows << vel::general::BadQtyRow{record, "P10", "PA", kKinds.at(k), qty.at(k), QString(), kKinds.at(k)};
     vel::general::BadQtyContext c;
     c.record = record;
     c.equipment = QStringLiteral("M1");

@@ -293,7 +293,7 @@ private slots:
     // A count that is not a whole number from 1 to 99,999,999 and a record
     // number that is not digits alone (the barcode's subset takes digit
     // pairs) are refused with the box of the pack type before anything is
-    // read or sent.
+    // read or sent; a count beyond the largest says so and names it.
     void refusedWithoutAByte_data()
     {
         QTest::addColumn<bool>("large");
@@ -314,7 +314,13 @@ private slots:
         QTest::newRow("negative") << false << "-2"
                                   << "20261212001" << small;
         QTest::newRow("too many") << true << "100000000"
-                                  << "20261212001" << big;
+                                  << "20261212001"
+                                  << QStringLiteral(
+                                         "출력할 수 없습니다.\n대포장출력수가 너무 큽니다 (최대 99,999,999).");
+        QTest::newRow("too many, small") << false << "100000000"
+                                         << "20261212001"
+                                         << QStringLiteral(
+                                                "출력할 수 없습니다.\n소포장출력수가 너무 큽니다 (최대 99,999,999).");
         QTest::newRow("thousands separator") << false << "1,000"
                                              << "20261212001" << small;
         QTest::newRow("record with a dash") << true << "2"

@@ -275,8 +275,20 @@ private slots:
                                        << "" << failed << fail;
         QTest::newRow("workers text") << "lblJakupsu"
                                       << "두명" << failed << fail;
-        QTest::newRow("workers beyond 16 bits") << "lblJakupsu"
-                                                << "40000" << failed << fail;
+        // Entries too large for where the end writes them: named, nothing sent.
+        const int refused = int(JobEndOutcome::Refused);
+        QTest::newRow("workers beyond 16 bits")
+            << "lblJakupsu"
+            << "40000" << refused << QStringList{QStringLiteral("작업 인원: 값이 너무 큽니다.")};
+        QTest::newRow("workers beyond the column")
+            << "lblJakupsu"
+            << "3000000000" << refused << QStringList{QStringLiteral("작업 인원: 값이 너무 큽니다.")};
+        QTest::newRow("good quantity of sixteen digits")
+            << "lblOk_Cnt"
+            << "1000000000000000" << refused << QStringList{QStringLiteral("입력: 값이 너무 큽니다.")};
+        QTest::newRow("good quantity rounding to sixteen digits")
+            << "lblOk_Cnt"
+            << "999999999999999.6" << refused << QStringList{QStringLiteral("입력: 값이 너무 큽니다.")};
         QTest::newRow("start date empty") << "lblStDate"
                                           << "" << failed << fail;
         QTest::newRow("start time unreadable") << "lblStTime"

@@ -4,6 +4,7 @@
 
 #include "common/clock.h"
 #include "common/session.h"
+#include "db/columnlimits.h"
 #include "db/sqltext.h"
 
 #include <algorithm>
@@ -47,6 +48,29 @@ JobEndPlan earlyPlan(JobEndOutcome outcome, QStringList messages = {})
 }
 
 JobEndPlan failedPlan() { return earlyPlan(JobEndOutcome::SaveFailed, {kSaveFailed}); }
+
+// The entries of the panel that the end writes, checked against their
+// columns before anything is read or sent, named as the panel shows them.
+// A label that is no number is left to the figures (nothing is written).
+QString entryProblem(const JobEndInput &in)
+{
+    const QString good = QStringLiteral("입력");
+    const QString workers = QStringLiteral("작업 인원");
+    vel::db::EntryCheck check;
+    if (const auto v = vel::readNumber(in.lblOk_Cnt)) {
+        // The step takes it as entered, the record as a whole number.
+        check.number(good, *v, QStringLiteral("B_JAKUPJISI_MASTER_SUB"), QStringLiteral("qty"));
+        if (check.ok())
+            check.number(good, double(roundHalfEven(*v)), QStringLiteral("P_SANGSAN_MASTER"), QStringLiteral("Qty"));
+    }
+    if (const auto v = vel::readNumber(in.lblJakupsu)) {
+        check.number(workers, *v, QStringLiteral("P_SANGSAN_MASTER"), QStringLiteral("employee_Su"));
+        // On its way the number of workers is a 16-bit whole number.
+        if (check.ok() && std::fabs(std::round(*v)) > std::numeric_limits<qint16>::max())
+            check.refuseTooLarge(workers);
+    }
+    return check.message();
+}
 
 struct OpenStint {
     QString idx;
@@ -311,6 +335,9 @@ JobEndPlan planJobEnd(const JobEndInput &in, ConRef con, const QString &location
         return failedPlan();
     if (*recorded == 0)
         return earlyPlan(JobEndOutcome::ZeroQuantity, {kZero});
+
+    if (const QString problem = entryProblem(in); !problem.isEmpty())
+        return earlyPlan(JobEndOutcome::Refused, {problem});
 
     const QDateTime now = vel::now();
     const auto figures = jobEndFigures(in, now);

@@ -68,6 +68,8 @@ enum class JobEndOutcome {
     ZeroQuantity, // "생산수량이 0입니다.", nothing written
     WrongEndTime, // "종료시간이 잘못 입력되었습니다.": the end lies before the
                   // start; nothing written, the screen stays for a correction
+    Refused,      // an entry too large for where it is written ("입력: 값이
+                  // 너무 큽니다."): nothing written, the screen stays
     SaveFailed,   // "저장 실패", nothing written; the screen stays
     Ended,        // "저장이 완료되었습니다."
     Completed,    // "저장이 완료되었습니다.", then "최종작업완료."
