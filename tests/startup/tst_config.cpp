@@ -548,7 +548,8 @@ private Q_SLOTS:
         const QString fallback = key == QLatin1String("DBENGINE") ? QStringLiteral("EMBEDDED") : QString();
         QCOMPARE(log.count(QStringLiteral("ERR LOCATION")), 1);
         QCOMPARE(log,
-                 QStringLiteral("ERR LOCATION : conf.ini [TERMINAL] %1 / unknown value \"%2\", default \"%3\" "
+                 QStringLiteral("[2026년12월12일 09시00분00초]\r\n"
+                                "ERR LOCATION : conf.ini [TERMINAL] %1 / unknown value \"%2\", default \"%3\" "
                                 "used\r\n\r\n\r\n")
                      .arg(key, value, fallback));
     }
