@@ -269,6 +269,8 @@ JobRegisterSelection GeneralListScreen::selection() const
 void GeneralListScreen::btnFind_Click()
 {
     m_filter.clear();
+    m_filterProcess.clear();
+    m_filterMachine.clear();
     lsJakupjisiQuery();
     btnFind->setBackColor(selectedColor());
     lsProcessButtons();
@@ -282,19 +284,66 @@ void GeneralListScreen::btnFind_Click()
     showSelection();
 }
 
+void GeneralListScreen::lsRequery()
+{
+    const QString process = m_filterProcess;
+    const QString machine = m_filterMachine;
+    const auto shownWithTag = [](const QList<TouchButton *> &buttons, const QString &tag) -> TouchButton * {
+        for (TouchButton *b : buttons)
+            if (!b->isHidden() && b->tag() == tag)
+                return b;
+        return nullptr;
+    };
+    if (!process.isEmpty())
+        lsProcessButtons();
+    TouchButton *p = process.isEmpty() ? nullptr : shownWithTag(btnEquipment, process);
+    if (!p) {
+        btnFind_Click();
+        return;
+    }
+    chooseProcess(p);
+    if (TouchButton *m = machine.isEmpty() ? nullptr : shownWithTag(btnEquipment2, machine))
+        chooseMachine(m);
+    lsJakupjisiQuery();
+}
+
+void GeneralListScreen::chooseProcess(TouchButton *process)
+{
+    for (TouchButton *b : btnEquipment)
+        b->setBackColor(plainColor());
+    btnFind->setBackColor(plainColor());
+    process->setBackColor(selectedColor());
+    lblWC_name->setText(process->caption());
+    m_filter = processFilter(process->tag());
+    m_filterProcess = process->tag();
+    m_filterMachine.clear();
+    fillEquipmentButtons(sqlEquipmentButtons(process->tag()));
+    showSelection();
+}
+
+void GeneralListScreen::chooseMachine(TouchButton *machine)
+{
+    for (TouchButton *b : btnEquipment2)
+        b->setBackColor(plainColor());
+    btnFind->setBackColor(plainColor());
+    machine->setBackColor(selectedColor());
+    const TouchButton *process = selectedProcess();
+    if (!process)
+        process = btnEquipment.first();
+    m_filter = machineFilter(machine->tag(), process->tag());
+    m_filterProcess = process->tag();
+    m_filterMachine = machine->tag();
+    lblWC_name->setText(process->caption() + QStringLiteral(" ") + QStringLiteral("(") + machine->caption()
+                        + QStringLiteral(")"));
+    showSelection();
+}
+
 void GeneralListScreen::btnEquipment_Click(int index)
 {
     TouchButton *pressed = btnEquipment.value(index);
     if (!pressed)
         return;
-    for (TouchButton *b : btnEquipment)
-        b->setBackColor(plainColor());
-    btnFind->setBackColor(plainColor());
-    pressed->setBackColor(selectedColor());
-    lblWC_name->setText(pressed->caption());
-    m_filter = processFilter(pressed->tag());
-    fillEquipmentButtons(sqlEquipmentButtons(pressed->tag()));
-    showSelection();
+    chooseProcess(pressed);
     lsJakupjisiQuery();
 }
 
@@ -303,17 +352,7 @@ void GeneralListScreen::btnEquipment2_Click(int index)
     TouchButton *pressed = btnEquipment2.value(index);
     if (!pressed)
         return;
-    for (TouchButton *b : btnEquipment2)
-        b->setBackColor(plainColor());
-    btnFind->setBackColor(plainColor());
-    pressed->setBackColor(selectedColor());
-    const TouchButton *process = selectedProcess();
-    if (!process)
-        process = btnEquipment.first();
-    m_filter = machineFilter(pressed->tag(), process->tag());
-    lblWC_name->setText(process->caption() + QStringLiteral(" ") + QStringLiteral("(") + pressed->caption()
-                        + QStringLiteral(")"));
-    showSelection();
+    chooseMachine(pressed);
     lsJakupjisiQuery();
 }
 

@@ -322,8 +322,10 @@ private slots:
                  QStringList{record(5) + "|" + record(5) + "001|" + stepOf(10, 1) + "|INJ-01|P10"});
         QCOMPARE(stepState(stepOf(10, 1)), QStringLiteral("2|0"));
 
-        // Its step 2, and a step of the running 사출기 3호기: refused, nothing written.
+        // Its step 2, and a step of the running 사출기 3호기: refused, nothing
+        // written. The list comes back narrowed to 사출기 1호기; all steps first.
         backToList(run, list);
+        QTest::mouseClick(list->btnFind, Qt::LeftButton);
         const int records = recordCount();
         QVERIFY(touchRow(list, QStringLiteral("작업지시번호"), stepOf(10, 2)));
         QCOMPARE(noticeOf([list] { QTest::mouseClick(list->btnStart, Qt::LeftButton); }),
