@@ -511,7 +511,13 @@ void GeneralListScreen::btnDayReport_Click()
     openGeneralRunScreen(job, this);
 }
 
-void GeneralListScreen::btnJakup_Click() { openJobRegistration(selection(), this); }
+void GeneralListScreen::btnJakup_Click()
+{
+    // A registered job shows on the list at once, under the selection it
+    // was registered for.
+    if (frm_S_Jakup *d = openJobRegistration(selection(), this))
+        connect(d, &frm_S_Jakup::registered, this, &GeneralListScreen::lsRequery, Qt::UniqueConnection);
+}
 
 void GeneralListScreen::btnExit_Click() { vel::screens::exitProgram(this); }
 
