@@ -502,12 +502,19 @@ void GeneralListScreen::btnDayReport_Click()
         return;
     }
     GeneralRunJob job = runJobOf(row);
-    const QVariant record = gfGetValue(sqlRunningRecord(job.lblseq), gCon, formName());
-    if (!record.isValid())
-        return; // the error handler has reported it; no job to open
-    // Always handed over: a row without a record opens no job rather than
-    // the one the run screen showed last.
-    job.lblOp_seq_sub = record.toString();
+    if (row >= 1) {
+        const QVariant record = gfGetValue(sqlRunningRecord(job.lblseq), gCon, formName());
+        if (!record.isValid())
+            return; // the error handler has reported it; no job to open
+        job.lblOp_seq_sub = record.toString();
+    }
+    // Nothing to show (a machine chosen with no row listed, a running row
+    // without its record): the run screen would open empty without a word,
+    // so the operator is told here and stays on the list.
+    if (job.lblOp_seq_sub.isEmpty()) {
+        notice(this, QStringLiteral("가동중인 작업이 없습니다."));
+        return;
+    }
     openGeneralRunScreen(job, this);
 }
 
