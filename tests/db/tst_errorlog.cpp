@@ -209,8 +209,7 @@ private Q_SLOTS:
         QTest::newRow("injection stays a text")
             << QVariant(QStringLiteral("x'; DELETE FROM T; --")) << "x''; DELETE FROM T; --";
         // The server's parser ends a literal at a NUL.
-        QTest::newRow("NUL dropped") << QVariant(QStringLiteral("JO") + QChar(0) + QStringLiteral("'1"))
-                                     << "JO''1";
+        QTest::newRow("NUL dropped") << QVariant(QStringLiteral("JO") + QChar(0) + QStringLiteral("'1")) << "JO''1";
     }
     void sqlStr()
     {

@@ -85,8 +85,8 @@ private:
     }
     static QStringList values(const GeneralRunJob &j)
     {
-        return {j.lvEquipment_code, j.lblseq,       j.lblOp_seq_sub,
-                j.lblProcess_code, j.lblTotal_OK,      j.lblTotal_Bad, j.lblWan_Yn};
+        return {j.lvEquipment_code, j.lblseq,       j.lblOp_seq_sub, j.lblProcess_code,
+                j.lblTotal_OK,      j.lblTotal_Bad, j.lblWan_Yn};
     }
 
     vel::general::GeneralStartInput inputFor(const QString &seq)
@@ -243,9 +243,7 @@ private slots:
         // Only that job changed.
         QCOMPARE(jobs(), QString(before).replace(QStringLiteral("202612110011|1"), QStringLiteral("202612110011|2")));
         QCOMPARE(m_handed.size(), 1);
-        QCOMPARE(values(m_handed.first()),
-                 QStringList(
-                     {"M1", "202612110011", "20261212001001", "P10", "0", "0", ""}));
+        QCOMPARE(values(m_handed.first()), QStringList({"M1", "202612110011", "20261212001001", "P10", "0", "0", ""}));
     }
 
     void theChecksOfAStart_data()
@@ -319,8 +317,7 @@ private slots:
         QTest::mouseClick(s->topBar->btnDayReport, Qt::LeftButton);
         QCOMPARE(m_handed.size(), 1);
         QCOMPARE(values(m_handed.first()),
-                 QStringList({"M3", "202612110021", "20261211003001", "P20", "20",
-                              "1.5", ""}));
+                 QStringList({"M3", "202612110021", "20261211003001", "P20", "20", "1.5", ""}));
     }
 
     // ---- cancel --------------------------------------------------------------------------
