@@ -7,6 +7,9 @@
 #                                       (kept for later runs; KEY= empties one)
 #   ./scripts/run.sh --program-folder D ...   extra arguments go to the terminal
 #
+# Every run prints the [TERMINAL] keys in force (scripts/terminal-keys.sh),
+# those set by earlier runs too, and the window the terminal opens first.
+#
 # The program folder ./run (VEL_RUN_DIR) gets the demo database (made once),
 # the installed version file and a conf.ini whose [TERMINAL] UPDATESERVER
 # points at a web server on 127.0.0.1 that publishes demo/www for the
@@ -16,8 +19,9 @@
 # terminal's own profile writer.
 #
 # Without a display ($DISPLAY empty) the terminal runs under Xvfb, a picture
-# of the home screen is saved to screenshots/home.png (VEL_SCREENSHOT), and
-# the script stops. VEL_SCREEN_SIZE (e.g. 1280x1024) sets the Xvfb screen.
+# of its first screen (the log-in form with LOGIN=1, else the home screen) is
+# saved to screenshots/first-screen.png (VEL_SCREENSHOT), and the script
+# stops. VEL_SCREEN_SIZE (e.g. 1280x1024) sets the Xvfb screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -76,6 +80,11 @@ for setting in "${SETTINGS[@]+"${SETTINGS[@]}"}"; do
     *) echo "--set takes KEY=VALUE, not '$setting'" >&2; exit 2 ;;
   esac
 done
+# The keys stay in the file from run to run: say which are in force.
+echo "[TERMINAL] keys in force ($RUN_DIR/conf.ini; --set KEY= empties one):"
+./scripts/terminal-keys.sh "$RUN_DIR/conf.ini" | sed 's/^/  /'
+FIRST_SCREEN="$(./scripts/terminal-keys.sh --first-screen "$RUN_DIR/conf.ini")"
+echo "First screen: $FIRST_SCREEN"
 
 # The installed version equals the published one: no update.
 cp demo/www/Velmorak/Velmorak_pnversion.txt "$RUN_DIR/Velmorak_pnversion.txt"
@@ -98,14 +107,14 @@ echo "Update server: http://127.0.0.1:$PORT/ (demo/www)"
 
 BIN="$BUILD_DIR/src/app/velmorak"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  SHOT="${VEL_SCREENSHOT:-$ROOT/screenshots/home.png}"
+  SHOT="${VEL_SCREENSHOT:-$ROOT/screenshots/first-screen.png}"
   mkdir -p "$(dirname "$SHOT")"
-  echo "No display: running under Xvfb; the home screen is saved to $SHOT"
+  echo "No display: running under Xvfb; the first screen ($FIRST_SCREEN) is saved to $SHOT"
   status=0
   xvfb-run -a -s "-screen 0 ${VEL_SCREEN_SIZE:-1920x1080}x24" \
     "$BIN" --program-folder "$RUN_DIR" --screenshot "$SHOT" "$@" || status=$?
   if [ "$status" -eq 0 ] && [ -f "$SHOT" ]; then
-    echo "Home screen picture: $SHOT"
+    echo "First screen picture ($FIRST_SCREEN): $SHOT"
   else
     echo "The terminal ended with status $status (see the message above and $RUN_DIR/*.err)." >&2
   fi

@@ -7,6 +7,7 @@
 
 #include "common/clock.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -408,35 +409,39 @@ private:
         }
     }
 
-    // A one-step job registered on the panel three days ago, due yesterday and
-    // still running: the 22-inch screen shows it late (light red). Jobs of the
-    // single-table kind carry no sales line, so the customer screen never
-    // lists them.
+    // A one-step job registered on the panel's paint line three days ago, due
+    // yesterday and still running: the 22-inch screen shows it late (light
+    // red). The panel's moulding machine INJ-01 (the run script binds the
+    // terminal to this panel) is left free, so every edition starts work on
+    // it from its first screen: the step waiting there, or on the 22-inch
+    // screen a job registered for it. Jobs of the single-table kind carry no
+    // sales line, so the customer screen never lists them.
     void registeredJobs()
     {
         const Product &p = product("P0001");
         const QString number = daysAgo(3).toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("001");
-        m_w.insert("B_JAKUPJISI_MASTER", {{"SEQ", number + QStringLiteral("1")},
-                                          {"PROD_NO", number},
-                                          {"product_code", p.code},
-                                          {"cproduct_code", p.code},
-                                          {"pumbun", p.pumbun},
-                                          {"process_code", "P10"},
-                                          {"equipment_code", "INJ-01"},
-                                          {"Jisi_Date", d10(daysAgo(3))},
-                                          {"Nabgi_Date", d10(daysAgo(1))},
-                                          {"Plan_Qty", 0},
-                                          {"order_qty", 80},
-                                          {"QTY", 0},
-                                          {"Bad_Qty", 0},
-                                          {"EMPLOYEE_Su", 1},
-                                          {"EMPLOYEE_No", "E2001"},
-                                          {"juya_gubun", "1"},
-                                          {"sunbun", "001"},
-                                          {"end_yn", "2"},
-                                          {"last_date", d10(daysAgo(3))},
-                                          {"last_time", "080000"},
-                                          {"user_id", "E1001"}});
+        m_w.insert("B_JAKUPJISI_MASTER",
+                   {{"SEQ", number + QStringLiteral("1")},
+                    {"PROD_NO", number},
+                    {"product_code", p.code},
+                    {"cproduct_code", p.code},
+                    {"pumbun", p.pumbun},
+                    {"process_code", "P20"},
+                    {"equipment_code", "PNT-01"},
+                    {"Jisi_Date", d10(daysAgo(3))},
+                    {"Nabgi_Date", d10(daysAgo(1))},
+                    {"Plan_Qty", 0},
+                    {"order_qty", 80},
+                    {"QTY", 0},
+                    {"Bad_Qty", 0},
+                    {"EMPLOYEE_Su", 1},
+                    {"EMPLOYEE_No", "E2001"},
+                    {"juya_gubun", "1"},
+                    {"sunbun", "001"},
+                    {"end_yn", "2"},
+                    {"last_date", d10(daysAgo(3))},
+                    {"last_time", "080000"},
+                    {"user_id", "E1001"}});
     }
 
     void orders()
@@ -471,6 +476,12 @@ private:
             if (o.status == '3')
                 endDate = daysAgo(o.doneAgo.last());
             const double produced = o.status == '3' ? o.demand : 0.0;
+            // The header names the process and machine of the step that runs,
+            // the first step's while none does: the 22-inch screen reads a
+            // header as a job on its machine, so a machine counts as busy
+            // there only with what runs on it.
+            const qsizetype running = QByteArray(o.steps).indexOf('2');
+            const RouteStep &headerStep = route.steps.at(running < 0 ? 0 : running);
             m_w.insert("B_JAKUPJISI_MASTER",
                        {{"SEQ", seq},
                         {"PROD_NO", seq},
@@ -481,8 +492,8 @@ private:
                         {"pumbun", p.pumbun},
                         {"Model_Code", carName},
                         {"unit_code", p.unit},
-                        {"process_code", route.steps.first().process},
-                        {"equipment_code", route.steps.first().machine},
+                        {"process_code", headerStep.process},
+                        {"equipment_code", headerStep.machine},
                         {"Jisi_Date", o.jisiAgo < 0 ? Val(nullptr) : Val(jisiText)},
                         {"jisi_time", "08:00"},
                         {"Nabgi_Date", d10(jisi.addDays(7))},

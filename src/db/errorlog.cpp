@@ -12,13 +12,27 @@
 
 namespace vel::db {
 
+namespace {
+
+constexpr QLatin1String crlf("\r\n");
+
+QString timeLine(const QDateTime &when)
+{
+    return QLatin1Char('[') + when.toString(QStringLiteral("yyyy년MM월dd일 HH시mm분ss초")) + QLatin1Char(']') + crlf;
+}
+
+QString locationLine(const QString &location, const QString &message)
+{
+    return QStringLiteral("ERR LOCATION : ") + location + QStringLiteral(" / ") + message + crlf + crlf;
+}
+
+} // namespace
+
 QByteArray errorLogRecord(const DbError &err, const QString &message, const QString &location, const QDateTime &when)
 {
-    static const QString crlf = QStringLiteral("\r\n");
     QString record;
     if (err.number != 0) {
-        record +=
-            QLatin1Char('[') + when.toString(QStringLiteral("yyyy년MM월dd일 HH시mm분ss초")) + QLatin1Char(']') + crlf;
+        record += timeLine(when);
         record += QStringLiteral("ERR NO(") + QString::number(err.number) + QStringLiteral(") : ") + err.description;
         // SQL Server's own number, where the message has one, after ADO's record as it always read
         if (err.nativeNumber != 0)
@@ -28,10 +42,15 @@ QByteArray errorLogRecord(const DbError &err, const QString &message, const QStr
     if (!location.trimmed().isEmpty()) {
         if (err.number != 0)
             record += crlf;
-        record += QStringLiteral("ERR LOCATION : ") + location + QStringLiteral(" / ") + message + crlf + crlf;
+        record += locationLine(location, message);
     }
     // The log is written in the system's code page, which is UTF-8 here.
     return record.toUtf8();
+}
+
+QByteArray problemLogRecord(const QString &location, const QString &message, const QDateTime &when)
+{
+    return (timeLine(when) + locationLine(location, message)).toUtf8();
 }
 
 QString errorLogPath(const QDateTime &when)
@@ -45,7 +64,7 @@ void logProblem(const QString &location, const QString &message)
     QFile file(errorLogPath(when));
     if (!file.open(QIODevice::Append))
         return;
-    file.write(errorLogRecord(DbError{}, message, location, when) + "\r\n");
+    file.write(problemLogRecord(location, message, when) + "\r\n");
 }
 
 } // namespace vel::db

@@ -18,6 +18,11 @@ namespace vel::db {
 QByteArray errorLogRecord(const DbError &err, const QString &message, const QString &location, const QDateTime &when);
 // Path of the error log for the month of `when`.
 QString errorLogPath(const QDateTime &when);
+// The record logProblem appends (without the trailing CR LF): the time line
+// of a database error's record, then the location line with the reason,
+// written also for an empty location, so a problem without an error number
+// still says when and why.
+QByteArray problemLogRecord(const QString &location, const QString &message, const QDateTime &when);
 // Appends a record of `message` at `location` to the month's error log and
 // shows nothing: for what the operator is told otherwise, or need not be.
 void logProblem(const QString &location, const QString &message);

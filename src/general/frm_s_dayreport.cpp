@@ -662,14 +662,16 @@ void frm_S_dayReport::clockTick()
 
 void frm_S_dayReport::btnJakupJisi_Click()
 {
-    // Back to the screen that opened this one; this screen stays behind it.
+    // Back to the screen that opened this one, as the operator left it
+    // (its process or machine still chosen) and read again, so that a job
+    // started or ended here shows as it stands; this screen stays behind it.
     vel::general::GeneralListScreen *list = m_opener;
     if (!list)
         list = vel::ui::form<frm_S_jakupjisi_list>();
     list->show();
     list->raise();
     list->activateWindow();
-    list->btnFind_Click();
+    list->lsRequery();
 }
 
 void frm_S_dayReport::btnExit_Click() { vel::screens::exitProgram(this); }
@@ -844,4 +846,7 @@ void frm_S_dayReport::btnEnd_Click()
         l->setText(kZero);
     ss->setMaxRows(0);
     Timer2->stop();
+    // The machines along the bottom are those with a job in progress: the
+    // ended job's machine leaves them unless another job runs on it.
+    lsEquipmentButtons();
 }

@@ -153,8 +153,10 @@ void frm_S_Jakup::cmdSave_Click()
 {
     m_last = vel::general::lsJobRegister(saveInput(), gCon, objectName());
     frm_MSG_001::showMessage(m_last.message, this);
-    if (m_last.outcome == JobRegisterOutcome::Saved)
-        unloadDialog(QDialog::Accepted);
+    if (m_last.outcome != JobRegisterOutcome::Saved)
+        return;
+    emit registered();
+    unloadDialog(QDialog::Accepted);
 }
 
 void frm_S_Jakup::Command14_Click() { unloadDialog(QDialog::Rejected); }
@@ -168,15 +170,15 @@ void frm_S_Jakup::unloadDialog(int result)
 
 namespace vel::general {
 
-void openJobRegistration(const JobRegisterSelection &selection, QWidget *opener)
+frm_S_Jakup *openJobRegistration(const JobRegisterSelection &selection, QWidget *opener)
 {
     if (!selection.processSelected) {
         frm_MSG_001::showMessage(QStringLiteral("공정을 먼저 선택하십시오."), opener);
-        return;
+        return nullptr;
     }
     if (!selection.machineSelected) {
         frm_MSG_001::showMessage(QStringLiteral("설비를 선택해주십시오."), opener);
-        return;
+        return nullptr;
     }
     frm_S_Jakup *d = vel::ui::form<frm_S_Jakup>();
     d->placeOver(opener);
@@ -188,6 +190,7 @@ void openJobRegistration(const JobRegisterSelection &selection, QWidget *opener)
     d->txtequipment_code->setText(selection.equipmentCode);
     d->txtequipment_name->setText(selection.equipmentName);
     d->lsQuery();
+    return d;
 }
 
 } // namespace vel::general

@@ -26,6 +26,8 @@ class FlatEdit;
 class TouchButtonArray;
 } // namespace vel::ui
 
+class frm_S_Jakup;
+
 namespace vel::general {
 
 // What the opening screen shows selected when "작업등록" is pressed.
@@ -37,9 +39,10 @@ struct JobRegisterSelection {
 };
 
 // The opening rule of "작업등록": "공정을 먼저 선택하십시오." or "설비를 선택해주십시오."
-// (frm_MSG_001) when nothing is selected; otherwise the dialog shown
-// non-modally over `opener`, filled with the selection, its products listed.
-void openJobRegistration(const JobRegisterSelection &selection, QWidget *opener);
+// (frm_MSG_001) when nothing is selected (null returned); otherwise the
+// dialog shown non-modally over `opener`, filled with the selection, its
+// products listed, and returned (the opener listens for its registrations).
+frm_S_Jakup *openJobRegistration(const JobRegisterSelection &selection, QWidget *opener);
 
 } // namespace vel::general
 
@@ -69,6 +72,10 @@ public:
 
     // The outcome of the last save (for the opener and tests).
     const vel::general::JobRegisterResult &lastResult() const { return m_last; }
+
+signals:
+    // A job was saved (before the dialog unloads): the opener lists it.
+    void registered();
 
 public slots:
     void cmd_query_Click(int index);

@@ -269,6 +269,8 @@ JobRegisterSelection GeneralListScreen::selection() const
 void GeneralListScreen::btnFind_Click()
 {
     m_filter.clear();
+    m_filterProcess.clear();
+    m_filterMachine.clear();
     lsJakupjisiQuery();
     btnFind->setBackColor(selectedColor());
     lsProcessButtons();
@@ -282,19 +284,66 @@ void GeneralListScreen::btnFind_Click()
     showSelection();
 }
 
+void GeneralListScreen::lsRequery()
+{
+    const QString process = m_filterProcess;
+    const QString machine = m_filterMachine;
+    const auto shownWithTag = [](const QList<TouchButton *> &buttons, const QString &tag) -> TouchButton * {
+        for (TouchButton *b : buttons)
+            if (!b->isHidden() && b->tag() == tag)
+                return b;
+        return nullptr;
+    };
+    if (!process.isEmpty())
+        lsProcessButtons();
+    TouchButton *p = process.isEmpty() ? nullptr : shownWithTag(btnEquipment, process);
+    if (!p) {
+        btnFind_Click();
+        return;
+    }
+    chooseProcess(p);
+    if (TouchButton *m = machine.isEmpty() ? nullptr : shownWithTag(btnEquipment2, machine))
+        chooseMachine(m);
+    lsJakupjisiQuery();
+}
+
+void GeneralListScreen::chooseProcess(TouchButton *process)
+{
+    for (TouchButton *b : btnEquipment)
+        b->setBackColor(plainColor());
+    btnFind->setBackColor(plainColor());
+    process->setBackColor(selectedColor());
+    lblWC_name->setText(process->caption());
+    m_filter = processFilter(process->tag());
+    m_filterProcess = process->tag();
+    m_filterMachine.clear();
+    fillEquipmentButtons(sqlEquipmentButtons(process->tag()));
+    showSelection();
+}
+
+void GeneralListScreen::chooseMachine(TouchButton *machine)
+{
+    for (TouchButton *b : btnEquipment2)
+        b->setBackColor(plainColor());
+    btnFind->setBackColor(plainColor());
+    machine->setBackColor(selectedColor());
+    const TouchButton *process = selectedProcess();
+    if (!process)
+        process = btnEquipment.first();
+    m_filter = machineFilter(machine->tag(), process->tag());
+    m_filterProcess = process->tag();
+    m_filterMachine = machine->tag();
+    lblWC_name->setText(process->caption() + QStringLiteral(" ") + QStringLiteral("(") + machine->caption()
+                        + QStringLiteral(")"));
+    showSelection();
+}
+
 void GeneralListScreen::btnEquipment_Click(int index)
 {
     TouchButton *pressed = btnEquipment.value(index);
     if (!pressed)
         return;
-    for (TouchButton *b : btnEquipment)
-        b->setBackColor(plainColor());
-    btnFind->setBackColor(plainColor());
-    pressed->setBackColor(selectedColor());
-    lblWC_name->setText(pressed->caption());
-    m_filter = processFilter(pressed->tag());
-    fillEquipmentButtons(sqlEquipmentButtons(pressed->tag()));
-    showSelection();
+    chooseProcess(pressed);
     lsJakupjisiQuery();
 }
 
@@ -303,17 +352,7 @@ void GeneralListScreen::btnEquipment2_Click(int index)
     TouchButton *pressed = btnEquipment2.value(index);
     if (!pressed)
         return;
-    for (TouchButton *b : btnEquipment2)
-        b->setBackColor(plainColor());
-    btnFind->setBackColor(plainColor());
-    pressed->setBackColor(selectedColor());
-    const TouchButton *process = selectedProcess();
-    if (!process)
-        process = btnEquipment.first();
-    m_filter = machineFilter(pressed->tag(), process->tag());
-    lblWC_name->setText(process->caption() + QStringLiteral(" ") + QStringLiteral("(") + pressed->caption()
-                        + QStringLiteral(")"));
-    showSelection();
+    chooseMachine(pressed);
     lsJakupjisiQuery();
 }
 
@@ -463,16 +502,29 @@ void GeneralListScreen::btnDayReport_Click()
         return;
     }
     GeneralRunJob job = runJobOf(row);
-    const QVariant record = gfGetValue(sqlRunningRecord(job.lblseq), gCon, formName());
-    if (!record.isValid())
-        return; // the error handler has reported it; no job to open
-    // Always handed over: a row without a record opens no job rather than
-    // the one the run screen showed last.
-    job.lblOp_seq_sub = record.toString();
+    if (row >= 1) {
+        const QVariant record = gfGetValue(sqlRunningRecord(job.lblseq), gCon, formName());
+        if (!record.isValid())
+            return; // the error handler has reported it; no job to open
+        job.lblOp_seq_sub = record.toString();
+    }
+    // Nothing to show (a machine chosen with no row listed, a running row
+    // without its record): the run screen would open empty without a word,
+    // so the operator is told here and stays on the list.
+    if (job.lblOp_seq_sub.isEmpty()) {
+        notice(this, QStringLiteral("가동중인 작업이 없습니다."));
+        return;
+    }
     openGeneralRunScreen(job, this);
 }
 
-void GeneralListScreen::btnJakup_Click() { openJobRegistration(selection(), this); }
+void GeneralListScreen::btnJakup_Click()
+{
+    // A registered job shows on the list at once, under the selection it
+    // was registered for.
+    if (frm_S_Jakup *d = openJobRegistration(selection(), this))
+        connect(d, &frm_S_Jakup::registered, this, &GeneralListScreen::lsRequery, Qt::UniqueConnection);
+}
 
 void GeneralListScreen::btnExit_Click() { vel::screens::exitProgram(this); }
 

@@ -93,6 +93,12 @@ public slots:
     // Refresh: the filter cleared, the list and the process buttons filled
     // again, nothing selected.
     void btnFind_Click();
+    // The list as the operator left it, read again: the same process or
+    // machine filter with its buttons and rows as the database holds them
+    // now (back from the run screen, after a registration). A machine that
+    // is no longer listed leaves its process chosen; a process that is no
+    // longer listed, the refresh.
+    void lsRequery();
     void btnEquipment_Click(int index);
     void btnEquipment2_Click(int index);
     // A touch on a row: its process and machine shown selected; the list and
@@ -147,6 +153,10 @@ private:
     // Fills the machine buttons from `sql` (설비코드, 설비명): hidden all when
     // there is no row or the first has no machine.
     void fillEquipmentButtons(const QString &sql);
+    // Shows `process` (`machine`) selected and sets the filter it stands
+    // for; the list is not read.
+    void chooseProcess(vel::ui::TouchButton *process);
+    void chooseMachine(vel::ui::TouchButton *machine);
     vel::ui::TouchButton *selectedProcess() const;
     vel::ui::TouchButton *selectedMachine() const;
     void showSelection();
@@ -156,6 +166,9 @@ private:
     const Edition m_edition;
     clsSpread m_spr;
     QString m_filter;
+    // What m_filter narrows the list to (codes; empty: not narrowed so).
+    QString m_filterProcess;
+    QString m_filterMachine;
     vel::ui::TouchButtonArray *m_processArray = nullptr;
     vel::ui::TouchButtonArray *m_equipmentArray = nullptr;
 };

@@ -19,14 +19,13 @@
 
 namespace {
 
-// The box and the log record of a failed export; the log names the screen.
+// The box and the log record of a failed export; the record names the
+// screen, the time, what failed and why.
 bool failed(const QString &what, const QString &reason, const QString &caption)
 {
-    const QString text = what + QLatin1Char('\n') + reason;
-    vel::gfMsgBox(text, vel::MsgButtons::Ok, vel::MsgIcon::Critical, QStringLiteral("오류"));
-    vel::db::DbError err;
-    err.description = text;
-    gsErrorLog(err, QString(), caption);
+    vel::gfMsgBox(what + QLatin1Char('\n') + reason, vel::MsgButtons::Ok, vel::MsgIcon::Critical,
+                  QStringLiteral("오류"));
+    vel::db::logProblem(caption, what + QLatin1Char(' ') + reason);
     return false;
 }
 

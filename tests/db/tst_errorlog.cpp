@@ -131,6 +131,37 @@ private Q_SLOTS:
         QCOMPARE(errorLogPath(m_clock.now()), m_folder->file("202604.err"));
     }
 
+    // A problem without an error number (the updater's steps, a spreadsheet
+    // export, a refused setting) is logged with its time and its reason like
+    // a database error's record, and shows nothing.
+    void problemRecords_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("record");
+        const QByteArray time = "[2026년03월07일 21시05분09초]\r\n";
+        QTest::newRow("location and reason")
+            << "velmorak-update"
+            << "the published version 'x' is not a version number"
+            << QByteArray(time
+                          + "ERR LOCATION : velmorak-update / the published version 'x' is not a version "
+                            "number\r\n\r\n\r\n");
+        QTest::newRow("no location") << ""
+                                     << "엑셀 파일을 만들 수 없습니다. 폴더를 만들 수 없습니다."
+                                     << QByteArray(time
+                                                   + "ERR LOCATION :  / 엑셀 파일을 만들 수 없습니다. 폴더를 만들 수 "
+                                                     "없습니다.\r\n\r\n\r\n");
+    }
+    void problemRecords()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, record);
+        logProblem(location, message);
+        QCOMPARE(log(), record);
+        QVERIFY(m_sink->shown().isEmpty());
+    }
+
     void sharedRecordsetIsClosedAndPointerReset()
     {
         QVERIFY(gfOpenRS(QStringLiteral("SELECT 1 AS A"), false));
@@ -178,8 +209,7 @@ private Q_SLOTS:
         QTest::newRow("injection stays a text")
             << QVariant(QStringLiteral("x'; DELETE FROM T; --")) << "x''; DELETE FROM T; --";
         // The server's parser ends a literal at a NUL.
-        QTest::newRow("NUL dropped") << QVariant(QStringLiteral("JO") + QChar(0) + QStringLiteral("'1"))
-                                     << "JO''1";
+        QTest::newRow("NUL dropped") << QVariant(QStringLiteral("JO") + QChar(0) + QStringLiteral("'1")) << "JO''1";
     }
     void sqlStr()
     {

@@ -501,7 +501,7 @@ private Q_SLOTS:
                               "and  B_E.ipaddress = '192.168.10.21'",
                               "and b_jak.order_qty <> '0'",
                               " ORDER BY [작업지시번호],[지시순번]"})}
-            << QString() << QStringLiteral("#5"); // four orders on INJ-01 and the registered job
+            << QString() << QStringLiteral("#5"); // three orders on INJ-01, two running on PNT-01
         QTest::newRow("not sent: machine screen, job cancel") << QStringList{L(
             {" DELETE  FROM B_JAKUPJISI_MASTER", "  WHERE PROD_NO = 'WO261212-10'", "    AND     SEQ = 'WO261212-10'"})}
                                                               << QString() << QStringLiteral("~1");

@@ -7,6 +7,8 @@
 //   - HOME=GENERAL: a start on 사출기 1호기 under the day's next number, the
 //     checks of an earlier step and of a busy machine, then a start of the
 //     customer edition under the number after it;
+//   - every edition starts a job on the demo panel's machine 사출기 1호기
+//     from its first screen (the run script binds the terminal to it);
 //   - HOME=22INCH with JOBREGISTER=1: the terminal's processes, the late
 //     running job, a registration, its start and the cancels;
 //   - the general run screen: lots split first in, first out as the good and
@@ -322,8 +324,10 @@ private slots:
                  QStringList{record(5) + "|" + record(5) + "001|" + stepOf(10, 1) + "|INJ-01|P10"});
         QCOMPARE(stepState(stepOf(10, 1)), QStringLiteral("2|0"));
 
-        // Its step 2, and a step of the running 사출기 3호기: refused, nothing written.
+        // Its step 2, and a step of the running 사출기 3호기: refused, nothing
+        // written. The list comes back narrowed to 사출기 1호기; all steps first.
         backToList(run, list);
+        QTest::mouseClick(list->btnFind, Qt::LeftButton);
         const int records = recordCount();
         QVERIFY(touchRow(list, QStringLiteral("작업지시번호"), stepOf(10, 2)));
         QCOMPARE(noticeOf([list] { QTest::mouseClick(list->btnStart, Qt::LeftButton); }),
@@ -348,6 +352,54 @@ private slots:
         QVERIFY(m_plant->sink().shown().isEmpty());
     }
 
+    // ---- every edition on 사출기 1호기 --------------------------------------------------
+
+    // The demo panel's machine runs nothing, so each edition's first screen
+    // starts work there: step 1 of today's tenth order, or on the 22-inch
+    // screen a job registered for the machine (listed at once).
+    void everyEditionStartsOnTheDemoPanelsMachine_data()
+    {
+        QTest::addColumn<QString>("home");
+        QTest::newRow("CUSTOMER") << "CUSTOMER";
+        QTest::newRow("GENERAL") << "GENERAL";
+        QTest::newRow("22INCH") << "22INCH";
+    }
+    void everyEditionStartsOnTheDemoPanelsMachine()
+    {
+        QFETCH(QString, home);
+        const bool jobs = home == QLatin1String("22INCH");
+        const QString job = kDay8 + QStringLiteral("0011");
+        QWidget *first = firstWindow(home, false, jobs);
+        if (auto *customer = qobject_cast<frm_S_jakupjisi_list_Velmorak *>(first)) {
+            customerStart(customer, order(10), stepOf(10, 1));
+            QVERIFY(vel::ui::loadedForm<frm_S_dayReport_Velmorak>());
+        } else {
+            auto *list = qobject_cast<vel::general::GeneralListScreen *>(first);
+            QVERIFY(list);
+            QVERIFY(pressButton(list->btnEquipment, QStringLiteral("사출")));
+            QVERIFY(pressButton(list->btnEquipment2, QStringLiteral("사출기 1호기 (350T)")));
+            if (jobs) {
+                QCOMPARE(registerJob(static_cast<List22 *>(list), QStringLiteral("86513-HV000")), kSaved);
+                QVERIFY(touchRow(list, QStringLiteral("지시순번"), job));
+            } else {
+                QVERIFY(touchRow(list, QStringLiteral("작업지시번호"), stepOf(10, 1)));
+            }
+            QTest::mouseClick(list->btnStart, Qt::LeftButton);
+            Run *run = runScreen();
+            QVERIFY(run && run->isVisible());
+            QCOMPARE(run->lblOp_seq_sub->text(), record(5) + "001");
+            QCOMPARE(run->lbl_jakupjisi_num->text(), jobs ? job : stepOf(10, 1));
+            QCOMPARE(run->lblWC_name->text(), QStringLiteral("사출 (사출기 1호기 (350T))"));
+        }
+        QCOMPARE(m_plant->sink().texts(), QStringList());
+        QCOMPARE(queryValue(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER WHERE Op_Seq = '%1'").arg(record(5))),
+                 QStringLiteral("1"));
+        const QString started = jobs
+            ? QStringLiteral("SELECT end_yn FROM B_JAKUPJISI_MASTER WHERE SEQ = '%1'").arg(job)
+            : QStringLiteral("SELECT END_YN FROM B_JAKUPJISI_MASTER_SUB WHERE SEQ_SUB = '%1'").arg(stepOf(10, 1));
+        QCOMPARE(queryValue(started), QStringLiteral("2"));
+    }
+
     // ---- HOME=22INCH, JOBREGISTER=1 ---------------------------------------------------
 
     void list22InchRoad()
@@ -370,22 +422,24 @@ private slots:
         QVERIFY(pressButton(list->btnEquipment, QStringLiteral("사출")));
         QCOMPARE(shownButtons(list->btnEquipment2), QStringList{"사출기 1호기 (350T)"});
 
-        // 도장 → 도장 라인 1 → 작업등록 → 86513-HV000.
+        // 사출 → 사출기 1호기 → 작업등록 → 86513-HV000 (도장 라인 1 runs the
+        // late job and the first order's painting).
         QVERIFY(pressButton(list->btnEquipment, QStringLiteral("도장")));
         QCOMPARE(shownButtons(list->btnEquipment2), QStringList{"도장 라인 1"});
-        QVERIFY(pressButton(list->btnEquipment2, QStringLiteral("도장 라인 1")));
+        QVERIFY(pressButton(list->btnEquipment, QStringLiteral("사출")));
+        QVERIFY(pressButton(list->btnEquipment2, QStringLiteral("사출기 1호기 (350T)")));
         QCOMPARE(registerJob(list, QStringLiteral("86513-HV000")), kSaved);
         const QString first = kDay8 + QStringLiteral("001");
         QCOMPARE(queryLines(QStringLiteral("SELECT PROD_NO, SEQ, process_code, equipment_code, product_code, end_yn "
                                            "FROM B_JAKUPJISI_MASTER WHERE PROD_NO LIKE '%1%'")
                                 .arg(kDay8)),
-                 QStringList{first + "|" + first + "1|P20|PNT-01|P0001|1"});
+                 QStringList{first + "|" + first + "1|P10|INJ-01|P0001|1"});
 
         // Listed after a refresh, and started.
         QTest::mouseClick(list->btnFind, Qt::LeftButton);
         QVERIFY(touchRow(list, QStringLiteral("지시순번"), first + "1"));
         QCOMPARE(list->spread().TextWithColID(QStringLiteral("작업지시번호"), list->ss->activeRow()), first);
-        QCOMPARE(list->lblWC_name->text(), QStringLiteral("도장 (도장 라인 1)"));
+        QCOMPARE(list->lblWC_name->text(), QStringLiteral("사출 (사출기 1호기 (350T))"));
         QTest::mouseClick(list->btnStart, Qt::LeftButton);
         Run *run = runScreen();
         QVERIFY(run && run->isVisible());
@@ -395,8 +449,8 @@ private slots:
 
         // A second one is cancelled; the started one cannot be.
         backToList(run, list);
-        QVERIFY(pressButton(list->btnEquipment, QStringLiteral("도장")));
-        QVERIFY(pressButton(list->btnEquipment2, QStringLiteral("도장 라인 1")));
+        QVERIFY(pressButton(list->btnEquipment, QStringLiteral("사출")));
+        QVERIFY(pressButton(list->btnEquipment2, QStringLiteral("사출기 1호기 (350T)")));
         QCOMPARE(registerJob(list, QStringLiteral("86513-HV000")), kSaved);
         const QString second = kDay8 + QStringLiteral("002");
         QTest::mouseClick(list->btnFind, Qt::LeftButton);
@@ -560,8 +614,8 @@ private slots:
     {
         auto *list = qobject_cast<List22 *>(firstWindow(QStringLiteral("22INCH"), false, true));
         QVERIFY(list);
-        QVERIFY(pressButton(list->btnEquipment, QStringLiteral("도장")));
-        QVERIFY(pressButton(list->btnEquipment2, QStringLiteral("도장 라인 1")));
+        QVERIFY(pressButton(list->btnEquipment, QStringLiteral("사출")));
+        QVERIFY(pressButton(list->btnEquipment2, QStringLiteral("사출기 1호기 (350T)")));
         QCOMPARE(registerJob(list, QStringLiteral("86513-HV000")), kSaved);
         const QString job = kDay8 + QStringLiteral("0011");
         QTest::mouseClick(list->btnFind, Qt::LeftButton);
@@ -573,7 +627,7 @@ private slots:
         const QString rec = record(5) + "001";
         QCOMPARE(run->lblOp_seq_sub->text(), rec);
         QCOMPARE(run->lbl_jakupjisi_num->text(), job);
-        QCOMPARE(run->lblWC_name->text(), QStringLiteral("도장 (도장 라인 1)"));
+        QCOMPARE(run->lblWC_name->text(), QStringLiteral("사출 (사출기 1호기 (350T))"));
         QCOMPARE(run->lblJisi_Cnt->text(), QStringLiteral("1"));
         QCOMPARE(column(run->ss, QStringLiteral("제품코드")), QStringList({"M0001", "M0004", "M0006"}));
 
@@ -591,7 +645,7 @@ private slots:
         QCOMPARE(
             queryLines(
                 QStringLiteral("SELECT Qty, lot_no, Edate FROM P_SANGSAN_MASTER WHERE Op_Seq_sub = '%1'").arg(rec)),
-            QStringList{"1|" + kDay6 + "/P20|" + kDay10});
+            QStringList{"1|" + kDay6 + "/P10|" + kDay10});
 
         // Back on the list, the job shows completed with its quantity.
         backToList(run, list);

@@ -633,23 +633,48 @@ private slots:
 
     // ---- "생산작업현황" -------------------------------------------------------------
 
+    // Nothing is handed over for what does not run: a step not started or
+    // completed, a running step without its record, and a machine chosen
+    // with no step listed (the run screen would open empty without a word).
     void productionStatusRefusesWhatDoesNotRun_data()
     {
-        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("process"); // pressed first, when given
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<QString>("step"); // touched, when given
         QTest::addColumn<QString>("message");
-        QTest::newRow("not started") << "W1-1"
+        const QString none = QStringLiteral("가동중인 작업이 없습니다.");
+        QTest::newRow("not started") << ""
+                                     << ""
+                                     << "W1-1"
                                      << "미완료인 품번은 작업시작을 눌러주세요.";
-        QTest::newRow("completed") << "W2-2"
+        QTest::newRow("completed") << ""
+                                   << ""
+                                   << "W2-2"
                                    << "완료된 품번입니다.";
+        QTest::newRow("running without a record") << ""
+                                                  << ""
+                                                  << "W6-1" << none;
+        QTest::newRow("a machine without steps") << "조립"
+                                                 << "조립 라인 3"
+                                                 << "" << none;
     }
     void productionStatusRefusesWhatDoesNotRun()
     {
+        QFETCH(QString, process);
+        QFETCH(QString, machine);
         QFETCH(QString, step);
         QFETCH(QString, message);
         Screen *s = screen();
-        QVERIFY(touchRow(s, kStepId, step));
+        if (!process.isEmpty()) {
+            QVERIFY(pressButton(s->btnEquipment, process));
+            QVERIFY(pressButton(s->btnEquipment2, machine));
+            QCOMPARE(s->ss->maxRows(), 0);
+        }
+        if (!step.isEmpty())
+            QVERIFY(touchRow(s, kStepId, step));
         QCOMPARE(noticeOf([s] { QTest::mouseClick(s->topBar->btnDayReport, Qt::LeftButton); }), message);
         QVERIFY(m_handed.isEmpty());
+        QVERIFY(s->isVisible());
     }
 
     void productionStatusHandsOverTheRunningStep()
@@ -657,17 +682,11 @@ private slots:
         Screen *s = screen();
         QVERIFY(touchRow(s, kStepId, QStringLiteral("W2-1")));
         QTest::mouseClick(s->topBar->btnDayReport, Qt::LeftButton);
-        // A running step without a record hands over no record number, never
-        // the one handed before.
-        QVERIFY(touchRow(s, kStepId, QStringLiteral("W6-1")));
-        QTest::mouseClick(s->topBar->btnDayReport, Qt::LeftButton);
-        QCOMPARE(m_handed.size(), 2);
-        const auto values = [](const GeneralRunJob &j) {
-            return QStringList({j.lvEquipment_code, j.lblseq, j.lblOp_seq_sub, j.lblProcess_code, j.lblTotal_OK,
-                                j.lblTotal_Bad, j.lblWan_Yn});
-        };
-        QCOMPARE(values(m_handed.at(0)), QStringList({"M2", "W2-1", "20261211001001", "P10", "20", "0", ""}));
-        QCOMPARE(values(m_handed.at(1)), QStringList({"M5", "W6-1", "", "P30", "0", "0", ""}));
+        QCOMPARE(m_handed.size(), 1);
+        const GeneralRunJob &j = m_handed.first();
+        QCOMPARE(QStringList({j.lvEquipment_code, j.lblseq, j.lblOp_seq_sub, j.lblProcess_code, j.lblTotal_OK,
+                              j.lblTotal_Bad, j.lblWan_Yn}),
+                 QStringList({"M2", "W2-1", "20261211001001", "P10", "20", "0", ""}));
         QVERIFY(m_plant->sink().shown().isEmpty());
     }
 

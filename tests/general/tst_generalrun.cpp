@@ -502,6 +502,76 @@ private slots:
         QCOMPARE(QApplication::activeWindow(), list);
     }
 
+    // After a job end the run screen's machines are those still running, and
+    // "작업지시목록" brings the list back as the operator left it: the same
+    // process and machine chosen, its rows read again.
+    void aJobEndLeavesTheListAsItWasLeft_data()
+    {
+        QTest::addColumn<bool>("singleTable");
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("listed");      // the row back on the list: status|good
+        QTest::addColumn<QStringList>("running"); // the run screen's machines after the end
+        QTest::newRow("step list") << false << "사출"
+                                   << "사출기 1호기"
+                                   << "W1-1"
+                                   << "미완료|40" << QStringList({"도장 라인 1", "사출기 2호기"});
+        QTest::newRow("22-inch list") << true << "도장"
+                                      << "도장 라인 1" << kJob << "미완료|20"
+                                      << QStringList({"사출기 1호기", "사출기 2호기"});
+    }
+    void aJobEndLeavesTheListAsItWasLeft()
+    {
+        QFETCH(bool, singleTable);
+        QFETCH(QString, process);
+        QFETCH(QString, machine);
+        QFETCH(QString, row);
+        QFETCH(QString, listed);
+        QFETCH(QStringList, running);
+
+        vel::general::GeneralListScreen *list = nullptr;
+        if (singleTable) {
+            vel::db::setConfiguredAddress(kAddress);
+            list = vel::ui::form<frm_S_jakupjisi_list_22inch>();
+        } else {
+            list = vel::ui::form<frm_S_jakupjisi_list>();
+        }
+        const QString idCol = singleTable ? QStringLiteral("지시순번") : QStringLiteral("작업지시번호");
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        QVERIFY(pressButton(list->btnEquipment, process));
+        QVERIFY(pressButton(list->btnEquipment2, machine));
+        const QStringList rows = vel::test::column(list->ss, idCol);
+        QVERIFY(touchRow(list, idCol, row));
+        QTest::mouseClick(list->topBar->btnDayReport, Qt::LeftButton);
+        Run *s = vel::ui::loadedForm<Run>();
+        QVERIFY(s && s->isVisible());
+        QCOMPARE(s->lbl_jakupjisi_num->text(), row);
+
+        enterGood(s, QStringLiteral("10"));
+        QCOMPARE(noticeOf([s] {
+                     ModalDriver::onNext<frm_S_operation_sheet>(
+                         [](frm_S_operation_sheet *d) { press(d, QStringLiteral("cmdUnload")); });
+                     QTest::mouseClick(s->btnEnd, Qt::LeftButton);
+                 }),
+                 QStringLiteral("저장이 완료되었습니다."));
+        QCOMPARE(shownButtons(s->btnEquipment2), running);
+
+        QTest::mouseClick(s->topBar->btnJakupJisi, Qt::LeftButton);
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->lblWC_name->text(), process + " (" + machine + ")");
+        QCOMPARE(orangeButtons(list->btnEquipment), QStringList{process});
+        QCOMPARE(orangeButtons(list->btnEquipment2), QStringList{machine});
+        QCOMPARE(list->btnFind->backColor(), vel::general::GeneralListScreen::plainColor());
+        QCOMPARE(vel::test::column(list->ss, idCol), rows);
+        const int r = vel::test::rowWith(list->ss, idCol, row);
+        QCOMPARE(list->spread().TextWithColID(QStringLiteral("완료여부"), r) + "|"
+                     + list->spread().ValueWithColID(QStringLiteral("양품수량"), r),
+                 listed);
+        QVERIFY(m_plant->sink().shown().isEmpty());
+    }
+
 private:
     static void execSqlBad(const QString &record, int bad)
     {

@@ -8,12 +8,14 @@
 #include "generalfixture.h"
 #include "gridfit.h"
 #include "gridtouch.h"
+#include "modaldriver.h"
 #include "notices.h"
 #include "screencase.h"
 #include "shots.h"
 
 #include "db/dbhelpers.h"
 #include "db/localip.h"
+#include "general/frm_s_jakup.h"
 #include "general/frm_s_jakupjisi_list_22inch.h"
 #include "general/generaljobstart.h"
 #include "general/handover.h"
@@ -83,8 +85,8 @@ private:
     }
     static QStringList values(const GeneralRunJob &j)
     {
-        return {j.lvEquipment_code, j.lblseq,       j.lblOp_seq_sub,
-                j.lblProcess_code, j.lblTotal_OK,      j.lblTotal_Bad, j.lblWan_Yn};
+        return {j.lvEquipment_code, j.lblseq,       j.lblOp_seq_sub, j.lblProcess_code,
+                j.lblTotal_OK,      j.lblTotal_Bad, j.lblWan_Yn};
     }
 
     vel::general::GeneralStartInput inputFor(const QString &seq)
@@ -241,9 +243,7 @@ private slots:
         // Only that job changed.
         QCOMPARE(jobs(), QString(before).replace(QStringLiteral("202612110011|1"), QStringLiteral("202612110011|2")));
         QCOMPARE(m_handed.size(), 1);
-        QCOMPARE(values(m_handed.first()),
-                 QStringList(
-                     {"M1", "202612110011", "20261212001001", "P10", "0", "0", ""}));
+        QCOMPARE(values(m_handed.first()), QStringList({"M1", "202612110011", "20261212001001", "P10", "0", "0", ""}));
     }
 
     void theChecksOfAStart_data()
@@ -317,8 +317,7 @@ private slots:
         QTest::mouseClick(s->topBar->btnDayReport, Qt::LeftButton);
         QCOMPARE(m_handed.size(), 1);
         QCOMPARE(values(m_handed.first()),
-                 QStringList({"M3", "202612110021", "20261211003001", "P20", "20",
-                              "1.5", ""}));
+                 QStringList({"M3", "202612110021", "20261211003001", "P20", "20", "1.5", ""}));
     }
 
     // ---- cancel --------------------------------------------------------------------------
@@ -433,6 +432,33 @@ private slots:
         QVERIFY(sel.processSelected && sel.machineSelected);
         QCOMPARE(QStringList({sel.processCode, sel.processName, sel.equipmentCode, sel.equipmentName}),
                  QStringList({"P20", "도장", "M3", "도장 라인 1"}));
+    }
+
+    // A job registered through "작업등록" is listed at once, under the process
+    // and machine it was registered for.
+    void aRegisteredJobIsListedAtOnce()
+    {
+        vel::startup::terminalSettings().JOBREGISTER = QStringLiteral("1");
+        Screen *s = screen();
+        QVERIFY(pressButton(s->btnEquipment, QStringLiteral("사출")));
+        QVERIFY(pressButton(s->btnEquipment2, QStringLiteral("사출기 1호기")));
+        const QStringList before = column(s->ss, kJobId);
+        QTest::mouseClick(s->btnJakup, Qt::LeftButton);
+        auto *d = vel::ui::loadedForm<frm_S_Jakup>();
+        QVERIFY(d && QTest::qWaitForWindowExposed(d));
+        const QString partNumber =
+            value(QStringLiteral("SELECT pumbun FROM B_PRODUCT_MASTER WHERE product_code = 'PA'"));
+        QVERIFY(vel::test::touchRowWith(d->ss, QStringLiteral("품번"), partNumber, QStringLiteral("차종명")));
+        QCOMPARE(noticeOf([d] { vel::test::press(d, QStringLiteral("cmdSave")); }),
+                 QStringLiteral("저장이 완료되었습니다."));
+
+        const QString job = QStringLiteral("202612120031");
+        QCOMPARE(value(QStringLiteral("SELECT equipment_code FROM B_JAKUPJISI_MASTER WHERE SEQ = '%1'").arg(job)),
+                 QStringLiteral("M1"));
+        QCOMPARE(column(s->ss, kJobId), before + QStringList{job});
+        QCOMPARE(s->lblWC_name->text(), QStringLiteral("사출 (사출기 1호기)"));
+        QCOMPARE(orangeButtons(s->btnEquipment2), QStringList{"사출기 1호기"});
+        QVERIFY(m_plant->sink().shown().isEmpty());
     }
 
     void theScreenReadsWellOnThePanel()

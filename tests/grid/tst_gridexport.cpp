@@ -322,8 +322,12 @@ private Q_SLOTS:
         QCOMPARE(box.icon, MsgIcon::Critical);
         QCOMPARE(box.caption, QStringLiteral("오류"));
         QVERIFY(m_app.requests.isEmpty());
-        const QByteArray log = m_plant->folder().read(QStringLiteral("202612.err"));
-        QVERIFY2(log.contains("자주검사 12/13"), log.constData());
+        // The record names the screen, the time and the reason shown.
+        const QString log = QString::fromUtf8(m_plant->folder().read(QStringLiteral("202612.err")));
+        const QString time = QStringLiteral("[2026년12월13일 08시05분09초]\r\n");
+        QVERIFY2(log.startsWith(time + QStringLiteral("ERR LOCATION : 자주검사 12/13 / ")
+                                + QString(box.text).replace(QLatin1Char('\n'), QLatin1Char(' ')) + "\r\n"),
+                 qPrintable(log));
         QCOMPARE(m_view->maxRows(), 2);
     }
 

@@ -548,7 +548,8 @@ private Q_SLOTS:
         const QString fallback = key == QLatin1String("DBENGINE") ? QStringLiteral("EMBEDDED") : QString();
         QCOMPARE(log.count(QStringLiteral("ERR LOCATION")), 1);
         QCOMPARE(log,
-                 QStringLiteral("ERR LOCATION : conf.ini [TERMINAL] %1 / unknown value \"%2\", default \"%3\" "
+                 QStringLiteral("[2026년12월12일 09시00분00초]\r\n"
+                                "ERR LOCATION : conf.ini [TERMINAL] %1 / unknown value \"%2\", default \"%3\" "
                                 "used\r\n\r\n\r\n")
                      .arg(key, value, fallback));
     }
@@ -560,15 +561,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("section");
         QTest::addColumn<QStringList>("read");
-        QTest::newRow("general home, log-in") << QByteArray("HOME=general\r\nLOGIN=1\r\n")
-                                             << QStringList{"GENERAL", "1", "0", "", ""};
+        QTest::newRow("general home, log-in")
+            << QByteArray("HOME=general\r\nLOGIN=1\r\n") << QStringList{"GENERAL", "1", "0", "", ""};
         QTest::newRow("22-inch home with registration")
             << QByteArray("HOME=22inch\r\nJOBREGISTER=1\r\n") << QStringList{"22INCH", "0", "1", "", ""};
         QTest::newRow("second site") << QByteArray("SITE2DB=MES_PLANT2\r\nSITE2NAME=제 2 공장\r\n")
                                      << QStringList{"CUSTOMER", "0", "0", "MES_PLANT2", "제 2 공장"};
         QTest::newRow("unknown values take the defaults")
-            << QByteArray("HOME=OFFICE\r\nLOGIN=yes\r\nJOBREGISTER=2\r\n")
-            << QStringList{"CUSTOMER", "0", "0", "", ""};
+            << QByteArray("HOME=OFFICE\r\nLOGIN=yes\r\nJOBREGISTER=2\r\n") << QStringList{"CUSTOMER", "0", "0", "", ""};
     }
     void screenKeys()
     {
@@ -593,11 +593,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("section");
         QTest::addColumn<QStringList>("read");
         QTest::newRow("defaults") << QByteArray() << QStringList{"0", "", "", "0", "", "9600,n,8,1"};
-        QTest::newRow("everything set")
-            << QByteArray("QUALITYSCREENS=1\r\nPICTUREROOT=/mnt/pictures\r\nPICTUREHOOK=/usr/local/bin/mount-pics "
-                          "\"a b\"\r\nREPORTSCREENS=1\r\nLABELPORT=/dev/ttyUSB0\r\nLABELSETTINGS=19200, E,7,2\r\n")
-            << QStringList{"1", "/mnt/pictures", "/usr/local/bin/mount-pics \"a b\"", "1", "/dev/ttyUSB0",
-                           "19200,e,7,2"};
+        QTest::newRow("everything set") << QByteArray(
+            "QUALITYSCREENS=1\r\nPICTUREROOT=/mnt/pictures\r\nPICTUREHOOK=/usr/local/bin/mount-pics "
+            "\"a b\"\r\nREPORTSCREENS=1\r\nLABELPORT=/dev/ttyUSB0\r\nLABELSETTINGS=19200, E,7,2\r\n")
+                                        << QStringList{"1", "/mnt/pictures", "/usr/local/bin/mount-pics \"a b\"",
+                                                       "1", "/dev/ttyUSB0",  "19200,e,7,2"};
         QTest::newRow("relative paths in the program folder")
             << QByteArray("PICTUREROOT=pics\r\nLABELPORT=label-printer\r\n")
             << QStringList{"0", "{folder}/pics", "", "0", "{folder}/label-printer", "9600,n,8,1"};
