@@ -356,6 +356,8 @@ vel::general::BadQtyScreen frm_S_dayReport::badQtyScreen()
     return c;
 }
 
+QColor frm_S_dayReport::chosenLotColor() { return vel::ui::colors::orange(); }
+
 bool frm_S_dayReport::jobLoaded() const { return !lblOp_seq_sub->text().isEmpty(); }
 
 void frm_S_dayReport::notice(const QString &text) { frm_MSG_001::showMessage(text, this); }
@@ -501,6 +503,11 @@ void frm_S_dayReport::lsQuery()
         lsEmptyState();
     }
 
+    // Choices made by hand belong to the record they were made for.
+    if (lblOp_seq_sub->text() != m_chosenRecord) {
+        m_chosen.clear();
+        m_chosenRecord = lblOp_seq_sub->text();
+    }
     lsBottomQuery();
     lsTuip_Sum();
 
@@ -582,7 +589,9 @@ void frm_S_dayReport::bindRows(const QList<LotRow> &handed, const QList<LotRow> 
         if (!handed.at(i).inserted)
             filledRow[i] = ++next;
 
+    // The lot column green again, a chosen lot's cell orange below.
     const int lotCol = ss->colFromId(kColLot);
+    m_spr.SetColor(lotCol, lotCol, -1, -1, vel::grid::palette::pickerColumn());
     const auto setNumber = [this](const QString &id, int row, const QString &text) {
         const auto n = vel::readNumber(text);
         m_spr.ValueWithColID(id, row, n ? QVariant(*n) : QVariant());
@@ -607,6 +616,8 @@ void frm_S_dayReport::bindRows(const QList<LotRow> &handed, const QList<LotRow> 
         m_spr.TextWithColID(kColLot, at, r.lotNo);
         setNumber(kColStock, at, r.lotStock);
         setNumber(kColTake, at, r.take);
+        if (r.chosen)
+            m_spr.SetColor(lotCol, lotCol, at, at, chosenLotColor());
         if (r.marked)
             m_spr.KeyUpdateChk(0, at);
         else if (!r.inserted)
@@ -624,7 +635,7 @@ void frm_S_dayReport::lsTuip_Sum()
     q.badLoaded = lblBad_Cnt2->text();
     q.produced = lblJakup_Cnt->text();
     vel::general::LedgerLots ledger(gCon, kCaption);
-    const vel::general::LotAllocation a = vel::general::allocateLots(handed, q, ledger);
+    const vel::general::LotAllocation a = vel::general::allocateLots(handed, q, ledger, m_chosen);
     lblBad_Cnt->setText(a.bad);
     bindRows(handed, a.rows);
 }
@@ -745,10 +756,16 @@ void frm_S_dayReport::lblEdTime_Click()
 void frm_S_dayReport::ss_Click(int col, int row)
 {
     if (row >= 1 && row <= ss->maxRows() && col == ss->colFromId(kColLot) && jobLoaded()) {
-        // The light-green lot cell: another lot of that row's component.
+        // The light-green lot cell: another lot of that row's component,
+        // kept from now on; the component's rows are allocated again at
+        // once, so the grid never shows a lot twice or more than its stock.
+        const QString component = m_spr.TextWithColID(kColProduct, row);
+        const QString before = m_spr.TextWithColID(kColLot, row);
         vel::general::LotSelectScreen c{this, lblProduct_code, lblOp_seq_sub, lblJakupdate, &m_spr, row};
-        frm_S_lot_select::open(c, m_spr.TextWithColID(kColProduct, row), m_spr.TextWithColID(kColLot, row),
-                               lblOp_seq_sub->text(), lblEquipment_code->text());
+        if (frm_S_lot_select::open(c, component, before, lblOp_seq_sub->text(), lblEquipment_code->text())) {
+            vel::general::chooseLot(m_chosen, component, before, m_spr.TextWithColID(kColLot, row));
+            lsTuip_Sum();
+        }
         return;
     }
     if (row < 1 || row > ss->maxRows() || col != ss->colFromId(kColTake))
@@ -845,6 +862,8 @@ void frm_S_dayReport::btnEnd_Click()
          {lblJisi_Cnt, static_cast<QLabel *>(lblBad_Cnt), static_cast<QLabel *>(lblOk_Cnt), lbl_okcnt2, lbl_badcnt2})
         l->setText(kZero);
     ss->setMaxRows(0);
+    m_chosen.clear();
+    m_chosenRecord.clear();
     Timer2->stop();
     // The machines along the bottom are those with a job in progress: the
     // ended job's machine leaves them unless another job runs on it.

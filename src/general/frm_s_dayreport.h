@@ -16,6 +16,14 @@
 // produced since the job was loaded. A loaded job shows the bad quantity its
 // record holds.
 //
+// Lots chosen by hand: a touch on a row's lot cell opens the lot dialog
+// (frm_s_lot_select.h); the lot picked there, from the list or by scan, is
+// kept for the loaded record through every later allocation (at most the
+// stock the ledger holds then; the rest of the component first in, first
+// out) and its lot cell is drawn in the house orange (chosenLotColor())
+// instead of the lot column's green. Loading another record, or the job
+// end, forgets the choices.
+//
 // The job end (generaljobend.h) books what the grid shows, writes the step
 // (or the single-table job), the record and the lots in one transaction and
 // leaves the screen empty.
@@ -92,7 +100,7 @@ public:
     // In the top bar with [TERMINAL] QUALITYSCREENS=1 (else null).
     vel::ui::TouchButton *btnJajuTest = nullptr; // "자주검사": self-inspection of the job
     vel::ui::TouchButton *btnMoldTest = nullptr; // "성형조건": machine-condition sheet
-    QLabel *lblWC_name = nullptr;           // "{process} ({machine})"
+    QLabel *lblWC_name = nullptr;                // "{process} ({machine})"
 
     // ---- information panel -----------------------------------------------------
     QLabel *lblJakupdate = nullptr;          // "지시 일자"
@@ -135,6 +143,11 @@ public:
     // What the quality screens take from the loaded job (no work order
     // while no job is loaded).
     vel::quality::QualityJob qualityJob() const;
+
+    // The lots the operator chose for the loaded record, in the order chosen.
+    const QList<vel::general::ChosenLot> &chosenLots() const { return m_chosen; }
+    // The lot cell of a row holding a chosen lot.
+    static QColor chosenLotColor();
 
     // Takes the opener's values and loads the job.
     void lsOpen(const vel::general::GeneralRunJob &job, vel::general::GeneralListScreen *opener);
@@ -183,4 +196,7 @@ private:
     QList<QPair<QString, QString>> m_machines;
     int m_page = 0;
     QPointer<vel::general::GeneralListScreen> m_opener;
+    // Lots chosen by hand, and the record they were chosen for.
+    QList<vel::general::ChosenLot> m_chosen;
+    QString m_chosenRecord;
 };

@@ -4,8 +4,10 @@
 // operator touches one and saves, and is asked first when an older lot
 // still has stock (first in, first out). A keyboard-wedge scanner works
 // too: every key the dialog receives goes to the hidden barcode box, and
-// Enter takes the scanned "*<lot>/<product>*" (lotselectsql.h). The chosen
-// lot and its stock go into the run screen's row; closing writes nothing.
+// Enter takes the scanned "*<lot>/<product>*" or a plain lot number of the
+// row's component (lotselectsql.h). The chosen lot and its stock go into the
+// run screen's row, which keeps it as chosen by hand (frm_s_dayreport.h);
+// closing writes nothing.
 
 #include "general/lotselectsql.h"
 

@@ -55,9 +55,49 @@ Work copyBelow(const Work &from)
 {
     Work copy = from;
     copy.row.inserted = true;
+    copy.row.chosen = false;
     copy.row.lotNo.clear();
     copy.waiting = true;
     return copy;
+}
+
+// The first pass on a component with chosen lots, its filled row at
+// rows[i]: the chosen lots in their order, each at most its stock now, the
+// first on the filled row and the others on rows inserted below it; when
+// they leave something, a row waiting for the second pass after them. Gives
+// the index of the component's last row and whether a row waits.
+std::pair<qsizetype, bool> allocateChosen(QList<Work> &rows, qsizetype i, double need, const QStringList &chosen,
+                                          LotReader &reader)
+{
+    const QList<Lot> lots = reader.lots(rows.at(i).row.component);
+    double remaining = std::trunc(need);
+    qsizetype at = i;
+    for (qsizetype k = 0; k < chosen.size(); ++k) {
+        if (k > 0) {
+            Work copy = copyBelow(rows.at(at));
+            copy.waiting = false;
+            rows.insert(++at, copy);
+        }
+        // A lot another terminal emptied since is no longer listed: stock 0.
+        double stock = 0;
+        for (const Lot &l : lots)
+            if (l.lotNo == chosen.at(k))
+                stock = l.stock;
+        const double take = stock >= remaining ? remaining : std::trunc(stock);
+        remaining -= take;
+        LotRow &r = rows[at].row;
+        r.lotNo = chosen.at(k);
+        r.lotStock = whole(stock);
+        r.take = whole(take);
+        r.chosen = true;
+    }
+    if (remaining <= 0)
+        return {at, false};
+    Work copy = copyBelow(rows.at(at));
+    copy.row.lotStock.clear();
+    copy.row.take.clear();
+    rows.insert(++at, copy);
+    return {at, true};
 }
 
 void closingRow(LotRow &r, double remaining)
@@ -107,6 +147,23 @@ void allocateWaiting(QList<Work> &rows, qsizetype i, double need, LotReader &rea
 
 } // namespace
 
+void chooseLot(QList<ChosenLot> &chosen, const QString &component, const QString &previousLot, const QString &lotNo)
+{
+    if (lotNo.isEmpty())
+        return;
+    const ChosenLot now{component, lotNo};
+    const qsizetype at = chosen.indexOf(ChosenLot{component, previousLot});
+    if (at < 0) {
+        if (!chosen.contains(now))
+            chosen.append(now);
+        return;
+    }
+    chosen[at] = now;
+    for (qsizetype j = chosen.size() - 1; j >= 0; --j)
+        if (j != at && chosen.at(j) == now)
+            chosen.removeAt(j);
+}
+
 QString sqlFirstLot(const QString &component, const QString &today)
 {
     SqlText s;
@@ -154,7 +211,8 @@ QList<Lot> LedgerLots::lots(const QString &component)
     return out;
 }
 
-LotAllocation allocateLots(const QList<LotRow> &grid, const LotQuantities &q, LotReader &reader)
+LotAllocation allocateLots(const QList<LotRow> &grid, const LotQuantities &q, LotReader &reader,
+                           const QList<ChosenLot> &chosen)
 {
     LotAllocation out;
     out.bad = q.bad.isEmpty() ? QStringLiteral("0") : q.bad;
@@ -166,6 +224,7 @@ LotAllocation allocateLots(const QList<LotRow> &grid, const LotQuantities &q, Lo
         Work w{grid.at(i)};
         w.row.source = int(i);
         w.row.marked = false;
+        w.row.chosen = false;
         rows.append(w);
     }
 
@@ -187,6 +246,16 @@ LotAllocation allocateLots(const QList<LotRow> &grid, const LotQuantities &q, Lo
             }
             seen.append(r.component);
             const double n = need(r);
+            QStringList mine;
+            for (const ChosenLot &c : chosen)
+                if (c.component == r.component && !mine.contains(c.lotNo))
+                    mine.append(c.lotNo);
+            if (!mine.isEmpty()) {
+                const auto [last, waits] = allocateChosen(rows, i, n, mine, reader);
+                i = last;
+                waiting = waiting || waits;
+                continue;
+            }
             const std::optional<Lot> lot = reader.firstLot(r.component);
             if (!lot) {
                 closingRow(r, n);

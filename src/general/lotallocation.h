@@ -18,10 +18,21 @@
 //    are offered (a lot without a number could not be told from a row still
 //    waiting for its lot); advance-stock lots ("선진행재고") first, then by
 //    lot number as the database compares text.
-//  - First pass: every filled row asks for the component's first lot. A
-//    component standing on several filled rows (lots chosen beforehand)
-//    gets its quantity once: its later rows are left to the second pass,
-//    which gives them what the earlier rows leave.
+//  - Lots the operator chose by hand (the lot dialog: a touch on its list or
+//    a scan) are kept: a component with chosen lots takes them first, in the
+//    order they were chosen, each at most the stock the ledger holds now (a
+//    lot another terminal emptied since stays on its row with stock 0 and
+//    takes 0; a smaller quantity keeps every chosen lot, the later ones
+//    taking less, down to 0). The first chosen lot stands on the filled row,
+//    the others on rows inserted below it; what they leave is allocated
+//    first in, first out from the lots none of the component's rows holds,
+//    on a row inserted after them (second pass). Chosen rows are flagged
+//    `chosen`, and the screen shows them apart.
+//  - First pass: every filled row of a component without chosen lots asks
+//    for the component's first lot. A component standing on several filled
+//    rows (lots the server's ##TEMP_REAL_LOT held for the record, which are
+//    not kept) gets its quantity once: its later rows are left to the
+//    second pass, which gives them what the earlier rows leave.
 //  - Second pass, through the rows the first pass inserted or left, in grid
 //    order: each reads the component's lots again and takes the first lot
 //    none of the component's other rows holds, so a component never reads
@@ -64,7 +75,24 @@ struct LotRow {
     int source = -1;
     // In a result: the row is marked as changed.
     bool marked = false;
+    // In a result: the row holds a lot the operator chose by hand. Ignored in
+    // what the screen hands in (the chosen lots come as a list of their own).
+    bool chosen = false;
 };
+
+// A lot the operator chose by hand for a component.
+struct ChosenLot {
+    QString component;
+    QString lotNo;
+    bool operator==(const ChosenLot &) const = default;
+};
+
+// The operator chose `lotNo` on a row of `component` that held `previousLot`.
+// When the row held a chosen lot, the new one takes its place in the list;
+// otherwise it joins the end. A component holds each chosen lot once: a lot
+// already chosen stays where it is, unless it takes the place of the row's
+// own chosen lot. An empty lot changes nothing.
+void chooseLot(QList<ChosenLot> &chosen, const QString &component, const QString &previousLot, const QString &lotNo);
 
 // The run screen's quantity labels, as their texts.
 struct LotQuantities {
@@ -120,7 +148,10 @@ QString sqlFirstLot(const QString &component, const QString &today);
 // Every lot of `component` in lot order: lot_no, 재고, reg_date, idx, gubun.
 QString sqlLots(const QString &component, const QString &today);
 
-// Allocates lots to the whole grid (the run screen's lsTuip_Sum).
-LotAllocation allocateLots(const QList<LotRow> &grid, const LotQuantities &quantities, LotReader &reader);
+// Allocates lots to the whole grid (the run screen's lsTuip_Sum), keeping
+// the lots in `chosen` (those of components the grid does not hold are
+// ignored).
+LotAllocation allocateLots(const QList<LotRow> &grid, const LotQuantities &quantities, LotReader &reader,
+                           const QList<ChosenLot> &chosen = {});
 
 } // namespace vel::general

@@ -42,6 +42,9 @@ QString sqlLotSelectList(const QString &component, const QString &today)
         QStringLiteral("Where 1 = 1 And use_yn = 1"),
         QStringLiteral("AND B_MA.product_code = '") + q(component) + QStringLiteral("'"),
         QStringLiteral("AND A.reg_date <= '") + q(today) + QStringLiteral("' AND A.lot_no IS NOT NULL"),
+        // A lot number of empty text is no lot to take (nor does the
+        // allocation take one).
+        QStringLiteral("AND A.lot_no <> ''"),
         QStringLiteral("AND (Isnull(a.ipgo_su,0) - Isnull(a.culgo_su,0)) > 0"),
         QString(),
         QStringLiteral("Order By [LOT구분1],[LOT구분2]"),
@@ -109,8 +112,8 @@ LotBarcode parseLotBarcode(const QString &scanned)
     text.remove(QLatin1Char('*')).remove(QChar(13));
     const qsizetype slash = text.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
-        return {text, QString()};
-    return {text.left(slash), text.mid(slash + 1)};
+        return {text, QString(), text};
+    return {text.left(slash), text.mid(slash + 1), text};
 }
 
 QString olderLotWithStock(const QString &component, const QString &lot, const QString &jobDate, ConRef con,
@@ -126,20 +129,34 @@ std::optional<ScannedLot> lookUpScannedLot(const LotBarcode &code, const QString
                                            ConRef con, const QString &location, bool *refused)
 {
     *refused = false;
-    const RowValues row = gfGetRow(sqlLotBarcode(code.product, code.lot, today), con, location);
-    if (row.isEmpty() || row[2].isNull()) {
-        // A lot the ledger does not hold for that product is no lot to take.
+    bool negative = false;
+    // Lot `lot` of the component, when the ledger holds it with stock.
+    const auto find = [&](const QString &lot) -> std::optional<ScannedLot> {
+        if (lot.trimmed().isEmpty())
+            return std::nullopt;
+        const RowValues row = gfGetRow(sqlLotBarcode(component, lot, today), con, location);
+        if (row.size() < 4 || row[2].isNull())
+            return std::nullopt;
+        const double received = row[0].toDouble();
+        if (received < 0) {
+            negative = true;
+            return std::nullopt;
+        }
+        const double stock = received - row[3].toDouble();
+        if (stock <= 0)
+            return std::nullopt;
+        return ScannedLot{row[2].toString(), stock};
+    };
+    // "<lot>/<product>" of this component, else the whole text as a plain lot
+    // number (a plain lot may itself hold "/").
+    std::optional<ScannedLot> lot;
+    if (!code.product.isEmpty() && code.product == component)
+        lot = find(code.lot);
+    if (!lot && !negative)
+        lot = find(code.text);
+    if (!lot && !negative)
         *refused = true;
-        return std::nullopt;
-    }
-    const double received = row[0].toDouble();
-    if (received < 0)
-        return std::nullopt;
-    if (code.product != component) {
-        *refused = true;
-        return std::nullopt;
-    }
-    return ScannedLot{code.lot, received - row[3].toDouble()};
+    return lot;
 }
 
 } // namespace vel::general

@@ -4,17 +4,22 @@
 // first-in-first-out check of a chosen lot, and the lot a scanned barcode
 // names.
 //
-//  - The list offers every lot of the component with stock above 0 and
-//    ledger rows dated today or earlier, each lot once (a lot received in
-//    several M_MATERIAL_IPHA rows would otherwise repeat), ordered by its
-//    first two characters, then lots whose third character is not a digit
-//    before those where it is.
+//  - The list offers every lot of the component with stock above 0, a lot
+//    number (neither NULL nor empty text: the allocation never takes such a
+//    lot either) and ledger rows dated today or earlier, each lot once (a lot
+//    received in several M_MATERIAL_IPHA rows would otherwise repeat),
+//    ordered by its first two characters, then lots whose third character
+//    is not a digit before those where it is.
 //  - A chosen lot L is "younger" than a lot K of the same component when K
 //    has stock, a lot number, and its first ledger row lies no later than
 //    L's first date and before L's first row. The oldest such K (first date,
 //    then first row) is named in the question; none: no question.
 //  - A barcode reads "*<lot>/<product>*": the product follows the LAST "/",
 //    so a lot number with "/" in it (the job end's output lots) survives.
+//    A scanner may also send the lot number alone ("<lot>", with or without
+//    "*"): when the text does not name a lot of the row's component as
+//    "<lot>/<product>", the whole text is taken as a lot number of that
+//    component.
 
 #include "db/dbhelpers.h"
 
@@ -50,6 +55,7 @@ QString sqlLotBarcode(const QString &product, const QString &lot, const QString 
 struct LotBarcode {
     QString lot;
     QString product;
+    QString text; // the scan without "*" and carriage returns: a plain lot number
 };
 LotBarcode parseLotBarcode(const QString &scanned);
 
@@ -61,13 +67,16 @@ QString olderLotWithStock(const QString &component, const QString &lot, const QS
 
 // What a scanned lot gives the run screen's row.
 struct ScannedLot {
-    QString lot;
+    QString lot;      // as the ledger spells it
     double stock = 0; // received - issued
 };
 // The lot of `code` when it names a lot of `component` that the ledger holds
-// with stock on `today`; nothing when the product part is another product,
-// the lot is unknown or has no stock, or its received quantity is negative.
-// `refused` tells the caller to say "해당제품의 LOT가 아닙니다..".
+// with stock above 0 on `today`: first as "<lot>/<product>" with the product
+// part equal to `component`, else the whole text as a plain lot number of
+// `component`. Nothing when neither names such a lot (another product's
+// lot, an unknown, empty or used-up lot: `refused` then tells the caller to
+// say "해당제품의 LOT가 아닙니다.."), or when the lot found has a negative
+// received quantity (no message).
 std::optional<ScannedLot> lookUpScannedLot(const LotBarcode &code, const QString &component, const QString &today,
                                            ConRef con, const QString &location, bool *refused);
 

@@ -675,8 +675,8 @@ private slots:
         // The count first: a count allocates the grid again from the first lots.
         enterGood(run, QStringLiteral("120"));
         const QString m1 = QStringLiteral("M0001|0.52|");
-        const QStringList others = {m1 + oldestLot(QStringLiteral("M0001")) + "|175|12",
-                                    QStringLiteral("M0006|0.0417|") + oldestLot(QStringLiteral("M0006")) + "|280|5"};
+        const QString m6 = QStringLiteral("M0006|0.0417|") + oldestLot(QStringLiteral("M0006")) + "|280|5";
+        const QStringList others = {m1 + oldestLot(QStringLiteral("M0001")) + "|175|12", m6};
         QCOMPARE(gridLines(run), QStringList{m1 + kAdvanceLot + "|50|50"} + others);
 
         // M0001's lot cell; `action` runs on the dialog it opens.
@@ -718,7 +718,8 @@ private slots:
         QCOMPARE(m_plant->sink().texts(), QStringList{question});
         QCOMPARE(gridLines(run), QStringList{m1 + kAdvanceLot + "|50|50"} + others);
 
-        // Again, 예: the lot and its stock in the row.
+        // Again, 예: the lot and its stock in the row, kept: it covers all
+        // 62 of M0001, so the other lots are not touched.
         m_plant->sink().clear();
         m_plant->sink().queueAnswer(vel::MsgAnswer::Yes);
         QVERIFY(onLotCell([&](frm_S_lot_select *d) {
@@ -726,13 +727,14 @@ private slots:
             press(d, QStringLiteral("cmdSave"));
         }));
         QCOMPARE(m_plant->sink().texts(), QStringList{question});
-        QCOMPARE(gridLines(run), QStringList{m1 + newest + "|400|50"} + others);
+        QCOMPARE(gridLines(run), QStringList({m1 + newest + "|400|62", m6}));
 
-        // A scan of another lot takes it without a question.
+        // A scan of another lot takes it without a question, in the place
+        // of the lot chosen before.
         m_plant->sink().clear();
         QVERIFY(onLotCell([&](frm_S_lot_select *d) { vel::test::wedgeScan(d, "*" + scanned + "/M0001*"); }));
         QVERIFY(m_plant->sink().shown().isEmpty());
-        QCOMPARE(gridLines(run), QStringList{m1 + scanned + "|300|50"} + others);
+        QCOMPARE(gridLines(run), QStringList({m1 + scanned + "|300|62", m6}));
 
         // The job end, "발행", and the preview printed into a PDF as the
         // operator's print from it would be.
@@ -781,8 +783,7 @@ private slots:
         QCOMPARE(queryLines(QStringLiteral("SELECT PRODUCT_CODE, lot_no, CULGO_SU FROM S_PRODUCT_STORE WHERE "
                                            "CULGO_TYPE = '재공품소모' AND CULGO_NO_SUB = '%1' ORDER BY idx")
                                 .arg(rec)),
-                 QStringList({"M0001|" + scanned + "|50", "M0001|" + oldestLot("M0001") + "|12",
-                              "M0006|" + oldestLot("M0006") + "|5"}));
+                 QStringList({"M0001|" + scanned + "|62", "M0006|" + oldestLot("M0006") + "|5"}));
         QVERIFY(m_plant->sink().shown().isEmpty());
     }
 };

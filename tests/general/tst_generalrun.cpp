@@ -23,10 +23,13 @@
 #include "general/frm_s_dayreport.h"
 #include "general/frm_s_jakupjisi_list.h"
 #include "general/frm_s_jakupjisi_list_22inch.h"
+#include "general/frm_s_lot_select.h"
 #include "general/frm_s_operation_sheet.h"
 #include "grid/spreadmodel.h"
+#include "grid/spreadpalette.h"
 #include "grid/spreadview.h"
 #include "ui/forms.h"
+#include "ui/housestyle.h"
 #include "ui/topbar.h"
 #include "ui/touchbutton.h"
 
@@ -66,14 +69,14 @@ QString record(const QString &number, const QString &seq, const QString &prodNo,
 }
 
 // Product PA is made of C1 (usage 2: 선진행재고-01 5, A 8, B 30 in stock)
-// and C2 (usage 0.5: L1 100).
+// and C2 (usage 0.5: L1 100), both in use (the lot dialog lists their lots).
 QStringList components()
 {
     return {
         QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code, product_name, pumbun, eono, type, car_code, "
-                       "unit_code) VALUES ('C1', 'PP 레진', 'R-100', '01', '원자재', 'K1', 'KG')"),
+                       "unit_code, use_yn) VALUES ('C1', 'PP 레진', 'R-100', '01', '원자재', 'K1', 'KG', 1)"),
         QStringLiteral("INSERT INTO B_PRODUCT_MASTER (product_code, product_name, pumbun, eono, type, car_code, "
-                       "unit_code) VALUES ('C2', '인서트 너트', 'N-200', '02', '부자재', 'K1', 'EA')"),
+                       "unit_code, use_yn) VALUES ('C2', '인서트 너트', 'N-200', '02', '부자재', 'K1', 'EA', 1)"),
         QStringLiteral("INSERT INTO B_BOM (bom_code, high_bom_code, product_code, usage) VALUES ('B-PA', '', 'PA', 1)"),
         QStringLiteral("INSERT INTO B_BOM (bom_code, high_bom_code, product_code, usage) VALUES ('B-PA-1', 'B-PA', "
                        "'C1', 2)"),
@@ -110,16 +113,27 @@ QStringList runPlant()
     return s;
 }
 
-// The grid's rows: "component|lot|stock|take|marker".
+// The grid's rows: "component|lot|stock|take|marker", and "|hand" when the
+// lot cell shows a lot chosen by hand (house orange instead of the lot
+// column's green; any other colour is named).
 QStringList gridLines(Run *s)
 {
     QStringList out;
     clsSpread &g = s->spread();
-    for (int r = 1; r <= s->ss->maxRows(); ++r)
-        out << QStringList{g.TextWithColID(QStringLiteral("제품코드"), r), g.TextWithColID(QStringLiteral("LOT NO"), r),
-                           g.TextWithColID(QStringLiteral("LOT재고"), r),
-                           g.TextWithColID(QStringLiteral("투입수량"), r), s->ss->spreadModel()->rowHeaderText(r)}
-                   .join(QLatin1Char('|'));
+    const int lotCol = s->ss->colFromId(QStringLiteral("LOT NO"));
+    for (int r = 1; r <= s->ss->maxRows(); ++r) {
+        QString line =
+            QStringList{g.TextWithColID(QStringLiteral("제품코드"), r), g.TextWithColID(QStringLiteral("LOT NO"), r),
+                        g.TextWithColID(QStringLiteral("LOT재고"), r), g.TextWithColID(QStringLiteral("투입수량"), r),
+                        s->ss->spreadModel()->rowHeaderText(r)}
+                .join(QLatin1Char('|'));
+        const QColor lotBack = s->ss->spreadModel()->backColor(lotCol, r);
+        if (lotBack == vel::ui::colors::orange())
+            line += QStringLiteral("|hand");
+        else if (lotBack != vel::grid::palette::pickerColumn())
+            line += QStringLiteral("|") + lotBack.name();
+        out << line;
+    }
     return out;
 }
 
@@ -335,6 +349,83 @@ private slots:
         vel::test::touch(s->ss, 4, s->ss->colFromId(QStringLiteral("투입수량")));
         QVERIFY(ModalDriver::finish());
         QCOMPARE(gridLines(s).value(3), QStringLiteral("C2|L1|100|3|√"));
+    }
+
+    // A lot the operator picks for a row is kept through every later
+    // allocation, shown orange: at most its stock (also when another
+    // terminal took some since), the rest first in, first out from the
+    // other lots, never the chosen lot twice, taking less when the quantity
+    // goes down; the job end books exactly those rows.
+    void aLotChosenByHandIsKeptAndBooked()
+    {
+        Run *s = open(kR1, QStringLiteral("M1"));
+        enterGood(s, QStringLiteral("10"));
+        QCOMPARE(gridLines(s), QStringList({"C1|선진행재고-01|5|5|√", "C1|A|8|8|▶", "C1|B|30|7|▶", "C2|L1|100|5|√"}));
+
+        // Lot A on C1's first row, against first in, first out (B is older): 예.
+        m_plant->sink().queueAnswer(vel::MsgAnswer::Yes);
+        ModalDriver::onNext<frm_S_lot_select>([](frm_S_lot_select *d) {
+            QVERIFY(vel::test::touchRowWith(d->ss, QStringLiteral("LOT NO"), QStringLiteral("A"),
+                                            QStringLiteral("LOT NO")));
+            press(d, QStringLiteral("cmdSave"));
+        });
+        vel::test::touch(s->ss, 1, s->ss->colFromId(QStringLiteral("LOT NO")));
+        QVERIFY(ModalDriver::finish());
+        QCOMPARE(m_plant->sink().texts(),
+                 QStringList{QStringLiteral("LOT NO (B) 가 먼저 투입 되어야 합니다.\n무시하고 투입 하시겠습니까?")});
+        // A's 8, the other 12 from the others in order.
+        QCOMPARE(gridLines(s),
+                 QStringList({"C1|A|8|8|√|hand", "C1|선진행재고-01|5|5|▶", "C1|B|30|7|▶", "C2|L1|100|5|√"}));
+        vel::test::shoot(s, QStringLiteral("frm_S_dayReport_chosen_lot"));
+
+        // The record opened again (its good quantity as saved, 0): still A.
+        open(kR1, QStringLiteral("M1"));
+        QCOMPARE(gridLines(s), QStringList({"C1|A|8|0||hand", "C2|L1|100|0|"}));
+
+        // The good quantity up: A stays, the rest grows.
+        enterGood(s, QStringLiteral("12"));
+        QCOMPARE(gridLines(s),
+                 QStringList({"C1|A|8|8|√|hand", "C1|선진행재고-01|5|5|▶", "C1|B|30|11|▶", "C2|L1|100|6|√"}));
+
+        // Another terminal takes 5 of A; a bad quantity: A gives what it has left.
+        vel::test::execSql(QStringLiteral("INSERT INTO S_PRODUCT_STORE (PRODUCT_CODE, lot_no, IPGO_SU, culgo_su, "
+                                          "REG_DATE) VALUES ('C1', 'A', 0, 5, '2026-12-12')"));
+        enterBad(s, QStringLiteral("1"));
+        QCOMPARE(gridLines(s),
+                 QStringList({"C1|A|3|3|√|hand", "C1|선진행재고-01|5|5|▶", "C1|B|30|18|▶", "C2|L1|100|6|√"}));
+
+        // The good quantity down: A still first, the rest shrinks.
+        enterGood(s, QStringLiteral("1"));
+        QCOMPARE(gridLines(s), QStringList({"C1|A|3|3|√|hand", "C1|선진행재고-01|5|1|▶", "C2|L1|100|1|√"}));
+
+        // The job end books the rows shown, and only those.
+        m_plant->sink().clear();
+        QCOMPARE(noticeOf([s] {
+                     ModalDriver::onNext<frm_S_operation_sheet>(
+                         [](frm_S_operation_sheet *d) { press(d, QStringLiteral("cmdUnload")); });
+                     QTest::mouseClick(s->btnEnd, Qt::LeftButton);
+                 }),
+                 QStringLiteral("저장이 완료되었습니다."));
+        QCOMPARE(vel::test::queryLines(QStringLiteral("SELECT culgo_product_code, culgo_lot_no, lot_no FROM "
+                                                      "S_LOT_HISTORY WHERE ipgo_no_sub = '%1' ORDER BY idx")
+                                           .arg(kR1)),
+                 QStringList({"C1|A|W1-1/P10", "C1|선진행재고-01|W1-1/P10", "C2|L1|W1-1/P10"}));
+        QCOMPARE(vel::test::queryLines(
+                     QStringLiteral("SELECT PRODUCT_CODE, lot_no, CULGO_SU FROM S_PRODUCT_STORE WHERE CULGO_TYPE = "
+                                    "'재공품소모' AND CULGO_NO_SUB = '%1' ORDER BY idx")
+                         .arg(kR1)),
+                 QStringList({"C1|A|3", "C1|선진행재고-01|1", "C2|L1|1"}));
+        // A used up, nothing below zero.
+        QCOMPARE(
+            vel::test::queryLines(QStringLiteral("SELECT lot_no, SUM(IPGO_SU) - SUM(culgo_su) FROM S_PRODUCT_STORE "
+                                                 "WHERE PRODUCT_CODE = 'C1' GROUP BY lot_no ORDER BY lot_no")),
+            QStringList({"A|0", "B|30", "선진행재고-01|4"}));
+        QCOMPARE(s->ss->maxRows(), 0);
+
+        // The next job on the screen starts without the choice.
+        open(kR4, QStringLiteral("M3"));
+        enterGood(s, QStringLiteral("1"));
+        QCOMPARE(gridLines(s), QStringList({"C1|선진행재고-01|4|2|√", "C2|L1|99|0|√"}));
     }
 
     // The elapsed minutes run to now, or to an end time on the start date.

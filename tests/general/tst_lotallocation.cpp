@@ -18,6 +18,7 @@
 #include <functional>
 
 using vel::general::allocateLots;
+using vel::general::ChosenLot;
 using vel::general::LedgerLots;
 using vel::general::Lot;
 using vel::general::LotQuantities;
@@ -68,15 +69,35 @@ LotQuantities quantities(const QStringList &q) { return {q.value(0), q.value(1),
 
 // "source:component|lot|stock|take|mark": mark "√" a marked filled row, "▶"
 // a marked inserted row, "+" an inserted row left unmarked, empty a filled
-// row left unmarked.
+// row left unmarked; a row holding a lot chosen by hand ends in "|hand".
 QStringList lines(const QList<LotRow> &rows)
 {
     QStringList out;
     for (const LotRow &r : rows) {
         const QString mark = r.inserted ? (r.marked ? QStringLiteral("▶") : QStringLiteral("+"))
                                         : (r.marked ? QStringLiteral("√") : QString());
-        out << QStringLiteral("%1:%2|%3|%4|%5|%6").arg(r.source).arg(r.component, r.lotNo, r.lotStock, r.take, mark);
+        out << QStringLiteral("%1:%2|%3|%4|%5|%6").arg(r.source).arg(r.component, r.lotNo, r.lotStock, r.take, mark)
+                + (r.chosen ? QStringLiteral("|hand") : QString());
     }
+    return out;
+}
+
+// Lots chosen by hand "component|lot", in the order chosen.
+QList<ChosenLot> chosenLots(const QStringList &entries)
+{
+    QList<ChosenLot> out;
+    for (const QString &entry : entries) {
+        const QStringList f = entry.split(QLatin1Char('|'));
+        out << ChosenLot{f.value(0), f.value(1)};
+    }
+    return out;
+}
+
+QStringList chosenLines(const QList<ChosenLot> &chosen)
+{
+    QStringList out;
+    for (const ChosenLot &c : chosen)
+        out << c.component + "|" + c.lotNo;
     return out;
 }
 
@@ -106,9 +127,10 @@ private:
     std::function<void()> m_afterFirst;
 };
 
-QStringList allocate(const QStringList &grid, const QStringList &q, CountingLots &reader)
+QStringList allocate(const QStringList &grid, const QStringList &q, CountingLots &reader,
+                     const QStringList &chosen = {})
 {
-    const auto result = allocateLots(gridRows(grid), quantities(q), reader);
+    const auto result = allocateLots(gridRows(grid), quantities(q), reader, chosenLots(chosen));
     if (reader.reads > kMaxReads)
         return {QStringLiteral("runaway: more than %1 ledger reads").arg(kMaxReads)};
     return lines(result.rows);
@@ -144,6 +166,10 @@ private slots:
 
     void allocation_data();
     void allocation();
+    void chosenLotsAreKept_data();
+    void chosenLotsAreKept();
+    void choosingALot_data();
+    void choosingALot();
     void stockTakenBetweenPasses_data();
     void stockTakenBetweenPasses();
     void failingReadTakesNoLot();
@@ -235,6 +261,141 @@ void tst_LotAllocation::allocation()
     CountingLots reader;
     QCOMPARE(allocate(grid, q, reader), expected);
     QVERIFY2(plant->sink().shown().isEmpty(), qPrintable(plant->sink().texts().join(QLatin1Char('\n'))));
+}
+
+// Lots chosen by hand (the lot dialog): each component takes its chosen lots
+// first, in the order chosen, at most their stock now, the rest first in,
+// first out from lots none of its rows holds. M1 has A 5, B 8, C 30 unless
+// the row's ledger says otherwise; usage 2, good 10: 20 to take.
+void tst_LotAllocation::chosenLotsAreKept_data()
+{
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<QStringList>("q");
+    QTest::addColumn<QStringList>("ledger");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList ten = {"10", "0", "0", "0", "10"};
+    const QStringList abc = {"M1|A|5", "M1|B|8", "M1|C|30"};
+
+    QTest::newRow("a chosen lot that covers: the only row")
+        << QStringList{"M1:2"} << ten << abc << QStringList{"M1|C"} << QStringList{"0:M1|C|30|20|√|hand"};
+    QTest::newRow("a chosen lot short of the need: its stock, the rest from the others in order")
+        << QStringList{"M1:2"} << ten << abc << QStringList{"M1|B"}
+        << QStringList{"0:M1|B|8|8|√|hand", "0:M1|A|5|5|▶", "0:M1|C|30|7|▶"};
+    QTest::newRow("two chosen lots in the order chosen, then the rest")
+        << QStringList{"M1:2"} << ten << abc << QStringList{"M1|B", "M1|A"}
+        << QStringList{"0:M1|B|8|8|√|hand", "0:M1|A|5|5|▶|hand", "0:M1|C|30|7|▶"};
+    QTest::newRow("a chosen lot short and the others run out: never the chosen lot twice")
+        << QStringList{"M1:2"} << ten << QStringList{"M1|A|5", "M1|B|8"} << QStringList{"M1|B"}
+        << QStringList{"0:M1|B|8|8|√|hand", "0:M1|A|5|5|▶", "0:M1|0|0|7|▶"};
+    QTest::newRow("the quantity down: the chosen lot takes less")
+        << QStringList{"M1:2"} << QStringList{"3", "0", "0", "0", "3"} << abc << QStringList{"M1|B"}
+        << QStringList{"0:M1|B|8|6|√|hand"};
+    QTest::newRow("the quantity down: a later chosen lot stays, taking 0")
+        << QStringList{"M1:2"} << QStringList{"3", "0", "0", "0", "3"} << abc << QStringList{"M1|B", "M1|A"}
+        << QStringList{"0:M1|B|8|6|√|hand", "0:M1|A|5|0|▶|hand"};
+    QTest::newRow("good lowered below as loaded: the first chosen lot gives back")
+        << QStringList{"M1:1.25"} << QStringList{"8", "10", "0", "0", "8"} << abc << QStringList{"M1|C", "M1|A"}
+        << QStringList{"0:M1|C|30|-2|√|hand", "0:M1|A|5|0|▶|hand"};
+    QTest::newRow("nothing produced: the chosen lot with 0")
+        << QStringList{"M1:2"} << QStringList{"7", "7", "0", "0", "7"} << abc << QStringList{"M1|C"}
+        << QStringList{"0:M1|C|30|0|√|hand"};
+    QTest::newRow("bad only, the chosen lot covers: nothing marked")
+        << QStringList{"M1:2"} << QStringList{"0", "0", "3", "", "3"} << abc << QStringList{"M1|C"}
+        << QStringList{"0:M1|C|30|6||hand"};
+    QTest::newRow("bad only, the chosen lot short: the rest still gets its lot")
+        << QStringList{"M1:2"} << QStringList{"0", "0", "10", "", "10"} << abc << QStringList{"M1|B"}
+        << QStringList{"0:M1|B|8|8|√|hand", "0:M1|A|5|5|▶", "0:M1|C|30|7|▶"};
+    QTest::newRow("a chosen lot's stock dropped since: at most what the ledger holds now")
+        << QStringList{"M1:2"} << ten << QStringList{"M1|A|5", "M1|B|8", "M1|B|0|5", "M1|C|30"} << QStringList{"M1|B"}
+        << QStringList{"0:M1|B|3|3|√|hand", "0:M1|A|5|5|▶", "0:M1|C|30|12|▶"};
+    QTest::newRow("a chosen lot emptied since: it stays with 0, the rest from the others")
+        << QStringList{"M1:2"} << ten << QStringList{"M1|A|5", "M1|B|8", "M1|B|0|8", "M1|C|30"} << QStringList{"M1|B"}
+        << QStringList{"0:M1|B|0|0|√|hand", "0:M1|A|5|5|▶", "0:M1|C|30|15|▶"};
+    QTest::newRow("a chosen lot before the advance stock, which comes first of the rest")
+        << QStringList{"M1:2"} << ten << QStringList{"M1|A|5", "M1|B|15", "M1|선진행재고-01|5"} << QStringList{"M1|B"}
+        << QStringList{"0:M1|B|15|15|√|hand", "0:M1|선진행재고-01|5|5|▶"};
+    QTest::newRow("each component its own chosen lots; others first in, first out")
+        << QStringList{"M1:2", "M2:1", "M3:1"} << ten
+        << QStringList{"M1|A|5", "M1|B|8", "M1|C|30", "M2|D|50", "M2|E|50", "M3|F|4", "M3|G|40"}
+        << QStringList{"M2|E", "M1|C", "M9|Z"}
+        << QStringList{"0:M1|C|30|20|√|hand", "1:M2|E|50|10|√|hand", "2:M3|F|4|4|√", "2:M3|G|40|6|▶"};
+    QTest::newRow("an earlier allocation's rows are dropped, the chosen lot kept")
+        << QStringList{"M1:2", "M1:2+", "M1:2+"} << ten << abc << QStringList{"M1|B"}
+        << QStringList{"0:M1|B|8|8|√|hand", "0:M1|A|5|5|▶", "0:M1|C|30|7|▶"};
+    QTest::newRow("a component on two filled rows: the chosen lot on the first, the second gets what is left")
+        << QStringList{"M1:2", "M1:2"} << ten << abc << QStringList{"M1|C"}
+        << QStringList{"0:M1|C|30|20|√|hand", "1:M1|A|5|0|√"};
+}
+
+void tst_LotAllocation::chosenLotsAreKept()
+{
+    QFETCH(QStringList, grid);
+    QFETCH(QStringList, q);
+    QFETCH(QStringList, ledger);
+    QFETCH(QStringList, chosen);
+    QFETCH(QStringList, expected);
+
+    QStringList rows;
+    for (const QString &entry : ledger)
+        rows << ledgerRow(entry);
+    auto plant = vel::test::PlantFixture::open(rows);
+    QVERIFY(plant);
+
+    CountingLots reader;
+    QCOMPARE(allocate(grid, q, reader, chosen), expected);
+    QVERIFY2(plant->sink().shown().isEmpty(), qPrintable(plant->sink().texts().join(QLatin1Char('\n'))));
+}
+
+// What the list of chosen lots becomes when the operator picks a lot on a
+// row that held `previous`.
+void tst_LotAllocation::choosingALot_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QString>("previous");
+    QTest::addColumn<QString>("lot");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("the first choice") << QStringList{} << "M1"
+                                      << "A"
+                                      << "B" << QStringList{"M1|B"};
+    QTest::newRow("on a row of a lot first in, first out: joins the end") << QStringList{"M1|B"} << "M1"
+                                                                          << "A"
+                                                                          << "C" << QStringList{"M1|B", "M1|C"};
+    QTest::newRow("on a row of a chosen lot: in its place") << QStringList{"M1|B", "M1|C"} << "M1"
+                                                            << "B"
+                                                            << "A" << QStringList{"M1|A", "M1|C"};
+    QTest::newRow("a lot chosen on another row, on a chosen row: moves, once") << QStringList{"M1|B", "M1|C"} << "M1"
+                                                                               << "C"
+                                                                               << "B" << QStringList{"M1|B"};
+    QTest::newRow("a lot chosen on another row, on a row first in, first out: stays")
+        << QStringList{"M1|B", "M1|C"} << "M1"
+        << "A"
+        << "C" << QStringList{"M1|B", "M1|C"};
+    QTest::newRow("the same lot again") << QStringList{"M1|B"} << "M1"
+                                        << "B"
+                                        << "B" << QStringList{"M1|B"};
+    QTest::newRow("another component's lot of that number is its own") << QStringList{"M2|B"} << "M1"
+                                                                       << "B"
+                                                                       << "B" << QStringList{"M2|B", "M1|B"};
+    QTest::newRow("no lot: nothing") << QStringList{"M1|B"} << "M1"
+                                     << "B"
+                                     << "" << QStringList{"M1|B"};
+}
+
+void tst_LotAllocation::choosingALot()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, component);
+    QFETCH(QString, previous);
+    QFETCH(QString, lot);
+    QFETCH(QStringList, after);
+
+    QList<ChosenLot> chosen = chosenLots(before);
+    vel::general::chooseLot(chosen, component, previous, lot);
+    QCOMPARE(chosenLines(chosen), after);
 }
 
 void tst_LotAllocation::stockTakenBetweenPasses_data()

@@ -1,22 +1,29 @@
 // The lot-selection dialog (frm_S_lot_select) reached by touching a
 // component row's lot cell on the general-edition run screen, driven
 // offscreen on a fresh embedded plant: the lots listed (each once, in lot
-// order), the first-in-first-out question and its answers, also beside a
-// ledger group without a lot number, and the scanner's "*<lot>/<product>*"
-// with Enter (a lot with "/" in it, another product's lot, an unknown lot).
+// order, none without a number), the first-in-first-out question and its
+// answers, also beside a ledger group without a lot number, the scanner's
+// "*<lot>/<product>*" or plain lot number with Enter (a lot with "/" in it,
+// another product's lot, an unknown lot), and the lot taken kept by the run
+// screen through its quantities and booked by the job end.
 
 #include "dbrows.h"
 #include "generalfixture.h"
 #include "gridtouch.h"
 #include "modaldriver.h"
+#include "notices.h"
+#include "runscreentouch.h"
 #include "screencase.h"
 #include "shots.h"
 #include "wedgescan.h"
 
 #include "general/frm_s_dayreport.h"
 #include "general/frm_s_lot_select.h"
+#include "general/frm_s_operation_sheet.h"
+#include "grid/spreadmodel.h"
 #include "grid/spreadview.h"
 #include "ui/forms.h"
+#include "ui/housestyle.h"
 #include "ui/systembox.h"
 #include "ui/widgetmessagesink.h"
 
@@ -55,6 +62,7 @@ QString ledger(const QString &component, const QString &lot, int in, int out, co
 
 // PA is made of C1 (usage 1). C1's ledger, in entry order:
 //   (no lot)     0 - 0   11-01  a group without a lot number, oldest of all
+//   ''           3       11-01  a lot number of empty text, with stock
 //   AB-OLD      10       11-02  the oldest lot with stock
 //   AB1X         5       11-03  received in two M_MATERIAL_IPHA rows
 //   AA9          4       11-04
@@ -72,10 +80,13 @@ QStringList plant()
       << QStringLiteral("INSERT INTO B_BOM (bom_code, high_bom_code, product_code, usage) VALUES ('B-PA', '', 'PA', 1)")
       << QStringLiteral("INSERT INTO B_BOM (bom_code, high_bom_code, product_code, usage) VALUES ('B-PA-1', 'B-PA', "
                         "'C1', 1)");
-    s << ledger("C1", QString(), 0, 0, "2026-11-01") << ledger("C1", "AB-OLD", 10, 0, "2026-11-02")
-      << ledger("C1", "AB1X", 5, 0, "2026-11-03") << ledger("C1", "AA9", 4, 0, "2026-11-04")
-      << ledger("C1", "ZZ-EMPTY", 3, 3, "2026-11-04") << ledger("C1", "CDEFGH/P10", 7, 0, "2026-11-05")
-      << ledger("C1", "AB-LATE", 9, 0, "2026-12-20") << ledger("C2", "C2-LOT", 6, 0, "2026-11-01");
+    s << ledger("C1", QString(), 0, 0, "2026-11-01")
+      << QStringLiteral("INSERT INTO S_PRODUCT_STORE (PRODUCT_CODE, lot_no, IPGO_SU, culgo_su, REG_DATE) VALUES "
+                        "('C1', '', 3, 0, '2026-11-01')")
+      << ledger("C1", "AB-OLD", 10, 0, "2026-11-02") << ledger("C1", "AB1X", 5, 0, "2026-11-03")
+      << ledger("C1", "AA9", 4, 0, "2026-11-04") << ledger("C1", "ZZ-EMPTY", 3, 3, "2026-11-04")
+      << ledger("C1", "CDEFGH/P10", 7, 0, "2026-11-05") << ledger("C1", "AB-LATE", 9, 0, "2026-12-20")
+      << ledger("C2", "C2-LOT", 6, 0, "2026-11-01");
     for (int i = 0; i < 2; ++i)
         s << QStringLiteral("INSERT INTO M_MATERIAL_IPHA (product_code, lot_no, ipha_date, ipha_su) VALUES ('C1', "
                             "'AB1X', '2026-11-03', 2.5)");
@@ -93,6 +104,23 @@ QString c1Row(Run *s)
     const int r = vel::test::rowWith(s->ss, QStringLiteral("제품코드"), QStringLiteral("C1"));
     return s->spread().TextWithColID(QStringLiteral("LOT NO"), r) + "|"
         + s->spread().TextWithColID(QStringLiteral("LOT재고"), r);
+}
+
+// Every row of the run screen: "component|lot|stock|take", and "|hand" when
+// the lot cell shows a lot chosen by hand (house orange).
+QStringList runRows(Run *s)
+{
+    QStringList out;
+    clsSpread &g = s->spread();
+    const int lotCol = s->ss->colFromId(QStringLiteral("LOT NO"));
+    for (int r = 1; r <= s->ss->maxRows(); ++r)
+        out << QStringList{g.TextWithColID(QStringLiteral("제품코드"), r), g.TextWithColID(QStringLiteral("LOT NO"), r),
+                           g.TextWithColID(QStringLiteral("LOT재고"), r),
+                           g.TextWithColID(QStringLiteral("투입수량"), r)}
+                    .join(QLatin1Char('|'))
+                + (s->ss->spreadModel()->backColor(lotCol, r) == vel::ui::colors::orange() ? QStringLiteral("|hand")
+                                                                                           : QString());
+    return out;
 }
 
 // The dialog's list: "lot|stock" a row.
@@ -270,9 +298,11 @@ private slots:
         QCOMPARE(c1Row(m_run), QStringLiteral("AA9|4"));
     }
 
-    // A scan takes the lot after the last "/"'s product check, without the
-    // question; another product's lot and a lot the ledger does not hold
-    // (or holds used up) are refused and the dialog waits for the next scan.
+    // A scan takes the lot after the last "/"'s product check, or a plain
+    // lot number of the row's component, without the question; another
+    // product's lot, a lot the ledger does not hold (or holds used up, or
+    // only after today) and an empty lot are refused and the dialog waits
+    // for the next scan.
     void scannerPicksTheLot_data()
     {
         QTest::addColumn<QString>("scanned");
@@ -287,6 +317,24 @@ private slots:
                                         << "";
         QTest::newRow("a used-up lot") << "*ZZ-EMPTY/C1*"
                                        << "";
+        QTest::newRow("a plain lot") << "AB1X"
+                                     << "AB1X|5";
+        QTest::newRow("a plain lot between asterisks") << "*AB-OLD*"
+                                                       << "AB-OLD|10";
+        QTest::newRow("a plain lot with /") << "CDEFGH/P10"
+                                            << "CDEFGH/P10|7";
+        QTest::newRow("a plain lot in small letters, as the ledger spells it") << "ab1x"
+                                                                               << "AB1X|5";
+        QTest::newRow("another product's plain lot") << "C2-LOT"
+                                                     << "";
+        QTest::newRow("a plain unknown lot") << "NO-SUCH"
+                                             << "";
+        QTest::newRow("a plain used-up lot") << "ZZ-EMPTY"
+                                             << "";
+        QTest::newRow("a plain lot received after today") << "AB-LATE"
+                                                          << "";
+        QTest::newRow("an empty lot of the product") << "*/C1*"
+                                                     << "";
     }
     void scannerPicksTheLot()
     {
@@ -312,6 +360,45 @@ private slots:
             QCOMPARE(left, QString());
             QCOMPARE(m_plant->sink().shown().first().caption, QStringLiteral("오류"));
         }
+    }
+
+    // The lot taken (here by a plain scan) stays on the row through the
+    // good quantity, at most its stock, the rest first in, first out; a lot
+    // picked on that row later takes its place; the job end books the rows
+    // shown.
+    void theLotTakenStaysAndIsBooked()
+    {
+        onLotCell([](Dialog *d) { vel::test::wedgeScan(d, QStringLiteral("AB1X")); });
+        QCOMPARE(runRows(m_run), QStringList{"C1|AB1X|5|0|hand"});
+
+        vel::test::keypad(QStringLiteral("8"));
+        vel::test::clickLabel(m_run->lblOk_Cnt);
+        QVERIFY(ModalDriver::finish());
+        QCOMPARE(runRows(m_run), QStringList({"C1|AB1X|5|5|hand", "C1|AA9|4|3"}));
+
+        // The oldest lot on the row of the lot taken: no question, in its place.
+        onLotCell([](Dialog *d) { choose(d, QStringLiteral("AB-OLD")); });
+        QCOMPARE(runRows(m_run), QStringList{"C1|AB-OLD|10|8|hand"});
+        vel::test::keypad(QStringLiteral("12"));
+        vel::test::clickLabel(m_run->lblOk_Cnt);
+        QVERIFY(ModalDriver::finish());
+        QCOMPARE(runRows(m_run), QStringList({"C1|AB-OLD|10|10|hand", "C1|AA9|4|2"}));
+        QVERIFY(m_plant->sink().shown().isEmpty());
+
+        QCOMPARE(vel::test::noticeOf([this] {
+                     ModalDriver::onNext<frm_S_operation_sheet>(
+                         [](frm_S_operation_sheet *d) { press(d, QStringLiteral("cmdUnload")); });
+                     QTest::mouseClick(m_run->btnEnd, Qt::LeftButton);
+                 }),
+                 QStringLiteral("저장이 완료되었습니다."));
+        QCOMPARE(vel::test::queryLines(QStringLiteral("SELECT culgo_product_code, culgo_lot_no FROM S_LOT_HISTORY "
+                                                      "WHERE ipgo_no_sub = '%1' ORDER BY idx")
+                                           .arg(kRecord)),
+                 QStringList({"C1|AB-OLD", "C1|AA9"}));
+        QCOMPARE(vel::test::queryLines(QStringLiteral("SELECT lot_no, CULGO_SU FROM S_PRODUCT_STORE WHERE CULGO_TYPE = "
+                                                      "'재공품소모' AND CULGO_NO_SUB = '%1' ORDER BY idx")
+                                           .arg(kRecord)),
+                 QStringList({"AB-OLD|10", "AA9|2"}));
     }
 };
 
