@@ -272,6 +272,11 @@ std::optional<TouchTarget> keyboardKey(const QString &cap)
     return keyboardKeyWhere([&cap](QQuickItem *k) { return k->property("text").toString() == cap; });
 }
 
+std::optional<TouchTarget> keyboardKeyShowing(const QString &caption)
+{
+    return keyboardKeyWhere([&caption](QQuickItem *k) { return k->property("displayText").toString() == caption; });
+}
+
 std::optional<TouchTarget> keyboardKeyWithCode(int code)
 {
     return keyboardKeyWhere([code](QQuickItem *k) { return k->property("key").toInt() == code; });

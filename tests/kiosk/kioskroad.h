@@ -112,6 +112,8 @@ private:
 std::optional<TouchTarget> keyboardKey(const QString &cap);
 // The key that sends `code` (Qt::Key_Return, Qt::Key_Shift, the language key...).
 std::optional<TouchTarget> keyboardKeyWithCode(int code);
+// The key whose cap reads `caption` (the symbol-mode key's "&123").
+std::optional<TouchTarget> keyboardKeyShowing(const QString &caption);
 // Whether the on-screen keyboard is up.
 bool keyboardVisible();
 // The keys' rectangle on the display; empty while the keyboard is hidden.

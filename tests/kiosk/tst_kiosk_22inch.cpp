@@ -2,8 +2,7 @@
 // registration saved without a product and then with one, its notices over
 // the dialog, the registered job listed at once, and its cancel.
 
-#include "kioskcase.h"
-#include "kioskgrid.h"
+#include "kioskdemo.h"
 
 #include "dbrows.h"
 
@@ -16,16 +15,6 @@ using namespace vel::kiosk;
 using List22 = frm_S_jakupjisi_list_22inch;
 
 namespace {
-
-std::function<QWidget *()> buttonOf(std::function<QList<vel::ui::TouchButton *>()> buttons, const QString &caption)
-{
-    return [buttons, caption]() -> QWidget * {
-        for (vel::ui::TouchButton *b : buttons())
-            if (b->isVisible() && b->caption() == caption)
-                return b;
-        return nullptr;
-    };
-}
 
 frm_S_Jakup *registration()
 {

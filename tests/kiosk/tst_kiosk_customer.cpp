@@ -2,10 +2,8 @@
 // started, the run screen's entries with their keypads and notices, and back.
 // Every touch goes through the X server to the window on top at the point.
 
-#include "kioskcase.h"
-#include "kioskgrid.h"
+#include "kioskdemo.h"
 
-#include "db/demodata.h"
 #include "dialogs/employeepickerform.h"
 #include "screens/run/frm_s_dayreport_velmorak.h"
 #include "screens/workorder/frm_s_jakupjisi_list_velmorak.h"
@@ -15,14 +13,6 @@
 using namespace vel::kiosk;
 using Home = frm_S_jakupjisi_list_Velmorak;
 using Run = frm_S_dayReport_Velmorak;
-
-namespace {
-
-const QDate kToday = kKioskNow.date();
-QString order(int n) { return vel::db::demoWorkOrderNo(kToday, n); }
-QString stepOf(int n, int step) { return order(n) + QStringLiteral("-%1").arg(step, 2, 10, QLatin1Char('0')); }
-
-} // namespace
 
 class tst_KioskCustomer : public KioskCase {
     Q_OBJECT
@@ -42,13 +32,7 @@ private slots:
         road.touch(QStringLiteral("생산작업현황 without a job"),
                    [] { return shown<Home>() ? shown<Home>()->topBar->btnDayReport : nullptr; });
         confirmNotice(road, QStringLiteral("진행중인 작업을 선택하세요."));
-        touchGridRow(
-            road, QStringLiteral("work order"), [] { return shown<Home>() ? shown<Home>()->ss : nullptr; },
-            QStringLiteral("작업지시번호"), order(11), QStringLiteral("작업지시번호"));
-        touchGridRow(
-            road, QStringLiteral("its first step"), [] { return shown<Home>() ? shown<Home>()->ss2 : nullptr; },
-            QStringLiteral("작업지시세부번호"), stepOf(11, 1), QStringLiteral("작업지시세부번호"));
-        road.touch(QStringLiteral("작업시작"), [] { return shown<Home>() ? shown<Home>()->btnStart : nullptr; });
+        startCustomerJob(road);
         road.touch(QStringLiteral("good quantity"), [] { return shown<Run>() ? shown<Run>()->lblOk_Cnt : nullptr; });
         keypadEntry(road, QStringLiteral("999999999999"));
         road.waitFor(QStringLiteral("a notice over the run screen"), [] { return modal<frm_MSG_001>() != nullptr; });
@@ -67,13 +51,7 @@ private slots:
     {
         firstWindow();
         KioskRoad road(m_display, QStringLiteral("customer-worker-picker"));
-        touchGridRow(
-            road, QStringLiteral("work order"), [] { return shown<Home>() ? shown<Home>()->ss : nullptr; },
-            QStringLiteral("작업지시번호"), order(11), QStringLiteral("작업지시번호"));
-        touchGridRow(
-            road, QStringLiteral("its first step"), [] { return shown<Home>() ? shown<Home>()->ss2 : nullptr; },
-            QStringLiteral("작업지시세부번호"), stepOf(11, 1), QStringLiteral("작업지시세부번호"));
-        road.touch(QStringLiteral("작업시작"), [] { return shown<Home>() ? shown<Home>()->btnStart : nullptr; });
+        startCustomerJob(road);
         road.touch(QStringLiteral("작업자1"), [] { return shown<Run>() ? shown<Run>()->lblEmployee_name : nullptr; });
         road.touch(QStringLiteral("the name box"),
                    [] { return modal<frm_S_employee>() ? modal<frm_S_employee>()->txtemployee_name : nullptr; });

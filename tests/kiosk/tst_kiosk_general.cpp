@@ -3,12 +3,10 @@
 // bad quantities with a remark typed on the on-screen keyboard, the job end
 // with the process sheet's preview left by a touch, and back to the list.
 
-#include "kioskcase.h"
-#include "kioskgrid.h"
+#include "kioskdemo.h"
 
 #include "dbrows.h"
 
-#include "db/demodata.h"
 #include "general/frm_s_badqty.h"
 #include "general/frm_s_dayreport.h"
 #include "general/frm_s_jakupjisi_list.h"
@@ -17,28 +15,13 @@
 #include "ui/touchbutton.h"
 #include "ui/touchprintpreview.h"
 
+#include <QLineEdit>
+
 using namespace vel::kiosk;
 using List = frm_S_jakupjisi_list;
 using Run = frm_S_dayReport;
 
 namespace {
-
-const QDate kToday = kKioskNow.date();
-QString stepOf(int n, int step)
-{
-    return vel::db::demoWorkOrderNo(kToday, n) + QStringLiteral("-%1").arg(step, 2, 10, QLatin1Char('0'));
-}
-
-// The shown button of `buttons` with `caption`.
-std::function<QWidget *()> buttonOf(std::function<QList<vel::ui::TouchButton *>()> buttons, const QString &caption)
-{
-    return [buttons, caption]() -> QWidget * {
-        for (vel::ui::TouchButton *b : buttons())
-            if (b->isVisible() && b->caption() == caption)
-                return b;
-        return nullptr;
-    };
-}
 
 int recordCount() { return vel::test::queryValue(QStringLiteral("SELECT COUNT(*) FROM P_SANGSAN_MASTER")).toInt(); }
 
@@ -70,10 +53,11 @@ private slots:
                             QStringLiteral("사출기 1호기 (350T)")));
         touchGridRow(
             road, QStringLiteral("its step"), [list] { return list() ? list()->ss : nullptr; },
-            QStringLiteral("작업지시번호"), stepOf(10, 1), QStringLiteral("품명"));
+            QStringLiteral("작업지시번호"), demoStep(10, 1), QStringLiteral("품명"));
         road.doubleTouch(QStringLiteral("작업시작, twice"), [list] { return list() ? list()->btnStart : nullptr; });
         road.waitFor(QStringLiteral("the run screen"),
                      [run] { return run() && !run()->lblOp_seq_sub->text().isEmpty(); });
+        road.pause(QStringLiteral("a moment for the second touch"), 600);
         road.check(QStringLiteral("one start, no keypad from the second touch"),
                    [records] { return recordCount() == records + 1 && QApplication::activeModalWidget() == nullptr; });
 
@@ -98,6 +82,13 @@ private slots:
             QStringLiteral("비고"));
         road.waitFor(QStringLiteral("the keyboard up"), [] { return keyboardVisible(); });
         road.typeKeys(QStringLiteral("remark"), QStringLiteral("ㄱㅏ"));
+        // Then digits from the keyboard's symbol page.
+        road.touchTarget(QStringLiteral("keyboard &123"), [] { return keyboardKeyShowing(QStringLiteral("&123")); });
+        road.typeKeys(QStringLiteral("remark"), QStringLiteral("2"));
+        road.waitFor(QStringLiteral("가2 in the cell"), [bad] {
+            auto *editor = bad() ? bad()->ss->viewport()->findChild<QLineEdit *>() : nullptr;
+            return editor && editor->text() == QStringLiteral("가2");
+        });
         // Enter ends the remark, and the keyboard goes from over 저장.
         road.touchTarget(QStringLiteral("keyboard Enter"), [] { return keyboardKeyWithCode(Qt::Key_Return); });
         road.waitFor(QStringLiteral("the keyboard gone"), [] { return !keyboardVisible(); });
@@ -106,7 +97,7 @@ private slots:
         road.check(QStringLiteral("the remark saved"), [run] {
             return vel::test::queryValue(QStringLiteral("SELECT Bigo FROM P_BADQTY WHERE Op_seq_sub = '%1'")
                                              .arg(run()->lblOp_seq_sub->text()))
-                == QStringLiteral("가");
+                == QStringLiteral("가2");
         });
 
         // The job end, its notices, the process sheet and its preview.

@@ -4,10 +4,8 @@
 // screen's 종료 beneath, and the machine-condition sheet's values on the
 // keypad, saved, and kept when the keypad is cancelled.
 
-#include "kioskcase.h"
-#include "kioskgrid.h"
+#include "kioskdemo.h"
 
-#include "db/demodata.h"
 #include "quality/frm_s_jajutest.h"
 #include "quality/frm_s_test.h"
 #include "screens/run/frm_s_dayreport_velmorak.h"
@@ -16,28 +14,9 @@
 #include "ui/touchbutton.h"
 
 using namespace vel::kiosk;
-using Home = frm_S_jakupjisi_list_Velmorak;
 using Run = frm_S_dayReport_Velmorak;
 
 namespace {
-
-const QDate kToday = kKioskNow.date();
-QString order(int n) { return vel::db::demoWorkOrderNo(kToday, n); }
-QString stepOf(int n, int step) { return order(n) + QStringLiteral("-%1").arg(step, 2, 10, QLatin1Char('0')); }
-
-// Starts the demo's order 11, step 1, from the home list.
-void startJob(KioskRoad &road)
-{
-    touchGridRow(
-        road, QStringLiteral("work order"), [] { return shown<Home>() ? shown<Home>()->ss : nullptr; },
-        QStringLiteral("작업지시번호"), order(11), QStringLiteral("작업지시번호"));
-    touchGridRow(
-        road, QStringLiteral("its first step"), [] { return shown<Home>() ? shown<Home>()->ss2 : nullptr; },
-        QStringLiteral("작업지시세부번호"), stepOf(11, 1), QStringLiteral("작업지시세부번호"));
-    road.touch(QStringLiteral("작업시작"), [] { return shown<Home>() ? shown<Home>()->btnStart : nullptr; });
-    road.waitFor(QStringLiteral("the run screen"),
-                 [] { return shown<Run>() && !shown<Run>()->lblOp_seq_sub->text().isEmpty(); });
-}
 
 QWidget *sheetValue(int i)
 {
@@ -70,7 +49,7 @@ private slots:
         const auto run = [] { return shown<Run>(); };
         const auto inspection = [] { return shown<frm_S_jajutest>(); };
         KioskRoad road(m_display, QStringLiteral("quality"));
-        startJob(road);
+        startCustomerJob(road);
 
         // 취소 touched twice: the screen goes, and the second touch must not
         // reach the run screen's 종료 that stands under the same finger.
@@ -111,7 +90,8 @@ private slots:
         road.waitFor(QStringLiteral("12 read back"), [] { return firstSheetValue() == QStringLiteral("12"); });
         road.touch(QStringLiteral("first value again"), [] { return sheetValue(0); });
         road.touch(QStringLiteral("keypad 취소"), [] { return inModal<frmKey2_jaju>(QStringLiteral("Command14")); });
-        road.check(QStringLiteral("the value kept"), [] { return firstSheetValue() == QStringLiteral("12"); });
+        // Back on the sheet after the keypad went: the value as it was.
+        road.waitFor(QStringLiteral("the value kept"), [] { return firstSheetValue() == QStringLiteral("12"); });
         road.touch(QStringLiteral("sheet 취소"), [] { return inModal<frm_S_test>(QStringLiteral("btnCancel")); });
         road.waitFor(QStringLiteral("back on the run screen"),
                      [] { return QApplication::activeModalWidget() == nullptr; });
