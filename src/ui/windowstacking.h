@@ -13,8 +13,6 @@
 // stays in front, with the keyboard that types into it. With a window manager
 // the same requests are only what it does anyway.
 
-class QWindow;
-
 namespace vel::ui {
 
 // Installs the keeper on the application (once; later calls do nothing).
