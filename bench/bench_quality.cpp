@@ -59,7 +59,10 @@ bool openAndSave(benchmark::State &state, const QString &order)
         state.SkipWithError("not five items");
         return false;
     }
-    const auto plan = vel::quality::planInspectionSave(screen.inspectionInput());
+    // The operator's first measurement: an inspection without one is not saved.
+    vel::quality::InspectionInput in = screen.inspectionInput();
+    in.rows.first().x[0] = QStringLiteral("OK");
+    const auto plan = vel::quality::planInspectionSave(in);
     if (!vel::quality::runInspectionSave(plan).saved()) {
         state.SkipWithError("not saved");
         return false;

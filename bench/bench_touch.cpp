@@ -922,6 +922,9 @@ Scene inspectionSaveScene()
         if (!j->isVisible()) {
             // A save closes the screen; the next opening loads it afresh.
             j->lsOpen(benchquality::jobOf(QStringLiteral("BW-M")));
+            // The operator's measurement: an inspection without one is
+            // refused before any statement, which is not the touch measured.
+            j->ss->setText(j->ss->colFromId(QStringLiteral("x1")), 1, QStringLiteral("OK"));
             hideAllBut(j);
             j->show();
         }
