@@ -111,6 +111,24 @@ void KioskDisplay::drag(QPoint from, QPoint to, int steps)
     xcb_flush(m_connection);
 }
 
+void KioskDisplay::press(QPoint at)
+{
+    if (!m_connection)
+        return;
+    fake(XCB_MOTION_NOTIFY, 0, at);
+    fake(XCB_BUTTON_PRESS, 1);
+    xcb_flush(m_connection);
+}
+
+void KioskDisplay::slideAndLift(QPoint to)
+{
+    if (!m_connection)
+        return;
+    fake(XCB_MOTION_NOTIFY, 0, to);
+    fake(XCB_BUTTON_RELEASE, 1);
+    xcb_flush(m_connection);
+}
+
 QImage KioskDisplay::picture() const
 {
     if (!m_connection)

@@ -46,6 +46,10 @@ public:
     void touch(QPoint global);
     // The finger down at `from`, moved to `to` in steps and lifted.
     void drag(QPoint from, QPoint to, int steps = 8);
+    // The finger down at `at` and left there (a long press); then moved to
+    // `to` and lifted.
+    void press(QPoint at);
+    void slideAndLift(QPoint to);
 
     // The whole display as the server shows it (the root window's pixels).
     QImage picture() const;

@@ -12,6 +12,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace vel::kiosk {
 
 namespace {
@@ -111,6 +113,18 @@ KioskRoad &KioskRoad::waitFor(const QString &what, std::function<bool()> conditi
     return *this;
 }
 
+KioskRoad &KioskRoad::pressAndHold(const QString &what, Locate locate, int holdMs)
+{
+    m_steps << Step{Step::Press, what, false, std::move(locate), {}};
+    return pause(what + QStringLiteral(" (held)"), holdMs);
+}
+
+KioskRoad &KioskRoad::slideAndLift(const QString &what, Locate locate)
+{
+    m_steps << Step{Step::Lift, what, false, std::move(locate), {}};
+    return *this;
+}
+
 KioskRoad &KioskRoad::pause(const QString &what, int ms)
 {
     return waitFor(what, [this, ms] { return m_stepClock.elapsed() >= ms; });
@@ -152,7 +166,16 @@ void KioskRoad::tick()
     const Step &step = m_steps.at(m_next);
     bool advanced = false;
     switch (step.kind) {
-    case Step::Touch: advanced = advanceTouch(step); break;
+    case Step::Touch:
+    case Step::Press: advanced = advanceTouch(step); break;
+    case Step::Lift:
+        // The finger is down: the target only has to be there.
+        if (const std::optional<TouchTarget> target = step.locate()) {
+            saveTouchPicture(step.what, target->global);
+            m_display.slideAndLift(target->global);
+            advanced = true;
+        }
+        break;
     case Step::Wait: advanced = step.condition(); break;
     case Step::Check:
         if (!step.condition()) {
@@ -201,6 +224,10 @@ bool KioskRoad::advanceTouch(const Step &step)
     }
     m_blockedBy.clear();
     saveTouchPicture(step.what, target->global);
+    if (step.kind == Step::Press) {
+        m_display.press(target->global);
+        return true;
+    }
     m_display.touch(target->global);
     if (step.twice) {
         const QPoint at = target->global;
@@ -270,6 +297,53 @@ void KioskRoad::finish()
 std::optional<TouchTarget> keyboardKey(const QString &cap)
 {
     return keyboardKeyWhere([&cap](QQuickItem *k) { return k->property("text").toString() == cap; });
+}
+
+std::optional<TouchTarget> keyboardPopupItem(const std::function<bool(QQuickItem *)> &match)
+{
+    auto *window = qobject_cast<QQuickWindow *>(vel::ui::onScreenKeyboardWindow());
+    if (!window || !window->isVisible())
+        return std::nullopt;
+    QList<QQuickItem *> all{window->contentItem()};
+    for (int i = 0; i < all.size(); ++i) {
+        QQuickItem *item = all.at(i);
+        if (!item->isVisible())
+            continue;
+        if (item->width() > 0 && item->height() > 0 && match(item)) {
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            return TouchTarget{window->mapToGlobal(centre.toPoint()), window};
+        }
+        all << item->childItems();
+    }
+    return std::nullopt;
+}
+
+std::optional<TouchTarget> functionListEntry(int index)
+{
+    QQuickItem *entry = nullptr;
+    keyboardPopupItem([&entry, index](QQuickItem *i) {
+        if (!i->inherits("QQuickListView") || i->property("count").toInt() < 2)
+            return false;
+        // The entries are the list's cells from the left; its highlight
+        // stands over the current one, so the cells are told by place.
+        auto *content = i->property("contentItem").value<QQuickItem *>();
+        QList<QQuickItem *> cells;
+        for (QQuickItem *c : content ? content->childItems() : QList<QQuickItem *>())
+            if (c->isVisible() && c->width() > 0 && std::none_of(cells.cbegin(), cells.cend(), [c](QQuickItem *o) {
+                    return qFuzzyCompare(o->x() + 1, c->x() + 1);
+                }))
+                cells << c;
+        std::sort(cells.begin(), cells.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+        if (index >= cells.size())
+            return false;
+        entry = cells.at(index);
+        return true;
+    });
+    if (!entry)
+        return std::nullopt;
+    auto *window = qobject_cast<QQuickWindow *>(vel::ui::onScreenKeyboardWindow());
+    const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+    return TouchTarget{window->mapToGlobal(centre.toPoint()), window};
 }
 
 std::optional<TouchTarget> keyboardKeyShowing(const QString &caption)

@@ -29,6 +29,8 @@
 #include <functional>
 #include <optional>
 
+class QQuickItem;
+
 namespace vel::kiosk {
 
 // Where a touch goes: a point of the display and the window that must be on
@@ -60,6 +62,11 @@ public:
     KioskRoad &typeKeys(const QString &what, const QString &keys);
     // Waits until `condition` holds (a screen changed, a row was written).
     KioskRoad &waitFor(const QString &what, std::function<bool()> condition);
+    // A finger held on what `locate` says for `holdMs` (a long press); the
+    // next step must be a slideAndLift.
+    KioskRoad &pressAndHold(const QString &what, Locate locate, int holdMs);
+    // The held finger slid to what `locate` says and lifted there.
+    KioskRoad &slideAndLift(const QString &what, Locate locate);
     // Lets `ms` pass (what a touch sent before may still do).
     KioskRoad &pause(const QString &what, int ms);
     // Runs `action` (a check that may fail the road by returning false).
@@ -77,7 +84,7 @@ public:
 
 private:
     struct Step {
-        enum Kind { Touch, Wait, Check } kind = Touch;
+        enum Kind { Touch, Wait, Check, Press, Lift } kind = Touch;
         QString what;
         bool twice = false;
         Locate locate;
@@ -112,6 +119,13 @@ private:
 std::optional<TouchTarget> keyboardKey(const QString &cap);
 // The key that sends `code` (Qt::Key_Return, Qt::Key_Shift, the language key...).
 std::optional<TouchTarget> keyboardKeyWithCode(int code);
+// An item of the keyboard's pop-ups (the function list's entries, the
+// language list's) for which `match` holds, on the display.
+std::optional<TouchTarget> keyboardPopupItem(const std::function<bool(QQuickItem *)> &match);
+// Entry `index` (from the left) of the keyboard's function list, which a
+// long press of its "," key opens: 0 hides the keyboard, 1 changes the
+// language.
+std::optional<TouchTarget> functionListEntry(int index);
 // The key whose cap reads `caption` (the symbol-mode key's "&123").
 std::optional<TouchTarget> keyboardKeyShowing(const QString &caption);
 // Whether the on-screen keyboard is up.

@@ -10,6 +10,8 @@
 #include "ui/topbar.h"
 #include "ui/touchbutton.h"
 
+#include <QQuickItem>
+
 using namespace vel::kiosk;
 using Home = frm_S_jakupjisi_list_Velmorak;
 using Run = frm_S_dayReport_Velmorak;
@@ -76,6 +78,43 @@ private slots:
                    [] { return modal<frm_S_employee>() ? modal<frm_S_employee>()->cmdSave : nullptr; });
         road.waitFor(QStringLiteral("김영호 on the run screen"),
                      [] { return shown<Run>() && shown<Run>()->lblEmployee_name->text() == QStringLiteral("김영호"); });
+        QVERIFY2(road.walk(), qPrintable(road.failure()));
+    }
+
+    // Latin letters on the on-screen keyboard in the same dialog: the
+    // keyboard's languages are behind a long press of its "," key (the
+    // function list's globe, then the language list), then English letters
+    // reach the name box.
+    void latinLettersOnTheKeyboard()
+    {
+        firstWindow();
+        KioskRoad road(m_display, QStringLiteral("customer-latin"));
+        startCustomerJob(road);
+        road.touch(QStringLiteral("작업자1"), [] { return shown<Run>() ? shown<Run>()->lblEmployee_name : nullptr; });
+        road.touch(QStringLiteral("the name box"),
+                   [] { return modal<frm_S_employee>() ? modal<frm_S_employee>()->txtemployee_name : nullptr; });
+        road.waitFor(QStringLiteral("the keyboard up"), [] { return keyboardVisible(); });
+        road.pressAndHold(
+            QStringLiteral("held ,"), [] { return keyboardKey(QStringLiteral(",")); }, 900);
+        road.slideAndLift(QStringLiteral("the globe"), [] { return functionListEntry(1); });
+        road.touchTarget(QStringLiteral("American English"), [] {
+            return keyboardPopupItem([](QQuickItem *i) {
+                return i->inherits("QQuickText")
+                    && i->property("text").toString() == QStringLiteral("American English");
+            });
+        });
+        road.typeKeys(QStringLiteral("name"), QStringLiteral("kim"));
+        // The English layout starts a box with a capital, as it does a sentence.
+        road.waitFor(QStringLiteral("Kim in the box"), [] {
+            return modal<frm_S_employee>()
+                && modal<frm_S_employee>()->txtemployee_name->text() == QStringLiteral("Kim");
+        });
+        road.touchTarget(QStringLiteral("keyboard Enter"), [] { return keyboardKeyWithCode(Qt::Key_Return); });
+        road.waitFor(QStringLiteral("the keyboard gone"), [] { return !keyboardVisible(); });
+        road.touch(QStringLiteral("닫기"),
+                   [] { return modal<frm_S_employee>() ? modal<frm_S_employee>()->Command14 : nullptr; });
+        road.waitFor(QStringLiteral("back on the run screen"),
+                     [] { return QApplication::activeModalWidget() == nullptr; });
         QVERIFY2(road.walk(), qPrintable(road.failure()));
     }
 };
