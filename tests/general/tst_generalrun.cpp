@@ -178,6 +178,15 @@ private:
         QVERIFY(ModalDriver::finish());
     }
 
+    // The step list, or the 22-inch list bound to the test's machines.
+    static vel::general::GeneralListScreen *listScreen(bool singleTable)
+    {
+        if (!singleTable)
+            return vel::ui::form<frm_S_jakupjisi_list>();
+        vel::db::setConfiguredAddress(kAddress);
+        return vel::ui::form<frm_S_jakupjisi_list_22inch>();
+    }
+
 private slots:
     void initTestCase() { startCase(); }
     void cleanupTestCase() { endCase(); }
@@ -568,13 +577,7 @@ private slots:
         QFETCH(QString, row);
         QFETCH(QString, record);
 
-        vel::general::GeneralListScreen *list = nullptr;
-        if (singleTable) {
-            vel::db::setConfiguredAddress(kAddress);
-            list = vel::ui::form<frm_S_jakupjisi_list_22inch>();
-        } else {
-            list = vel::ui::form<frm_S_jakupjisi_list>();
-        }
+        vel::general::GeneralListScreen *list = listScreen(singleTable);
         list->show();
         QVERIFY(QTest::qWaitForWindowExposed(list));
         QVERIFY(touchRow(list, singleTable ? QStringLiteral("지시순번") : QStringLiteral("작업지시번호"), row));
@@ -621,13 +624,7 @@ private slots:
         QFETCH(QString, listed);
         QFETCH(QStringList, running);
 
-        vel::general::GeneralListScreen *list = nullptr;
-        if (singleTable) {
-            vel::db::setConfiguredAddress(kAddress);
-            list = vel::ui::form<frm_S_jakupjisi_list_22inch>();
-        } else {
-            list = vel::ui::form<frm_S_jakupjisi_list>();
-        }
+        vel::general::GeneralListScreen *list = listScreen(singleTable);
         const QString idCol = singleTable ? QStringLiteral("지시순번") : QStringLiteral("작업지시번호");
         list->show();
         QVERIFY(QTest::qWaitForWindowExposed(list));
