@@ -2,11 +2,15 @@
 // The on-screen keyboard for free-text boxes (the job-order search, the
 // worker pickers' name and number fields, and every later one): Qt Virtual
 // Keyboard with a Korean layout (Hangul composition) and an English one,
-// shown when such a box is touched, Enter acting as the box's own Enter.
-// Boxes switched to Latin-only input (gsImeOff) and the numeric keypads'
-// read-only displays get no keyboard. When the keyboard would cover the box
-// being typed into, the dialog holding the box moves up until the box shows
-// above it, and back when the keyboard goes.
+// shown when such a box is touched, Enter acting as the box's own Enter and
+// ending the entry of a one-line box (the keyboard goes). The English layout
+// is behind the language list of the keyboard's function list (a long press
+// of its "," key). Boxes switched to Latin-only input (gsImeOff) and the
+// numeric keypads' read-only displays get no keyboard. When the keyboard
+// would cover the box being typed into, the dialog holding the box moves up
+// until the dialog (or, when it is too tall, the box) shows above it, and
+// back when the keyboard goes. The keyboard types into modal dialogs too:
+// it belongs to the dialog in front.
 
 class QWindow;
 
