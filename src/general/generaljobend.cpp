@@ -71,25 +71,10 @@ std::optional<qint64> wholeOf(const QString &text)
 // A label that is no number is left to the reads below (nothing is written).
 QString entryProblem(const GeneralEndInput &in)
 {
-    const QString record = QStringLiteral("P_SANGSAN_MASTER");
-    const QString good = QStringLiteral("양품 수량");
-    const QString workers = QStringLiteral("작업 인원");
     vel::db::EntryCheck check;
-    if (const auto v = vel::readNumber(in.lblOk_Cnt)) {
-        // The step takes it as entered; the record and the ledgers as a
-        // whole number.
-        check.number(good, *v, QStringLiteral("B_JAKUPJISI_MASTER_SUB"), QStringLiteral("Qty"));
-        if (check.ok())
-            check.number(good, double(run::roundHalfEven(*v)), record, QStringLiteral("Qty"));
-    }
+    run::checkRunEntries(check, QStringLiteral("양품 수량"), in.lblOk_Cnt, in.lblJakupsu);
     if (const auto v = vel::readNumber(in.lblBad_Cnt))
-        check.number(QStringLiteral("불량 수량"), *v, record, QStringLiteral("Bad_Qty"));
-    if (const auto v = vel::readNumber(in.lblJakupsu)) {
-        check.number(workers, *v, record, QStringLiteral("employee_Su"));
-        // On its way the number of workers is a 16-bit whole number.
-        if (check.ok() && std::fabs(std::round(*v)) > std::numeric_limits<qint16>::max())
-            check.refuseTooLarge(workers);
-    }
+        check.number(QStringLiteral("불량 수량"), *v, QStringLiteral("P_SANGSAN_MASTER"), QStringLiteral("Bad_Qty"));
     for (const LotRow &row : in.components)
         if (const auto v = vel::readNumber(row.take))
             check.number(row.name + QStringLiteral(" 투입수량"), std::floor(std::fabs(*v)),

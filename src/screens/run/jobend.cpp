@@ -51,24 +51,10 @@ JobEndPlan failedPlan() { return earlyPlan(JobEndOutcome::SaveFailed, {kSaveFail
 
 // The entries of the panel that the end writes, checked against their
 // columns before anything is read or sent, named as the panel shows them.
-// A label that is no number is left to the figures (nothing is written).
 QString entryProblem(const JobEndInput &in)
 {
-    const QString good = QStringLiteral("입력");
-    const QString workers = QStringLiteral("작업 인원");
     vel::db::EntryCheck check;
-    if (const auto v = vel::readNumber(in.lblOk_Cnt)) {
-        // The step takes it as entered, the record as a whole number.
-        check.number(good, *v, QStringLiteral("B_JAKUPJISI_MASTER_SUB"), QStringLiteral("qty"));
-        if (check.ok())
-            check.number(good, double(roundHalfEven(*v)), QStringLiteral("P_SANGSAN_MASTER"), QStringLiteral("Qty"));
-    }
-    if (const auto v = vel::readNumber(in.lblJakupsu)) {
-        check.number(workers, *v, QStringLiteral("P_SANGSAN_MASTER"), QStringLiteral("employee_Su"));
-        // On its way the number of workers is a 16-bit whole number.
-        if (check.ok() && std::fabs(std::round(*v)) > std::numeric_limits<qint16>::max())
-            check.refuseTooLarge(workers);
-    }
+    checkRunEntries(check, QStringLiteral("입력"), in.lblOk_Cnt, in.lblJakupsu);
     return check.message();
 }
 
@@ -114,6 +100,23 @@ qint64 roundHalfEven(double value)
     if (diff > 0.5 || (diff == 0.5 && std::fmod(down, 2.0) != 0.0))
         r = down + 1;
     return static_cast<qint64>(r);
+}
+
+void checkRunEntries(vel::db::EntryCheck &check, const QString &goodField, const QString &goodText,
+                     const QString &workersText)
+{
+    if (const auto v = vel::readNumber(goodText)) {
+        check.number(goodField, *v, QStringLiteral("B_JAKUPJISI_MASTER_SUB"), QStringLiteral("Qty"));
+        if (check.ok())
+            check.number(goodField, double(roundHalfEven(*v)), QStringLiteral("P_SANGSAN_MASTER"),
+                         QStringLiteral("Qty"));
+    }
+    if (const auto v = vel::readNumber(workersText)) {
+        const QString workers = QStringLiteral("작업 인원");
+        check.number(workers, *v, QStringLiteral("P_SANGSAN_MASTER"), QStringLiteral("employee_Su"));
+        if (check.ok() && std::fabs(std::round(*v)) > std::numeric_limits<qint16>::max())
+            check.refuseTooLarge(workers);
+    }
 }
 
 std::optional<QDateTime> dateAndTime(const QString &date, const QString &time)

@@ -35,6 +35,10 @@
 
 #include <optional>
 
+namespace vel::db {
+class EntryCheck;
+}
+
 namespace vel::screens::run {
 
 inline constexpr const char *kRunScreenFormName = "frm_S_dayReport_Velmorak";
@@ -130,6 +134,14 @@ std::optional<JobEndFigures> jobEndFigures(const JobEndInput &in, const QDateTim
 
 // Rounds half to even (2.5 -> 2, 3.5 -> 4).
 qint64 roundHalfEven(double value);
+
+// The good quantity (shown as `goodField`) and the number of workers of a
+// run screen checked against the columns a job end writes them to: the step
+// takes the quantity as entered, the record as a whole number; on its way
+// the number of workers is a 16-bit whole number. A text that is no number
+// is left to the plan's own reads.
+void checkRunEntries(vel::db::EntryCheck &check, const QString &goodField, const QString &goodText,
+                     const QString &workersText);
 // A date "yyyy-mm-dd" and a time "HH:MM" (or "H:MM", seconds allowed).
 std::optional<QDateTime> dateAndTime(const QString &date, const QString &time);
 // The number of minute boundaries from `from` to `to` (negative when `to`
